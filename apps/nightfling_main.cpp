@@ -1,0 +1,95 @@
+// nightfling: the game in a window, or headless (--headless) for scripted runs and tests.
+// Parses the command line, builds the services, hands them to the game and runs the host loop.
+#include "frame/game_app.h"
+#include "platform/box2d/box2d_world.h"
+#include "platform/common/event_input.h"
+#include "platform/common/file_data_loader.h"
+#include "platform/common/file_level_store.h"
+#include "platform/common/file_save_store.h"
+#include "platform/common/host_device.h"
+#include "platform/common/host_options.h"
+#include "platform/headless/inert_services.h"
+#include "platform/headless/null_services.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_sprite_renderer.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const char* program = argc > 0 ? argv[0] : "nightfling";
+    std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const nf::HostOptionDefaults defaults{
+        NF_SOURCE_DATA_DIR, nf::defaultUserDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), NF_ASSET_DIR};
+    auto parsed = nf::parseHostOptions(args, defaults);
+    if (!parsed) {
+        std::fprintf(stderr, "nightfling: %s\n\n%s", parsed.error.c_str(), nf::hostUsage(program).c_str());
+        return 2;
+    }
+    const nf::HostOptions& options = *parsed.value;
+    if (options.help) {
+        std::fputs(nf::hostUsage(program).c_str(), stdout);
+        return 0;
+    }
+
+    int status = 1;
+    {
+        auto opened = nf::SdlDisplay::open(options);
+        if (!opened) {
+            std::fprintf(stderr, "nightfling: %s\n", opened.error.c_str());
+            SDL_Quit();
+            return 1;
+        }
+        nf::SdlDisplay& display = **opened.value;
+
+        nf::SdlSpriteRenderer sprites(display.renderer());
+        nf::HostDevice device(options);
+        nf::EventInput input;
+        auto log = [&device](std::string_view line) { device.log(line); };
+        nf::FileSaveStore saves(options.userDir, log);
+        nf::FileLevelStore levels(options.dataDir, log);
+        nf::FileDataLoader loader(options.dataDir, log);
+        nf::NullAudioMixer audio;
+        nf::LogAnalytics analytics;
+        nf::NullGameService gameService(log);
+        nf::NullAdvertService adverts;
+        nf::Box2dWorld physics(log);
+        // TODO(platform): stand-ins until the text store, fonts, scene and particles are wired here.
+        nf::InertTextStore texts;
+        nf::InertFontRenderer fonts;
+        nf::InertSceneRenderer scene;
+        nf::InertParticleSystem particles;
+
+        nf::Services services;
+        services.sprites = &sprites;
+        services.texts = &texts;
+        services.fonts = &fonts;
+        services.audio = &audio;
+        services.physics = &physics;
+        services.scene = &scene;
+        services.particles = &particles;
+        services.levels = &levels;
+        services.saves = &saves;
+        services.gameService = &gameService;
+        services.adverts = &adverts;
+        services.analytics = &analytics;
+        services.host = &device;
+        services.input = &input;
+
+        nf::GameApp app(services, loader.load(), saves.load("settings.tbl"), saves.load("highscores.tbl"));
+
+        nf::HostBackends backends;
+        backends.display = &display;
+        backends.sprites = &sprites;
+        backends.input = &input;
+        backends.device = &device;
+        backends.physics = &physics;
+        status = nf::runHost(options, backends, app);
+    }
+    SDL_Quit();
+    return status;
+}

@@ -1,0 +1,165 @@
+// Asset profiles, sprite sheets, composite sprite sets and fonts, and the heavy start-up load.
+#include "frame/assets.h"
+
+#include "frame/audio.h"
+#include "frame/frame_loop.h"
+#include "frame/game.h"
+
+namespace nf {
+
+namespace {
+
+// Names from the load list and the texts end up in paths: one component, nothing more.
+bool isSingleFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    for (char c : name) {
+        if (c == '/' || c == '\\' || c == '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The checked file names of a group under a profile; empty when the list lacks either. A bad
+// entry is reported when loading only, so it is named once however often the group is swapped.
+std::vector<std::string> groupFiles(Game& game, const std::string& profile, const std::string& group,
+                                    bool report) {
+    std::vector<std::string> files;
+    const DataValue& list = game.data.assetLoadList[profile][group];
+    for (std::size_t i = 1; i <= list.listSize(); ++i) {
+        const std::string* file = list.at(i).string();
+        if (!file || !isSingleFileName(*file)) {
+            if (report) {
+                game.log("asset load list: " + (file ? "\"" + *file + "\"" : "entry " + std::to_string(i)) +
+                         " of " + profile + "/" + group + " is not a plain file name; skipped");
+            }
+            continue;
+        }
+        files.push_back(*file);
+    }
+    return files;
+}
+
+std::string imagePath(const Game& game, const std::string& profile, const std::string& file) {
+    return game.services.host->imageFolder() + "/" + profile + "/" + file;
+}
+
+void loadFont(Game& game, const std::string& profile, const std::string& name) {
+    if (!isSingleFileName(name)) {
+        game.log("font name \"" + name + "\" is not a plain file name; skipped");
+        return;
+    }
+    game.services.fonts->loadFont(game.services.host->fontFolder() + "/" + profile + "/" + name + ".dat");
+}
+
+} // namespace
+
+std::string selectAssetProfile(const Game& game, std::string_view group) {
+    const std::string& model = game.deviceModel();
+    const int width = game.services.host->screenWidth();
+    const int height = game.services.host->screenHeight();
+    if (model == "ipad") {
+        return "1024X768";
+    }
+    if (model == "n900") {
+        return "864x480";
+    }
+    if (model == "s60") {
+        return "640x360";
+    }
+    if (model == "windows") {
+        return "";
+    }
+    if (model == "palm") {
+        return width >= 480 ? "480x320" : "400x320";
+    }
+    if (model == "android") {
+        if (game.config.android1280x800assets && height >= 800) {
+            return "1280x800";
+        }
+        if (group == "MENU" && height < 480) {
+            return "480x320_android_partial";
+        }
+        return "864x480";
+    }
+    // "iphone", "iphone4" and every other model.
+    return "480x320";
+}
+
+std::string selectFontProfile(const Game& game) {
+    const std::string& model = game.deviceModel();
+    if (model == "ipad") {
+        return "1024x768";
+    }
+    if (model == "n900") {
+        return "864x480";
+    }
+    if (model == "s60") {
+        return "640x360";
+    }
+    if (model == "windows") {
+        return "";
+    }
+    if (model == "android") {
+        return game.services.host->screenHeight() < 480 ? "480x320" : "864x480";
+    }
+    return "480x320";
+}
+
+void loadImages(Game& game, const std::vector<std::string>& groups) {
+    for (const std::string& group : groups) {
+        const std::string profile = selectAssetProfile(game, group);
+        game.log("group: " + group + ", profileName: " + profile);
+        for (const std::string& file : groupFiles(game, profile, group, true)) {
+            game.services.sprites->loadSheet(imagePath(game, profile, file));
+        }
+    }
+}
+
+void loadCompoSprites(Game& game, const std::vector<std::string>& groups) {
+    for (const std::string& group : groups) {
+        const std::string profile = selectAssetProfile(game, group);
+        for (const std::string& file : groupFiles(game, profile, group, true)) {
+            game.services.sprites->loadComposites(imagePath(game, profile, file));
+        }
+    }
+}
+
+void releaseImages(Game& game, const std::vector<std::string>& groups) {
+    for (const std::string& group : groups) {
+        const std::string profile = selectAssetProfile(game, group);
+        for (const std::string& file : groupFiles(game, profile, group, false)) {
+            game.services.sprites->releaseSheet(imagePath(game, profile, file));
+        }
+    }
+}
+
+void loadFonts(Game& game) {
+    FrameState& f = game.frame;
+    const TextStore& texts = *game.services.texts;
+    f.fontBasic = texts.text("TEXTS_BASIC", "FONT_BASIC");
+    f.fontMenu = texts.text("TEXTS_BASIC", "FONT_MENU");
+    const std::string profile = selectFontProfile(game);
+    for (const std::string& name : {f.fontBasic, f.fontMenu, std::string("FONT_SCORE"),
+                                    std::string("FONT_BIG_NUMBERS"), std::string("FONT_LS_SMALL")}) {
+        loadFont(game, profile, name);
+    }
+    if (game.data.gameCenterSupported) {
+        loadFont(game, profile, "FONT_GAMECENTER_BASIC");
+        loadFont(game, profile, "FONT_GAMECENTER_NUMBERS");
+    }
+}
+
+void createAssets(Game& game) {
+    loadImages(game, {"INGAME", "OTHER", "ACHIEVEMENTS", "MENU"});
+    loadCompoSprites(game, {"COMPOSPRITES"});
+    loadFonts(game);
+    game.frame.defaultMenuFont = game.frame.fontBasic;
+    setFont(game, game.frame.defaultMenuFont);
+    loadAudio(game);
+    game.frame.assetsCreated = true;
+}
+
+} // namespace nf

@@ -1,0 +1,27 @@
+// Asset profiles and the loading of sprite sheets, composite sprite sets and fonts, group by
+// group, as the asset load list names them for the device's screen class.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nf {
+
+struct Game;
+
+// The folder under the image folder that a group's sheets come from on this device and screen.
+std::string selectAssetProfile(const Game& game, std::string_view group);
+// The folder under the font folder.
+std::string selectFontProfile(const Game& game);
+
+// Groups in order; a profile or group the load list lacks loads nothing (the log line is
+// written all the same). File names must be single path components; others are skipped.
+void loadImages(Game& game, const std::vector<std::string>& groups);
+void loadCompoSprites(Game& game, const std::vector<std::string>& groups);
+void releaseImages(Game& game, const std::vector<std::string>& groups);
+void loadFonts(Game& game);
+// The heavy load while the product splash shows: sheets, composites, fonts, audio.
+void createAssets(Game& game);
+
+} // namespace nf

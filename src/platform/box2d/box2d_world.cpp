@@ -1,0 +1,1079 @@
+// Physics world on Box2D (see box2d_world.h).
+#include "platform/box2d/box2d_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <utility>
+
+namespace nf {
+namespace {
+
+// Positions and sizes beyond this are bad data, not a level.
+constexpr double kMaxCoordinate = 1.0e6;
+// Smallest box side, circle radius and polygon width Box2D handles without degenerate contacts.
+constexpr double kMinSize = 2.0 * b2_linearSlop;
+constexpr double kMinArea = 1.0e-4;
+// Vertices closer than this are one (Box2D itself welds at half of it).
+constexpr double kWeld = b2_linearSlop;
+
+bool usable(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+
+std::string text(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.14g", v);
+    return buffer;
+}
+
+std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+double wrapAngle(double a) {
+    double w = std::remainder(a, 2.0 * std::numbers::pi);
+    if (w <= -std::numbers::pi) {
+        w += 2.0 * std::numbers::pi;
+    }
+    return w;
+}
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+double cross(const Point& o, const Point& a, const Point& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+double signedArea(const std::vector<Point>& poly) {
+    double twice = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Point& p = poly[i];
+        const Point& q = poly[(i + 1) % poly.size()];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return twice / 2;
+}
+
+// Narrowest extent of a convex polygon: over its edges, the farthest vertex from the edge line.
+double minWidth(const std::vector<Point>& poly) {
+    double narrowest = INFINITY;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Point& p = poly[i];
+        const Point& q = poly[(i + 1) % poly.size()];
+        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        if (length <= 0) {
+            return 0;
+        }
+        double farthest = 0;
+        for (const Point& r : poly) {
+            farthest = std::max(farthest, std::fabs(cross(p, q, r)) / length);
+        }
+        narrowest = std::min(narrowest, farthest);
+    }
+    return narrowest;
+}
+
+// Counter-clockwise hull without repeated or collinear vertices (monotone chain).
+std::vector<Point> convexHull(const std::vector<Point>& input) {
+    std::vector<Point> points;
+    for (const Point& p : input) {
+        const bool repeated = std::any_of(points.begin(), points.end(), [&](const Point& q) {
+            return std::hypot(p.x - q.x, p.y - q.y) < kWeld;
+        });
+        if (!repeated) {
+            points.push_back(p);
+        }
+    }
+    if (points.size() < 3) {
+        return {};
+    }
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Point> hull(2 * points.size());
+    std::size_t k = 0;
+    for (const Point& p : points) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0) {
+            --k;
+        }
+        hull[k++] = p;
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+bool acceptable(const std::vector<Point>& piece) {
+    return piece.size() >= 3 && signedArea(piece) >= kMinArea && minWidth(piece) >= kMinSize;
+}
+
+// Box2D polygons for a vertex list: its convex hull, fanned into pieces of at most
+// b2_maxPolygonVertices. Empty, with the reason in `why`, when nothing usable is left.
+std::vector<b2PolygonShape> polygonShapes(const std::vector<Vertex>& vertices, std::string& why,
+                                          std::string& note) {
+    std::vector<Point> points;
+    for (const Vertex& v : vertices) {
+        if (!usable(v.x) || !usable(v.y)) {
+            why = "a vertex is not a finite number";
+            return {};
+        }
+        points.push_back({v.x, v.y});
+    }
+    const std::vector<Point> hull = convexHull(points);
+    if (!acceptable(hull)) {
+        why = "fewer than 3 distinct vertices or no area (" + std::to_string(vertices.size()) + " given)";
+        return {};
+    }
+    if (std::fabs(signedArea(points)) < signedArea(hull) * 0.999) {
+        note = "not convex (or out of order), its convex hull is used";
+    }
+    std::vector<std::vector<Point>> pieces;
+    if (hull.size() <= static_cast<std::size_t>(b2_maxPolygonVertices)) {
+        pieces.push_back(hull);
+    } else {
+        note = std::to_string(hull.size()) + " corners, split into convex pieces";
+        const std::size_t span = b2_maxPolygonVertices - 2;
+        for (std::size_t i = 1; i + 1 < hull.size(); i += span) {
+            std::vector<Point> piece{hull[0]};
+            for (std::size_t j = i; j <= std::min(i + span, hull.size() - 1); ++j) {
+                piece.push_back(hull[j]);
+            }
+            pieces.push_back(std::move(piece));
+        }
+    }
+    std::vector<b2PolygonShape> shapes;
+    for (const std::vector<Point>& piece : pieces) {
+        if (!acceptable(piece)) {
+            continue; // a sliver at the end of a fan; the rest of the outline stands
+        }
+        b2Vec2 corners[b2_maxPolygonVertices];
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            corners[i].Set(static_cast<float>(piece[i].x), static_cast<float>(piece[i].y));
+        }
+        b2PolygonShape shape;
+        shape.Set(corners, static_cast<int32>(piece.size()));
+        // Box2D falls back to a unit box on input it cannot hull; make sure it took ours.
+        b2MassData mass;
+        shape.ComputeMass(&mass, 1.0f);
+        const double area = signedArea(piece);
+        if (std::fabs(mass.mass - area) > 0.01 * area + 1e-6) {
+            continue;
+        }
+        shapes.push_back(shape);
+    }
+    if (shapes.empty()) {
+        why = "Box2D rejects its outline";
+    }
+    return shapes;
+}
+
+} // namespace
+
+struct Box2dWorld::Body {
+    enum class Seat { None, Waiting, Held };
+
+    std::string name;
+    std::uint64_t serial = 0;
+    b2Body* body = nullptr;
+    bool bird = false;
+    bool circle = false;
+    Seat seat = Seat::None;
+    // Past the level limits: disabled until placed.
+    bool stopped = false;
+    // Forces acting over the next frame step: (force, world point).
+    std::vector<std::pair<b2Vec2, b2Vec2>> forces;
+    // World clock when it last went faster than the moving and the still thresholds.
+    double lastMoving = -1e9;
+    double lastStirring = -1e9;
+};
+
+struct Box2dWorld::Joint {
+    std::string name;
+    b2Joint* joint = nullptr;
+};
+
+namespace {
+
+struct ContactReport {
+    std::uint64_t serialA = 0, serialB = 0;
+    std::string nameA, nameB;
+    // Fastest approach along the normal seen in the frame (units/s).
+    double approach = 0;
+};
+
+} // namespace
+
+// Collects the frame's contacts, one report per pair of bodies in the order they arose. Runs
+// inside Box2D's step, so it only reads.
+class Box2dWorld::Contacts : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override { report(contact); }
+
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        const double approach = approachSpeed(contact);
+        ContactReport* found = approach >= kReportSpeed ? report(contact) : existing(contact);
+        if (found) {
+            found->approach = std::max(found->approach, approach);
+        }
+    }
+
+    std::vector<ContactReport> take() {
+        index_.clear();
+        return std::exchange(reports_, {});
+    }
+
+private:
+    static Body* owner(b2Fixture* fixture) {
+        return reinterpret_cast<Body*>(fixture->GetBody()->GetUserData().pointer);
+    }
+
+    static std::pair<std::uint64_t, std::uint64_t> key(const Body* a, const Body* b) {
+        return std::minmax(a->serial, b->serial);
+    }
+
+    ContactReport* existing(b2Contact* contact) {
+        const auto it = index_.find(key(owner(contact->GetFixtureA()), owner(contact->GetFixtureB())));
+        return it == index_.end() ? nullptr : &reports_[it->second];
+    }
+
+    ContactReport* report(b2Contact* contact) {
+        const Body* a = owner(contact->GetFixtureA());
+        const Body* b = owner(contact->GetFixtureB());
+        const auto [it, added] = index_.try_emplace(key(a, b), reports_.size());
+        if (added) {
+            reports_.push_back({a->serial, b->serial, a->name, b->name, 0});
+        }
+        return &reports_[it->second];
+    }
+
+    static double approachSpeed(b2Contact* contact) {
+        const b2Manifold* manifold = contact->GetManifold();
+        if (manifold->pointCount == 0) {
+            return 0;
+        }
+        b2WorldManifold world;
+        contact->GetWorldManifold(&world);
+        const b2Body* a = contact->GetFixtureA()->GetBody();
+        const b2Body* b = contact->GetFixtureB()->GetBody();
+        double fastest = 0;
+        for (int i = 0; i < manifold->pointCount; ++i) {
+            const b2Vec2 relative =
+                a->GetLinearVelocityFromWorldPoint(world.points[i]) - b->GetLinearVelocityFromWorldPoint(world.points[i]);
+            // The normal points from A to B.
+            fastest = std::max(fastest, static_cast<double>(b2Dot(relative, world.normal)));
+        }
+        return fastest;
+    }
+
+    std::vector<ContactReport> reports_;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> index_;
+};
+
+Box2dWorld::Box2dWorld(Log log) : log_(std::move(log)), contacts_(std::make_unique<Contacts>()) {
+    world_ = std::make_unique<b2World>(b2Vec2(0.0f, static_cast<float>(kGravity)));
+    world_->SetAllowSleeping(true);
+    world_->SetContactListener(contacts_.get());
+}
+
+Box2dWorld::~Box2dWorld() = default;
+
+void Box2dWorld::log(const std::string& line) const {
+    if (log_) {
+        log_("physics: " + line);
+    }
+}
+
+Box2dWorld::Body* Box2dWorld::find(std::string_view name) {
+    const auto it = bodies_.find(name);
+    return it == bodies_.end() ? nullptr : it->second.get();
+}
+
+const Box2dWorld::Body* Box2dWorld::find(std::string_view name) const {
+    const auto it = bodies_.find(name);
+    return it == bodies_.end() ? nullptr : it->second.get();
+}
+
+WorldObject* Box2dWorld::entry(std::string_view name) {
+    if (!state_) {
+        return nullptr;
+    }
+    const auto it = state_->world.find(std::string(name));
+    return it == state_->world.end() ? nullptr : &it->second;
+}
+
+void Box2dWorld::setListener(PhysicsListener* listener) { listener_ = listener; }
+
+void Box2dWorld::setWorldState(WorldState* state) { state_ = state; }
+
+bool Box2dWorld::createBox(const BodyDef& def) { return createBody(def, Shape::Box); }
+
+void Box2dWorld::clearPolygon() { polygon_.clear(); }
+
+void Box2dWorld::addPolygonVertex(double x, double y) { polygon_.push_back({x, y}); }
+
+bool Box2dWorld::createPolygon(const BodyDef& def) { return createBody(def, Shape::Polygon); }
+
+bool Box2dWorld::createCircle(const BodyDef& def) { return createBody(def, Shape::Circle); }
+
+bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
+    const std::string kind = shape == Shape::Box ? "box" : shape == Shape::Polygon ? "polygon" : "circle";
+    const auto refuse = [&](const std::string& why) {
+        log(kind + " " + quoted(def.name) + " not created: " + why);
+        return false;
+    };
+    if (def.name.empty()) {
+        return refuse("no name");
+    }
+    if (!usable(def.x) || !usable(def.y)) {
+        return refuse("position " + text(def.x) + ", " + text(def.y) + " is not usable");
+    }
+    if (!usable(def.density) || def.density < 0 || !usable(def.friction) || def.friction < 0 ||
+        !usable(def.restitution) || def.restitution < 0) {
+        return refuse("density " + text(def.density) + ", friction " + text(def.friction) + ", restitution " +
+                      text(def.restitution) + " are not usable");
+    }
+
+    std::vector<b2PolygonShape> polygons;
+    b2CircleShape circle;
+    if (shape == Shape::Box) {
+        if (!usable(def.width) || !usable(def.height) || def.width < kMinSize || def.height < kMinSize) {
+            return refuse("size " + text(def.width) + " x " + text(def.height) + " is not usable");
+        }
+        polygons.emplace_back();
+        polygons.back().SetAsBox(static_cast<float>(def.width / 2), static_cast<float>(def.height / 2));
+    } else if (shape == Shape::Polygon) {
+        if (!usable(def.width) || !usable(def.height)) {
+            return refuse("size " + text(def.width) + " x " + text(def.height) + " is not usable");
+        }
+        std::string why, note;
+        polygons = polygonShapes(polygon_, why, note);
+        if (polygons.empty()) {
+            return refuse(why);
+        }
+        if (!note.empty()) {
+            log("polygon " + quoted(def.name) + ": " + note);
+        }
+    } else {
+        if (!usable(def.radius) || def.radius < kMinSize) {
+            return refuse("radius " + text(def.radius) + " is not usable");
+        }
+        circle.m_radius = static_cast<float>(def.radius);
+    }
+
+    if (const auto old = bodies_.find(def.name); old != bodies_.end()) {
+        log("body " + quoted(def.name) + " replaced");
+        destroyBody(*old->second);
+        bodies_.erase(old);
+    }
+
+    auto record = std::make_unique<Body>();
+    record->name = def.name;
+    record->serial = nextSerial_++;
+    record->bird = def.controllable;
+    record->circle = shape == Shape::Circle;
+
+    const bool dynamic = def.density > 0;
+    b2BodyDef bodyDef;
+    bodyDef.type = dynamic ? b2_dynamicBody : b2_staticBody;
+    bodyDef.position.Set(static_cast<float>(def.x), static_cast<float>(def.y));
+    // Birds cross thin blocks within one step at full speed.
+    bodyDef.bullet = dynamic && def.controllable;
+    bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(record.get());
+    b2Body* body = world_->CreateBody(&bodyDef);
+
+    b2FixtureDef fixture;
+    fixture.density = static_cast<float>(def.density);
+    fixture.friction = static_cast<float>(def.friction);
+    fixture.restitution = static_cast<float>(def.restitution);
+    if (!def.collision) {
+        fixture.filter.maskBits = 0;
+    }
+    if (shape == Shape::Circle) {
+        fixture.shape = &circle;
+        body->CreateFixture(&fixture);
+    }
+    for (const b2PolygonShape& polygon : polygons) {
+        fixture.shape = &polygon;
+        body->CreateFixture(&fixture);
+    }
+    record->body = body;
+    Body& added = *record;
+    bodies_.emplace(def.name, std::move(record));
+    updateDamping(added);
+
+    if (state_) {
+        WorldObject& object = state_->world[def.name];
+        object.name = def.name;
+        object.x = def.x;
+        object.y = def.y;
+        object.angle = 0;
+        object.xVel = object.yVel = object.angularVel = 0;
+        object.mass = body->GetMass();
+        object.sleeping = !body->IsAwake();
+        object.width = shape == Shape::Circle ? 0 : def.width;
+        object.height = shape == Shape::Circle ? 0 : def.height;
+        object.radius = shape == Shape::Circle ? def.radius : 0;
+        object.sprite = def.sprite;
+        object.zOrder = def.zOrder;
+        object.controllable = def.controllable;
+        object.fields.set("type", kind);
+        object.fields.set("density", def.density);
+        object.fields.set("friction", def.friction);
+        object.fields.set("restitution", def.restitution);
+    }
+    return true;
+}
+
+void Box2dWorld::destroyJointsOf(const Body& body) {
+    std::vector<Body*> others;
+    for (auto it = joints_.begin(); it != joints_.end();) {
+        b2Joint* joint = it->second->joint;
+        if (joint->GetBodyA() != body.body && joint->GetBodyB() != body.body) {
+            ++it;
+            continue;
+        }
+        b2Body* other = joint->GetBodyA() == body.body ? joint->GetBodyB() : joint->GetBodyA();
+        world_->DestroyJoint(joint);
+        other->SetAwake(true);
+        others.push_back(reinterpret_cast<Body*>(other->GetUserData().pointer));
+        if (state_) {
+            state_->joints.erase(it->first);
+        }
+        it = joints_.erase(it);
+    }
+    for (Body* other : others) {
+        updateDamping(*other);
+    }
+}
+
+namespace {
+
+// Box2D leaves sleeping neighbours asleep when a body goes, so a block could hang in the air.
+void wakeTouching(b2Body* body) {
+    for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+        if (edge->contact->IsTouching()) {
+            edge->other->SetAwake(true);
+        }
+    }
+}
+
+} // namespace
+
+void Box2dWorld::destroyBody(Body& body) {
+    destroyJointsOf(body);
+    wakeTouching(body.body);
+    world_->DestroyBody(body.body);
+    body.body = nullptr;
+}
+
+void Box2dWorld::removeBody(std::string_view name) {
+    const auto it = bodies_.find(name);
+    if (it == bodies_.end()) {
+        return;
+    }
+    destroyBody(*it->second);
+    bodies_.erase(it);
+}
+
+void Box2dWorld::clear() {
+    joints_.clear();
+    bodies_.clear();
+    // A fresh Box2D world: the next level starts exactly as a first one would.
+    world_ = std::make_unique<b2World>(b2Vec2(0.0f, static_cast<float>(kGravity)));
+    world_->SetAllowSleeping(true);
+    world_->SetContactListener(contacts_.get());
+    contacts_->take();
+    accumulator_ = 0;
+    strict_ = false;
+    if (state_) {
+        state_->world.clear();
+        state_->joints.clear();
+    }
+}
+
+void Box2dWorld::updateDamping(Body& body) {
+    const bool jointed = body.body->GetJointList() != nullptr;
+    body.body->SetLinearDamping(static_cast<float>(jointed ? kJointedLinearDamping : kLinearDamping));
+    body.body->SetAngularDamping(static_cast<float>(jointed ? kJointedAngularDamping : kAngularDamping));
+}
+
+bool Box2dWorld::createJoint(const JointEntry& joint) {
+    const auto skip = [&](const std::string& why) {
+        log("joint " + quoted(joint.name) + " skipped: " + why);
+        return false;
+    };
+    if (joint.name.empty()) {
+        return skip("no name");
+    }
+    if (!usable(joint.x1) || !usable(joint.y1) || !usable(joint.x2) || !usable(joint.y2)) {
+        return skip("an anchor is not a finite number");
+    }
+    Body* a = find(joint.end1);
+    Body* b = find(joint.end2);
+    if (!a || !b) {
+        return skip("no body " + quoted(!a ? joint.end1 : joint.end2));
+    }
+    if (a == b) {
+        return skip("both ends are " + quoted(joint.end1));
+    }
+    if (joint.type != 1) {
+        log("joint " + quoted(joint.name) + ": type " + std::to_string(joint.type) + " is made a rod");
+    }
+    b2Vec2 anchorA(static_cast<float>(joint.x1), static_cast<float>(joint.y1));
+    b2Vec2 anchorB(static_cast<float>(joint.x2), static_cast<float>(joint.y2));
+    if (joint.coordType != 0) {
+        if (joint.coordType != 2) {
+            log("joint " + quoted(joint.name) + ": coordType " + std::to_string(joint.coordType) +
+                " is read as body-local");
+        }
+        anchorA = a->body->GetWorldPoint(anchorA);
+        anchorB = b->body->GetWorldPoint(anchorB);
+    }
+    if (joints_.count(joint.name)) {
+        log("joint " + quoted(joint.name) + " replaced");
+        destroyJoint(joint.name);
+    }
+
+    b2Joint* made = nullptr;
+    if ((anchorB - anchorA).Length() < kPinLength) {
+        b2RevoluteJointDef pin;
+        pin.Initialize(a->body, b->body, anchorA);
+        made = world_->CreateJoint(&pin);
+    } else {
+        // Stiffness 0 with equal min and max length: a rigid rod.
+        b2DistanceJointDef rod;
+        rod.Initialize(a->body, b->body, anchorA, anchorB);
+        rod.stiffness = 0;
+        rod.damping = 0;
+        made = world_->CreateJoint(&rod);
+    }
+    auto record = std::make_unique<Joint>();
+    record->name = joint.name;
+    record->joint = made;
+    joints_.emplace(joint.name, std::move(record));
+    if (state_) {
+        state_->joints[joint.name] = joint;
+    }
+    updateDamping(*a);
+    updateDamping(*b);
+    return true;
+}
+
+void Box2dWorld::destroyJoint(std::string_view name) {
+    const auto it = joints_.find(name);
+    if (it == joints_.end()) {
+        return;
+    }
+    b2Joint* joint = it->second->joint;
+    Body* a = reinterpret_cast<Body*>(joint->GetBodyA()->GetUserData().pointer);
+    Body* b = reinterpret_cast<Body*>(joint->GetBodyB()->GetUserData().pointer);
+    world_->DestroyJoint(joint);
+    if (state_) {
+        state_->joints.erase(it->first);
+    }
+    joints_.erase(it);
+    a->body->SetAwake(true);
+    b->body->SetAwake(true);
+    updateDamping(*a);
+    updateDamping(*b);
+}
+
+void Box2dWorld::placeBody(std::string_view name, double x, double y) {
+    Body* body = find(name);
+    if (!body) {
+        return;
+    }
+    if (!usable(x) || !usable(y)) {
+        log("placing " + quoted(name) + " at " + text(x) + ", " + text(y) + " refused");
+        return;
+    }
+    if (body->stopped) {
+        body->stopped = false;
+        body->body->SetEnabled(true);
+    }
+    body->body->SetTransform(b2Vec2(static_cast<float>(x), static_cast<float>(y)), body->body->GetAngle());
+    body->body->SetLinearVelocity(b2Vec2(0, 0));
+    body->body->SetAngularVelocity(0);
+    body->body->SetAwake(true);
+    if (WorldObject* object = entry(name)) {
+        object->x = x;
+        object->y = y;
+        object->xVel = object->yVel = object->angularVel = 0;
+        object->sleeping = !body->body->IsAwake();
+    }
+}
+
+void Box2dWorld::setRotation(std::string_view name, double angle) {
+    Body* body = find(name);
+    if (!body) {
+        return;
+    }
+    if (!std::isfinite(angle)) {
+        log("rotating " + quoted(name) + " to " + text(angle) + " refused");
+        return;
+    }
+    const double wrapped = wrapAngle(angle);
+    body->body->SetTransform(body->body->GetPosition(), static_cast<float>(wrapped));
+    if (!body->stopped) {
+        body->body->SetAwake(true);
+    }
+    if (WorldObject* object = entry(name)) {
+        object->angle = wrapped;
+    }
+}
+
+void Box2dWorld::launch(Body& body) {
+    body.seat = Body::Seat::None;
+    body.body->SetGravityScale(1.0f);
+}
+
+void Box2dWorld::setVelocity(std::string_view name, double vx, double vy) {
+    Body* body = find(name);
+    if (!body || body->stopped) {
+        return;
+    }
+    if (!usable(vx) || !usable(vy)) {
+        log("velocity " + text(vx) + ", " + text(vy) + " of " + quoted(name) + " refused");
+        return;
+    }
+    if (body->seat == Body::Seat::Held && (vx != 0 || vy != 0)) {
+        launch(*body);
+    }
+    body->body->SetLinearVelocity(b2Vec2(static_cast<float>(vx), static_cast<float>(vy)));
+    if (WorldObject* object = entry(name)) {
+        object->xVel = vx;
+        object->yVel = vy;
+    }
+}
+
+void Box2dWorld::setAngularVelocity(std::string_view name, double w) {
+    Body* body = find(name);
+    if (!body || body->stopped) {
+        return;
+    }
+    if (!usable(w)) {
+        log("angular velocity " + text(w) + " of " + quoted(name) + " refused");
+        return;
+    }
+    body->body->SetAngularVelocity(static_cast<float>(w));
+    if (WorldObject* object = entry(name)) {
+        object->angularVel = w;
+    }
+}
+
+void Box2dWorld::applyImpulse(std::string_view name, double ix, double iy, double px, double py) {
+    Body* body = find(name);
+    if (!body || body->stopped) {
+        return;
+    }
+    if (!usable(ix) || !usable(iy) || !usable(px) || !usable(py)) {
+        log("impulse " + text(ix) + ", " + text(iy) + " at " + text(px) + ", " + text(py) + " on " + quoted(name) +
+            " refused");
+        return;
+    }
+    if (body->seat == Body::Seat::Held && (ix != 0 || iy != 0)) {
+        launch(*body);
+    }
+    body->body->ApplyLinearImpulse(b2Vec2(static_cast<float>(ix), static_cast<float>(iy)),
+                                   b2Vec2(static_cast<float>(px), static_cast<float>(py)), true);
+}
+
+void Box2dWorld::applyForce(std::string_view name, double fx, double fy, double px, double py) {
+    Body* body = find(name);
+    if (!body || body->stopped) {
+        return;
+    }
+    if (!usable(fx) || !usable(fy) || !usable(px) || !usable(py)) {
+        log("force " + text(fx) + ", " + text(fy) + " at " + text(px) + ", " + text(py) + " on " + quoted(name) +
+            " refused");
+        return;
+    }
+    body->forces.emplace_back(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
+                              b2Vec2(static_cast<float>(px), static_cast<float>(py)));
+}
+
+void Box2dWorld::wake(std::string_view name) {
+    Body* body = find(name);
+    if (body && !body->stopped) {
+        body->body->SetAwake(true);
+    }
+}
+
+Vertex Box2dWorld::localToWorld(std::string_view name, double lx, double ly) const {
+    const Body* body = find(name);
+    if (!body || !usable(lx) || !usable(ly)) {
+        return {lx, ly};
+    }
+    const b2Vec2 p = body->body->GetWorldPoint(b2Vec2(static_cast<float>(lx), static_cast<float>(ly)));
+    return {p.x, p.y};
+}
+
+void Box2dWorld::setSprite(std::string_view name, std::string_view sprite) {
+    if (WorldObject* object = entry(name)) {
+        object->sprite = sprite;
+    }
+}
+
+void Box2dWorld::setMaterial(std::string_view name, std::string_view material) {
+    if (WorldObject* object = entry(name)) {
+        object->material = material;
+    }
+}
+
+void Box2dWorld::setTexture(std::string_view name, std::string_view texture) {
+    if (WorldObject* object = entry(name)) {
+        object->texture = texture;
+    }
+}
+
+void Box2dWorld::setObjectParameter(std::string_view name, int index, double value) {
+    if (!std::isfinite(value)) {
+        log("parameter " + std::to_string(index) + " of " + quoted(name) + " refused: " + text(value));
+        return;
+    }
+    if (index == 1) {
+        if (WorldObject* object = entry(name)) {
+            object->levelGoal = value != 0;
+        }
+        return;
+    }
+    if (index != 2) {
+        log("parameter " + std::to_string(index) + " of " + quoted(name) + " ignored");
+        return;
+    }
+    Body* body = find(name);
+    if (!body) {
+        return;
+    }
+    if (value == 1) {
+        // Held at the band end by the game every frame; gravity would only make it sag.
+        body->seat = Body::Seat::Held;
+        body->body->SetGravityScale(0.0f);
+    } else {
+        body->seat = value == 0 ? Body::Seat::Waiting : Body::Seat::None;
+        body->body->SetGravityScale(1.0f);
+    }
+}
+
+void Box2dWorld::setDamageFactorSets(const DataValue& sets) {
+    damageFactorSets_ = sets.isTable() ? sets : DataValue::table();
+}
+
+void Box2dWorld::run() { running_ = true; }
+
+void Box2dWorld::pause() { running_ = false; }
+
+bool Box2dWorld::isRunning() const { return running_; }
+
+void Box2dWorld::setEditingMode(bool on) { editing_ = on; }
+
+void Box2dWorld::setSimulationScale(double scale) {
+    if (!usable(scale) || scale <= 0) {
+        log("simulation scale " + text(scale) + " refused");
+        return;
+    }
+    simulationScale_ = scale;
+}
+
+void Box2dWorld::setLevelLimits(double minX, double minY, double maxX, double maxY) {
+    if (!usable(minX) || !usable(minY) || !usable(maxX) || !usable(maxY) || minX >= maxX || minY >= maxY) {
+        log("level limits " + text(minX) + ", " + text(minY) + ", " + text(maxX) + ", " + text(maxY) + " refused");
+        return;
+    }
+    hasLimits_ = true;
+    minX_ = minX;
+    minY_ = minY;
+    maxX_ = maxX;
+    maxY_ = maxY;
+}
+
+void Box2dWorld::setMaxDistancePerStep(double distance) {
+    if (!usable(distance) || distance <= 0 || distance > 1000) {
+        log("largest distance per step " + text(distance) + " refused");
+        return;
+    }
+    maxDistance_ = distance;
+}
+
+int Box2dWorld::subStepsPerStep() const {
+    return std::max(1, static_cast<int>(std::ceil(maxDistance_ / b2_maxTranslation - 1e-9)));
+}
+
+// The held seat bird and bodies stopped at the limits never count; sleeping ones are at rest.
+bool Box2dWorld::counts(const Body& body) const {
+    const b2Body* b = body.body;
+    return b->GetType() == b2_dynamicBody && !body.stopped && body.seat != Body::Seat::Held && b->IsAwake();
+}
+
+void Box2dWorld::noteMotion() {
+    for (const auto& [name, body] : bodies_) {
+        if (!counts(*body)) {
+            continue;
+        }
+        const double speed = body->body->GetLinearVelocity().Length();
+        const double spin = std::fabs(body->body->GetAngularVelocity());
+        if (speed > kMovingSpeed || spin > kMovingSpin) {
+            body->lastMoving = clock_;
+        }
+        if (speed > kStillSpeed || spin > kStillSpin) {
+            body->lastStirring = clock_;
+        }
+    }
+}
+
+bool Box2dWorld::anyBodyMoving() const {
+    for (const auto& [name, body] : bodies_) {
+        if (!counts(*body)) {
+            continue;
+        }
+        const b2Body* b = body->body;
+        if (clock_ - body->lastMoving < kMovingHold - 1e-9 || b->GetLinearVelocity().Length() > kMovingSpeed ||
+            std::fabs(b->GetAngularVelocity()) > kMovingSpin) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Box2dWorld::raiseStrictMoving() { strict_ = true; }
+
+bool Box2dWorld::strictMoving() const { return strict_; }
+
+void Box2dWorld::stopAtLimits(Body& body) {
+    body.stopped = true;
+    body.forces.clear();
+    body.body->SetLinearVelocity(b2Vec2(0, 0));
+    body.body->SetAngularVelocity(0);
+    wakeTouching(body.body);
+    body.body->SetEnabled(false);
+    WorldObject* object = entry(body.name);
+    const bool bird = object ? object->controllable : body.bird;
+    if (object && !bird) {
+        object->strength = 0;
+    }
+    const b2Vec2 p = body.body->GetPosition();
+    log(quoted(body.name) + " left the level at " + text(p.x) + ", " + text(p.y) + " and stopped");
+}
+
+void Box2dWorld::simulate(double dt) {
+    const int subSteps = subStepsPerStep();
+    const double h = dt / subSteps;
+    // Each sub-step then moves a body at most maxDistance / subSteps, within Box2D's own limit.
+    const double fastest = maxDistance_ / dt * 0.999;
+    for (int i = 0; i < subSteps; ++i) {
+        for (const auto& [name, body] : bodies_) {
+            b2Body* b = body->body;
+            if (body->stopped || b->GetType() != b2_dynamicBody) {
+                continue;
+            }
+            for (const auto& [force, point] : body->forces) {
+                b->ApplyForce(force, point, true);
+            }
+            const b2Vec2 v = b->GetLinearVelocity();
+            const double speed = v.Length();
+            if (speed > fastest) {
+                b->SetLinearVelocity(static_cast<float>(fastest / speed) * v);
+            }
+            if (body->circle && b->IsAwake() && body->seat != Body::Seat::Held) {
+                bool touching = false;
+                for (const b2ContactEdge* edge = b->GetContactList(); edge && !touching; edge = edge->next) {
+                    touching = edge->contact->IsTouching() && edge->contact->IsEnabled();
+                }
+                const double w = b->GetAngularVelocity();
+                if (touching && w != 0) {
+                    const double slower = std::max(0.0, std::fabs(w) - kRollingResistance * h);
+                    b->SetAngularVelocity(static_cast<float>(std::copysign(slower, w)));
+                }
+            }
+        }
+        world_->Step(static_cast<float>(h), kVelocityIterations, kPositionIterations);
+        if (hasLimits_) {
+            for (const auto& [name, body] : bodies_) {
+                const b2Vec2 p = body->body->GetPosition();
+                if (!body->stopped && body->body->GetType() == b2_dynamicBody &&
+                    (p.x < minX_ || p.x > maxX_ || p.y < minY_ || p.y > maxY_)) {
+                    stopAtLimits(*body);
+                }
+            }
+        }
+    }
+}
+
+double Box2dWorld::damageFactor(const WorldObject& bird, const std::string& material) const {
+    const DataValue& named = bird.fields["damageFactors"];
+    const DataValue* set = nullptr;
+    if (const std::string* setName = named.string()) {
+        set = &damageFactorSets_[*setName];
+    } else if (named.isTable()) {
+        set = &named;
+    }
+    if (!set || !set->isTable()) {
+        return 1;
+    }
+    const DataValue& multipliers = (*set)["damageMultiplier"].isTable() ? (*set)["damageMultiplier"] : *set;
+    const std::optional<double> factor = multipliers[material].number();
+    return factor && std::isfinite(*factor) && *factor >= 0 ? *factor : 1;
+}
+
+double Box2dWorld::damageTo(const Body& target, const WorldObject& targetEntry, const Body& other,
+                            const WorldObject& otherEntry, double approach) const {
+    const double strength = targetEntry.strength;
+    if (!(strength > 0) || !std::isfinite(strength) || target.stopped || target.seat != Body::Seat::None) {
+        return 0;
+    }
+    const bool targetBird = targetEntry.controllable;
+    // Birds of the older kind only deal damage.
+    if (targetBird && targetEntry.fields["useLegacyCollisionPath"].truthy()) {
+        return 0;
+    }
+    const double own = target.body->GetMass();
+    const double hitter = other.body->GetMass();
+    double striking = hitter > 0 ? hitter : own;
+    if (targetBird && hitter > 0 && own > 0) {
+        striking = std::min(hitter, own);
+    }
+    double raw = kDamagePerMomentum * approach * striking;
+    if (otherEntry.controllable && !targetBird) {
+        raw *= damageFactor(otherEntry, targetEntry.material);
+    }
+    const double defence = std::isfinite(targetEntry.defence) ? targetEntry.defence : 0;
+    const double damage = raw - defence;
+    return damage > 0 ? std::min(damage, strength) : 0;
+}
+
+void Box2dWorld::reportContacts() {
+    for (const ContactReport& report : contacts_->take()) {
+        Body* a = find(report.nameA);
+        Body* b = find(report.nameB);
+        // Gone, or replaced under the same name, since the contact arose.
+        if (!a || !b || a->serial != report.serialA || b->serial != report.serialB) {
+            continue;
+        }
+        WorldObject* entryA = entry(a->name);
+        WorldObject* entryB = entry(b->name);
+        if (!entryA || !entryB || entryA->definition.empty() || entryB->definition.empty()) {
+            continue;
+        }
+        // The bird first; of two birds the faster one before the step.
+        const auto speed = [](const WorldObject& o) { return std::hypot(o.xVel, o.yVel); };
+        if ((entryB->controllable && !entryA->controllable) ||
+            (entryA->controllable && entryB->controllable && speed(*entryB) > speed(*entryA))) {
+            std::swap(a, b);
+            std::swap(entryA, entryB);
+        }
+        double damageA = 0, damageB = 0;
+        if (!editing_ && report.approach >= kImpactSpeed) {
+            damageA = damageTo(*a, *entryA, *b, *entryB, report.approach);
+            damageB = damageTo(*b, *entryB, *a, *entryA, report.approach);
+            entryA->strength -= damageA;
+            entryB->strength -= damageB;
+        }
+        const double massA = a->body->GetMass();
+        const double massB = b->body->GetMass();
+        const double mass = massA > 0 && massB > 0 ? massA * massB / (massA + massB) : std::max(massA, massB);
+        const double force = kForcePerMomentum * report.approach * mass;
+        if (!listener_) {
+            continue;
+        }
+        // Copies: the listener may remove either body.
+        const std::string nameA = a->name;
+        const std::string nameB = b->name;
+        if (entryA->controllable || entryB->controllable) {
+            listener_->birdCollision(nameA, nameB, force, damageB);
+        } else {
+            listener_->blockCollision(nameA, nameB, force, damageA > 0 || damageB > 0);
+        }
+    }
+}
+
+void Box2dWorld::sync() {
+    if (!state_) {
+        return;
+    }
+    for (const auto& [name, body] : bodies_) {
+        WorldObject* object = entry(name);
+        if (!object) {
+            continue;
+        }
+        const b2Body* b = body->body;
+        object->x = b->GetPosition().x;
+        object->y = b->GetPosition().y;
+        object->angle = wrapAngle(b->GetAngle());
+        object->xVel = b->GetLinearVelocity().x;
+        object->yVel = b->GetLinearVelocity().y;
+        object->angularVel = b->GetAngularVelocity();
+        object->mass = b->GetMass();
+        object->sleeping = body->stopped || !b->IsAwake();
+    }
+}
+
+void Box2dWorld::step(double frameTime) {
+    if (!running_ || stepping_) {
+        return;
+    }
+    if (!std::isfinite(frameTime) || frameTime < 0) {
+        log("frame time " + text(frameTime) + " refused");
+        return;
+    }
+    stepping_ = true;
+    accumulator_ += frameTime;
+    int steps = 0;
+    while (accumulator_ + 1e-9 >= kStepTime && steps < kMaxStepsPerFrame) {
+        accumulator_ -= kStepTime;
+        ++steps;
+    }
+    if (accumulator_ >= kStepTime || accumulator_ < 0) {
+        accumulator_ = 0;
+    }
+    for (int i = 0; i < steps; ++i) {
+        simulate(kStepTime);
+    }
+    if (steps > 0) {
+        for (const auto& [name, body] : bodies_) {
+            body->forces.clear();
+        }
+    }
+    clock_ += steps * kStepTime;
+    reportContacts();
+    sync();
+    noteMotion();
+    if (strict_) {
+        strict_ = std::any_of(bodies_.begin(), bodies_.end(), [&](const auto& named) {
+            return counts(*named.second) && clock_ - named.second->lastStirring < kMovingHold - 1e-9;
+        });
+    }
+    if (listener_) {
+        listener_->removeBlocks();
+    }
+    stepping_ = false;
+}
+
+bool Box2dWorld::hasBody(std::string_view name) const { return find(name) != nullptr; }
+
+bool Box2dWorld::hasJoint(std::string_view name) const { return joints_.find(name) != joints_.end(); }
+
+std::size_t Box2dWorld::bodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
+
+std::size_t Box2dWorld::jointCount() const { return static_cast<std::size_t>(world_->GetJointCount()); }
+
+int Box2dWorld::fixtureCount(std::string_view name) const {
+    const Body* body = find(name);
+    int count = 0;
+    for (const b2Fixture* f = body ? body->body->GetFixtureList() : nullptr; f; f = f->GetNext()) {
+        ++count;
+    }
+    return count;
+}
+
+bool Box2dWorld::isStopped(std::string_view name) const {
+    const Body* body = find(name);
+    return body && body->stopped;
+}
+
+} // namespace nf

@@ -1,0 +1,442 @@
+// SdlSpriteRenderer: shapes and sprites as SDL geometry, through the one drawing transform.
+#include "platform/sdl/sdl_sprite_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nf {
+
+namespace {
+
+Uint8 unitToByte(double v) {
+    if (!(v > 0)) {
+        return 0;
+    }
+    return static_cast<Uint8>(std::lround(std::min(v, 1.0) * 255));
+}
+
+Uint8 clampByte(int v) {
+    return static_cast<Uint8>(std::clamp(v, 0, 255));
+}
+
+bool finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool finite(const SDL_FPoint* points, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SDL_Vertex vertex(SDL_FPoint p, SDL_Color c, SDL_FPoint uv = {0, 0}) {
+    return SDL_Vertex{p, c, uv};
+}
+
+// Keeps the part of a convex polygon with low <= x <= high (or y, when not alongX).
+void clipToSlab(std::vector<SDL_FPoint>& polygon, bool alongX, float low, float high) {
+    auto clip = [&](float limit, bool keepAbove) {
+        std::vector<SDL_FPoint> kept;
+        const std::size_t n = polygon.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const SDL_FPoint a = polygon[i];
+            const SDL_FPoint b = polygon[(i + 1) % n];
+            const float va = alongX ? a.x : a.y;
+            const float vb = alongX ? b.x : b.y;
+            const bool aIn = keepAbove ? va >= limit : va <= limit;
+            const bool bIn = keepAbove ? vb >= limit : vb <= limit;
+            if (aIn) {
+                kept.push_back(a);
+            }
+            if (aIn != bIn) {
+                const float t = (limit - va) / (vb - va);
+                SDL_FPoint cut{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                (alongX ? cut.x : cut.y) = limit;
+                kept.push_back(cut);
+            }
+        }
+        polygon = std::move(kept);
+    };
+    clip(low, true);
+    clip(high, false);
+}
+
+} // namespace
+
+SdlSpriteRenderer::SdlSpriteRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SdlSpriteRenderer::useColour(SDL_Color colour) {
+    // Opaque shapes skip blending: the software renderer then fills them far faster.
+    SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+}
+
+SdlSpriteRenderer::~SdlSpriteRenderer() {
+    for (Sheet& sheet : sheets_) {
+        SDL_DestroyTexture(sheet.texture);
+    }
+}
+
+void SdlSpriteRenderer::beginFrame() {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    SDL_Rect viewport;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const bool letterboxed =
+        std::lround(viewport.w * scaleX) < outputWidth || std::lround(viewport.h * scaleY) < outputHeight;
+    if (letterboxed) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+        const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+        SDL_RenderFillRect(renderer_, &screen);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+}
+
+std::string SdlSpriteRenderer::sheetName(std::string_view path) {
+    if (auto slash = path.find_last_of('/'); slash != std::string_view::npos) {
+        path.remove_prefix(slash + 1);
+    }
+    if (path.ends_with(".dat")) {
+        path.remove_suffix(4);
+    }
+    return std::string(path);
+}
+
+void SdlSpriteRenderer::addSheet(const std::string& name, SDL_Texture* texture,
+                                 std::vector<std::pair<std::string, SpriteFrame>> frames) {
+    Sheet sheet;
+    sheet.name = name;
+    sheet.texture = texture;
+    if (texture) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &sheet.textureWidth, &sheet.textureHeight);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Sheets are drawn at a multiple of reference pixels and scaled down to the output.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    for (auto& [key, frame] : frames) {
+        sheet.frames.insert_or_assign(std::move(key), frame);
+    }
+    auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; });
+    if (it != sheets_.end()) {
+        SDL_DestroyTexture(it->texture);
+        *it = std::move(sheet);
+    } else {
+        sheets_.push_back(std::move(sheet));
+    }
+}
+
+// Sheet files (a PNG and its index) are read by the sheet loader, which hands them to addSheet.
+bool SdlSpriteRenderer::loadSheet(const std::string& path) {
+    const std::string name = sheetName(path);
+    return std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; });
+}
+
+void SdlSpriteRenderer::releaseSheet(const std::string& path) {
+    const std::string name = sheetName(path);
+    auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; });
+    if (it != sheets_.end()) {
+        SDL_DestroyTexture(it->texture);
+        sheets_.erase(it);
+    }
+}
+
+bool SdlSpriteRenderer::loadComposites(const std::string&) {
+    return false;
+}
+
+std::pair<const SdlSpriteRenderer::Sheet*, const SdlSpriteRenderer::SpriteFrame*>
+SdlSpriteRenderer::find(std::string_view sheet, std::string_view key) const {
+    if (key.empty()) {
+        return {nullptr, nullptr};
+    }
+    for (const Sheet& s : sheets_) {
+        if (!sheet.empty() && s.name != sheet) {
+            continue;
+        }
+        if (auto it = s.frames.find(key); it != s.frames.end()) {
+            return {&s, &it->second};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+SpriteSize SdlSpriteRenderer::spriteSize(std::string_view sheet, std::string_view key) const {
+    auto [s, frame] = find(sheet, key);
+    return frame ? frame->size : SpriteSize{};
+}
+
+Bounds SdlSpriteRenderer::compositeBounds(std::string_view) const {
+    return {};
+}
+
+void SdlSpriteRenderer::drawComposite(std::string_view, double, double) {}
+
+SDL_FPoint SdlSpriteRenderer::toOutput(double x, double y, double originX, double originY) const {
+    const DrawTransform& t = transform_;
+    if (t.rotation != 0) {
+        const double cx = originX + t.pivotX;
+        const double cy = originY + t.pivotY;
+        const double c = std::cos(t.rotation);
+        const double s = std::sin(t.rotation);
+        const double dx = x - cx;
+        const double dy = y - cy;
+        x = cx + dx * c - dy * s;
+        y = cy + dx * s + dy * c;
+    }
+    return SDL_FPoint{static_cast<float>((x + t.tx) * t.sx), static_cast<float>((y + t.ty) * t.sy)};
+}
+
+void SdlSpriteRenderer::drawPolygon(const SDL_FPoint* corners, int count, SDL_Color colour) {
+    if (clipEmpty_ || colour.a == 0 || count < 3 || !finite(corners, count)) {
+        return;
+    }
+    SDL_FPoint low = corners[0], high = corners[0];
+    for (int i = 1; i < count; ++i) {
+        low = {std::min(low.x, corners[i].x), std::min(low.y, corners[i].y)};
+        high = {std::max(high.x, corners[i].x), std::max(high.y, corners[i].y)};
+    }
+    std::vector<SDL_Vertex>& vertices = polygonVertices_;
+    std::vector<int>& indices = polygonIndices_;
+    vertices.clear();
+    indices.clear();
+    auto addFan = [&](const SDL_FPoint* points, int n) {
+        const int first = static_cast<int>(vertices.size());
+        for (int i = 0; i < n; ++i) {
+            vertices.push_back(vertex(points[i], colour));
+        }
+        for (int i = 1; i + 1 < n; ++i) {
+            for (int index : {first, first + i, first + i + 1}) {
+                indices.push_back(index);
+            }
+        }
+    };
+    constexpr float kSlab = 16;
+    const bool alongX = high.x - low.x >= high.y - low.y;
+    const float extent = alongX ? high.x - low.x : high.y - low.y;
+    if (!software_ || extent <= 2 * kSlab) {
+        addFan(corners, count);
+    } else {
+        // The software renderer walks each triangle's bounding box, so a long slanted shape is
+        // cut into slabs along its longer side. The cuts lie on pixel edges: no pixel centre
+        // sits on a seam, so none is left out or blended twice.
+        const float start = std::floor(alongX ? low.x : low.y);
+        const float end = alongX ? high.x : high.y;
+        std::vector<SDL_FPoint>& piece = polygonPiece_;
+        for (float cut = start; cut < end; cut += kSlab) {
+            piece.assign(corners, corners + count);
+            clipToSlab(piece, alongX, cut, cut + kSlab);
+            addFan(piece.data(), static_cast<int>(piece.size()));
+        }
+    }
+    if (indices.empty()) {
+        return;
+    }
+    useColour(colour);
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlSpriteRenderer::drawTexturedQuad(const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                                         SDL_Color colour, SDL_Texture* texture) {
+    if (clipEmpty_ || colour.a == 0 || !finite(corners, 4)) {
+        return;
+    }
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i] = vertex(corners[i], colour, uv[i]);
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+void SdlSpriteRenderer::drawRing(const SDL_FPoint outer[4], const SDL_FPoint inner[4], SDL_Color colour) {
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const SDL_FPoint side[4] = {outer[i], outer[j], inner[j], inner[i]};
+        drawPolygon(side, 4, colour);
+    }
+}
+
+void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key, double x, double y,
+                                   SpritePlacement placement, double width, double height, double alpha) {
+    auto [s, frame] = find(sheet, key);
+    if (!frame || !s->texture || !finite({x, y, width, height}) || s->textureWidth <= 0 ||
+        s->textureHeight <= 0) {
+        return;
+    }
+    const SpriteSize& size = frame->size;
+    const double w = width > 0 ? width : size.width;
+    const double h = height > 0 ? height : size.height;
+    double left = x;
+    double top = y;
+    switch (placement) {
+    case SpritePlacement::Pivot:
+        left = x - (size.width > 0 ? size.pivotX * w / size.width : 0);
+        top = y - (size.height > 0 ? size.pivotY * h / size.height : 0);
+        break;
+    case SpritePlacement::TopLeft:
+        break;
+    case SpritePlacement::TopRight:
+        left = x - w;
+        break;
+    case SpritePlacement::BottomLeft:
+        top = y - h;
+        break;
+    case SpritePlacement::BottomRight:
+        left = x - w;
+        top = y - h;
+        break;
+    case SpritePlacement::Center:
+        left = x - w / 2;
+        top = y - h / 2;
+        break;
+    case SpritePlacement::BottomCenter:
+        left = x - w / 2;
+        top = y - h;
+        break;
+    }
+    const SDL_FPoint corners[4] = {toOutput(left, top, left, top), toOutput(left + w, top, left, top),
+                                   toOutput(left + w, top + h, left, top),
+                                   toOutput(left, top + h, left, top)};
+    const float u0 = static_cast<float>(frame->source.x) / s->textureWidth;
+    const float v0 = static_cast<float>(frame->source.y) / s->textureHeight;
+    const float u1 = static_cast<float>(frame->source.x + frame->source.w) / s->textureWidth;
+    const float v1 = static_cast<float>(frame->source.y + frame->source.h) / s->textureHeight;
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    drawTexturedQuad(corners, uv, SDL_Color{255, 255, 255, unitToByte(alpha)}, s->texture);
+}
+
+void SdlSpriteRenderer::drawRect(double x1, double y1, double x2, double y2, double r, double g, double b,
+                                 double alpha, bool outlineOnly) {
+    if (!finite({x1, y1, x2, y2})) {
+        return;
+    }
+    // Inclusive corners: the rectangle covers the pixel at each corner.
+    const double left = std::min(x1, x2);
+    const double top = std::min(y1, y2);
+    const double right = std::max(x1, x2) + 1;
+    const double bottom = std::max(y1, y2) + 1;
+    const SDL_Color colour{unitToByte(r), unitToByte(g), unitToByte(b), unitToByte(alpha)};
+    const SDL_FPoint outer[4] = {toOutput(left, top, left, top), toOutput(right, top, left, top),
+                                 toOutput(right, bottom, left, top), toOutput(left, bottom, left, top)};
+    if (transform_.rotation == 0) {
+        drawUprightRect(outer[0], outer[2], colour, outlineOnly);
+        return;
+    }
+    // The outline is one logical pixel wide however the transform scales.
+    const double insetX = transform_.sx != 0 ? 1 / std::abs(transform_.sx) : 0;
+    const double insetY = transform_.sy != 0 ? 1 / std::abs(transform_.sy) : 0;
+    if (!outlineOnly || right - left <= 2 * insetX || bottom - top <= 2 * insetY) {
+        drawPolygon(outer, 4, colour);
+        return;
+    }
+    const double il = left + insetX, it = top + insetY, ir = right - insetX, ib = bottom - insetY;
+    const SDL_FPoint inner[4] = {toOutput(il, it, left, top), toOutput(ir, it, left, top),
+                                 toOutput(ir, ib, left, top), toOutput(il, ib, left, top)};
+    drawRing(outer, inner, colour);
+}
+
+void SdlSpriteRenderer::drawUprightRect(SDL_FPoint a, SDL_FPoint b, SDL_Color colour, bool outlineOnly) {
+    if (clipEmpty_ || colour.a == 0 || !finite(&a, 1) || !finite(&b, 1)) {
+        return;
+    }
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    useColour(colour);
+    if (!outlineOnly || right - left <= 2 || bottom - top <= 2) {
+        const SDL_FRect area{left, top, right - left, bottom - top};
+        SDL_RenderFillRectF(renderer_, &area);
+        return;
+    }
+    // Four strips that do not overlap, so a translucent outline is even.
+    const SDL_FRect strips[4] = {{left, top, right - left, 1},
+                                 {left, bottom - 1, right - left, 1},
+                                 {left, top + 1, 1, bottom - top - 2},
+                                 {right - 1, top + 1, 1, bottom - top - 2}};
+    SDL_RenderFillRectsF(renderer_, strips, 4);
+}
+
+void SdlSpriteRenderer::drawLine(double x1, double y1, double x2, double y2, double width, int r, int g,
+                                 int b, int a) {
+    if (!finite({x1, y1, x2, y2, width})) {
+        return;
+    }
+    const double originX = std::min(x1, x2);
+    const double originY = std::min(y1, y2);
+    const SDL_FPoint p = toOutput(x1, y1, originX, originY);
+    const SDL_FPoint q = toOutput(x2, y2, originX, originY);
+    const SDL_Color colour{clampByte(r), clampByte(g), clampByte(b), clampByte(a)};
+    if (clipEmpty_ || colour.a == 0 || !finite(&p, 1) || !finite(&q, 1)) {
+        return;
+    }
+    // Thin lines too become quads: SDL's own lines turn blocky once the output is scaled.
+    const double half = std::max(width, 1.0) / 2;
+    double dx = q.x - p.x;
+    double dy = q.y - p.y;
+    const double length = std::hypot(dx, dy);
+    if (length < 1e-9) {
+        // A line of no length shows as a dot as wide as the line.
+        drawUprightRect({static_cast<float>(p.x - half), static_cast<float>(p.y - half)},
+                        {static_cast<float>(p.x + half), static_cast<float>(p.y + half)}, colour, false);
+        return;
+    }
+    dx /= length;
+    dy /= length;
+    const auto nx = static_cast<float>(-dy * half);
+    const auto ny = static_cast<float>(dx * half);
+    const SDL_FPoint corners[4] = {
+        {p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
+    if (nx == 0 || ny == 0) {
+        drawUprightRect(corners[0], corners[2], colour, false);
+    } else {
+        drawPolygon(corners, 4, colour);
+    }
+}
+
+void SdlSpriteRenderer::setClip(double x, double y, double width, double height) {
+    if (!finite({x, y, width, height})) {
+        return;
+    }
+    const long left = std::lround(x);
+    const long top = std::lround(y);
+    const long right = std::lround(x + width);
+    const long bottom = std::lround(y + height);
+    clipEmpty_ = right <= left || bottom <= top;
+    if (clipEmpty_) {
+        return;
+    }
+    const SDL_Rect clip{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                        static_cast<int>(bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlSpriteRenderer::resetClip() {
+    clipEmpty_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlSpriteRenderer::setClearColor(int r, int g, int b) {
+    clear_ = SDL_Color{clampByte(r), clampByte(g), clampByte(b), 255};
+}
+
+} // namespace nf

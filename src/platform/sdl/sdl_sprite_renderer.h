@@ -1,0 +1,112 @@
+// SdlSpriteRenderer: the SpriteRenderer on an SDL_Renderer, for the window and for headless
+// runs (a software renderer on a surface). The game draws in logical pixels; the renderer's
+// logical size maps them to the output, so shapes are rasterised at the output's density.
+//
+// The drawing transform: an item's own pixels are measured from its top-left (a rectangle's
+// smaller corner, a line's smaller coordinates, a sprite's placed top-left). A point p is first
+// turned by `rotation` about (top-left + pivot), then lands at (p + t) * s. Line widths and
+// outlines are logical pixels, whatever the scale. Clip rectangles are logical pixels, untransformed.
+#pragma once
+
+#include "platform/sprite_renderer.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace nf {
+
+class SdlSpriteRenderer : public SpriteRenderer {
+public:
+    // One sprite of a sheet: where it sits on the sheet's texture (texture pixels, which may be a
+    // multiple of reference pixels) and its size and pivot in reference pixels.
+    struct SpriteFrame {
+        SDL_Rect source{};
+        SpriteSize size;
+    };
+
+    explicit SdlSpriteRenderer(SDL_Renderer* renderer);
+    ~SdlSpriteRenderer() override;
+    SdlSpriteRenderer(const SdlSpriteRenderer&) = delete;
+    SdlSpriteRenderer& operator=(const SdlSpriteRenderer&) = delete;
+
+    // Starts a frame: the logical screen cleared with the clear colour, black bars around it.
+    void beginFrame();
+
+    // A sheet's name: its file name without folders and ".dat".
+    static std::string sheetName(std::string_view path);
+    // Adds a sheet, replacing one of the same name; the renderer owns the texture from now on.
+    void addSheet(const std::string& name, SDL_Texture* texture,
+                  std::vector<std::pair<std::string, SpriteFrame>> frames);
+
+    bool loadSheet(const std::string& path) override;
+    void releaseSheet(const std::string& path) override;
+    bool loadComposites(const std::string& path) override;
+
+    SpriteSize spriteSize(std::string_view sheet, std::string_view key) const override;
+    Bounds compositeBounds(std::string_view key) const override;
+
+    void drawSprite(std::string_view sheet, std::string_view key, double x, double y,
+                    SpritePlacement placement = SpritePlacement::Pivot, double width = 0, double height = 0,
+                    double alpha = 1) override;
+    void drawComposite(std::string_view key, double x, double y) override;
+
+    void setTransform(const DrawTransform& transform) override { transform_ = transform; }
+    void resetTransform() override { transform_ = {}; }
+    DrawTransform transform() const override { return transform_; }
+
+    void drawRect(double x1, double y1, double x2, double y2, double r, double g, double b, double alpha,
+                  bool outlineOnly = false) override;
+    void drawLine(double x1, double y1, double x2, double y2, double width, int r, int g, int b,
+                  int a = 255) override;
+
+    void setClip(double x, double y, double width, double height) override;
+    void resetClip() override;
+
+    void setClearColor(int r, int g, int b) override;
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    struct Sheet {
+        std::string name;
+        SDL_Texture* texture = nullptr;
+        int textureWidth = 0;
+        int textureHeight = 0;
+        std::unordered_map<std::string, SpriteFrame, KeyHash, std::equal_to<>> frames;
+    };
+
+    // The sprite and the sheet holding it; the sheet "" searches every sheet in load order.
+    std::pair<const Sheet*, const SpriteFrame*> find(std::string_view sheet, std::string_view key) const;
+    SDL_FPoint toOutput(double x, double y, double originX, double originY) const;
+    void drawPolygon(const SDL_FPoint* corners, int count, SDL_Color colour);
+    void drawTexturedQuad(const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color colour,
+                          SDL_Texture* texture);
+    void drawRing(const SDL_FPoint outer[4], const SDL_FPoint inner[4], SDL_Color colour);
+    // A rectangle with sides along the axes, by two opposite corners in output coordinates.
+    void drawUprightRect(SDL_FPoint a, SDL_FPoint b, SDL_Color colour, bool outlineOnly);
+    void useColour(SDL_Color colour);
+
+    SDL_Renderer* renderer_;
+    std::vector<Sheet> sheets_;
+    DrawTransform transform_;
+    SDL_Color clear_{0, 0, 0, 255};
+    // SDL turns clipping off for an empty rectangle, so an empty clip is kept here instead.
+    bool clipEmpty_ = false;
+    bool software_ = false;
+    // Kept between shapes so drawing one allocates nothing.
+    std::vector<SDL_Vertex> polygonVertices_;
+    std::vector<int> polygonIndices_;
+    std::vector<SDL_FPoint> polygonPiece_;
+};
+
+} // namespace nf

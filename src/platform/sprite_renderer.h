@@ -1,0 +1,73 @@
+// Sprite renderer: sprite sheets, composite sprites, rectangles, lines, clipping and the one
+// drawing transform. Sizes are reference pixels (world units at scale 1).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nf {
+
+struct SpriteSize {
+    double width = 0;
+    double height = 0;
+    double pivotX = 0;
+    double pivotY = 0;
+};
+
+struct Bounds {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// Where a sprite's drawing point sits on it.
+enum class SpritePlacement { Pivot, TopLeft, TopRight, BottomLeft, BottomRight, Center, BottomCenter };
+
+struct DrawTransform {
+    double tx = 0, ty = 0;
+    double sx = 1, sy = 1;
+    double rotation = 0;
+    // Rotation pivot, in the drawn item's own pixels.
+    double pivotX = 0, pivotY = 0;
+};
+
+class SpriteRenderer {
+public:
+    virtual ~SpriteRenderer() = default;
+
+    // Loading a loaded sheet keeps it once; releasing one not loaded does nothing.
+    virtual bool loadSheet(const std::string& path) = 0;
+    virtual void releaseSheet(const std::string& path) = 0;
+    virtual bool loadComposites(const std::string& path) = 0;
+
+    // The sheet "" searches every loaded sheet. An empty or unknown key measures 0 x 0.
+    virtual SpriteSize spriteSize(std::string_view sheet, std::string_view key) const = 0;
+    virtual Bounds compositeBounds(std::string_view key) const = 0;
+
+    // Draws a sprite with its chosen point at (x, y); width/height > 0 stretch it.
+    virtual void drawSprite(std::string_view sheet, std::string_view key, double x, double y,
+                            SpritePlacement placement = SpritePlacement::Pivot, double width = 0,
+                            double height = 0, double alpha = 1) = 0;
+    virtual void drawComposite(std::string_view key, double x, double y) = 0;
+
+    // A point p lands at (p + t) * s, turned about the pivot.
+    virtual void setTransform(const DrawTransform& transform) = 0;
+    virtual void resetTransform() = 0;
+    virtual DrawTransform transform() const = 0;
+
+    // Rectangle by inclusive corners, colour and opacity 0..1; outline only when set.
+    virtual void drawRect(double x1, double y1, double x2, double y2, double r, double g, double b,
+                          double alpha, bool outlineOnly = false) = 0;
+    // Line, width in pixels, colour 0-255.
+    virtual void drawLine(double x1, double y1, double x2, double y2, double width, int r, int g, int b,
+                          int a = 255) = 0;
+
+    virtual void setClip(double x, double y, double width, double height) = 0;
+    virtual void resetClip() = 0;
+
+    // Clear colour 0-255, taking effect at once; every frame starts cleared with it.
+    virtual void setClearColor(int r, int g, int b) = 0;
+};
+
+} // namespace nf

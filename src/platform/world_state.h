@@ -1,0 +1,63 @@
+// The live level table: every body of the running level by name, its joints, naming counters,
+// theme and camera tables. The platform owns it; the game changes it in place and reaches
+// bodies by name, never by a pointer kept across frames.
+#pragma once
+
+#include "frame/data_value.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nf {
+
+struct Vertex {
+    double x = 0;
+    double y = 0;
+};
+
+struct WorldObject {
+    std::string name;
+    std::string definition;
+    // Kept current by the physics world after every step (physics units, radians).
+    double x = 0, y = 0, angle = 0;
+    double xVel = 0, yVel = 0, angularVel = 0;
+    double mass = 0;
+    bool sleeping = false;
+    double width = 0, height = 0, radius = 0;
+    std::string sprite;
+    std::string material;
+    std::string texture;
+    double strength = 0;
+    double defence = 0;
+    bool controllable = false;
+    bool levelGoal = false;
+    int zOrder = 0;
+    std::optional<int> startNumber;
+    // Everything else the game keeps per body (copied definition fields, per-level state).
+    DataValue fields = DataValue::table();
+};
+
+struct JointEntry {
+    std::string name;
+    std::string end1;
+    std::string end2;
+    int type = 1;
+    int coordType = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct WorldState {
+    std::map<std::string, WorldObject> world;
+    std::map<std::string, JointEntry> joints;
+    std::map<std::string, double> counts;
+    double physicsToWorld = 20;
+    std::string theme;
+    DataValue birdCameraData = DataValue::table();
+    DataValue castleCameraData = DataValue::table();
+    bool doNotWaitForMovingObjects = false;
+};
+
+} // namespace nf

@@ -1,0 +1,710 @@
+// The level loader (see level_loader.h).
+#include "play/level_loader.h"
+
+#include "frame/assets.h"
+#include "frame/game.h"
+#include "frame/number_format.h"
+#include "frame/random.h"
+#include "menu/menu_mode.h"
+#include "play/level_frame.h"
+#include "play/object_catalogue.h"
+#include "play/object_factory.h"
+#include "progress/progress.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace nf {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// The game's own scale; a file stored at another scale is scaled to it.
+constexpr double kGamePhysicsToWorld = 20;
+constexpr double kAbsentPhysicsToWorld = 100;
+// The ground the loader builds: a static slab under the level, its top at y = 0.
+constexpr double kGroundWidth = 2000;
+constexpr double kGroundHeight = 10;
+// Ten times the static materials' defence: nothing ever breaks the ground.
+constexpr double kGroundDefence = 1000000;
+// Objects of a higher defence (static and decoration bodies) can't be destroyed for points.
+constexpr double kScoringDefenceLimit = 1000;
+
+// Bird sprites whose first meeting earns an achievement.
+constexpr std::pair<const char*, const char*> kBirdKindAchievements[] = {
+    {"BIRD_BLUE", "Split it!"},           {"BIRD_YELLOW", "Speed is the Essence"},
+    {"BIRD_GREY", "Boom Boom!"},          {"BIRD_GREEN", "Mother of all Bombs"},
+    {"BIRD_BOOMERANG", "Return to Sender"}, {"BIRD_BIG_BROTHER", "Seeing Red"},
+};
+
+// Hidden prizes that a level drops once they are won: by world and level number, a golden-egg
+// slot that was found or a settings flag that is set.
+struct HiddenPrize {
+    int world;
+    int level;
+    const char* slot;
+    const char* flag;
+    const char* object;
+    bool withJoints;
+};
+constexpr HiddenPrize kHiddenPrizes[] = {
+    {4, 7, "Level9", nullptr, "ExtraGoldenEgg_1", true},
+    {5, 19, "Level2", nullptr, "ExtraGoldenEgg_1", true},
+    {8, 15, "Level13", nullptr, "ExtraGoldenEgg_1", true},
+    {6, 4, nullptr, "boomerangBirdAchieved", "ExtraBoomerangBird_1", false},
+    {9, 5, nullptr, "boomerangBirdAchieved2", "ExtraBoomerangBird_1", false},
+    {9, 14, "Level14", nullptr, "ExtraGoldenEgg_1", true},
+    {11, 15, "Level16", nullptr, "ExtraGoldenEgg_1", true},
+    {14, 2, "Level18", nullptr, "ExtraGoldenEgg_1", true},
+};
+
+bool finite(double v) { return std::isfinite(v); }
+
+// A finite number, or the fallback when the value is absent; nothing for any other value.
+std::optional<double> finiteOr(const DataValue& value, double fallback) {
+    if (value.isNil()) {
+        return fallback;
+    }
+    std::optional<double> n = value.number();
+    return n && finite(*n) ? n : std::nullopt;
+}
+
+std::optional<int> wholeNumber(const DataValue& value) {
+    std::optional<double> n = value.number();
+    if (!n || !finite(*n) || *n != std::floor(*n) || std::abs(*n) > INT_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*n);
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+class LevelBuild {
+public:
+    LevelBuild(Game& game, std::string_view path) : game_(game), file_(std::string(path) + ".tbl") {}
+
+    void problem(const std::string& what) {
+        std::string line = "level " + file_ + ": " + what;
+        game_.log(line);
+        report_.problems.push_back(std::move(line));
+    }
+
+    LevelLoadReport& report() { return report_; }
+
+    void buildObject(const std::string& key, const DataValue& entry) {
+        if (!entry.isTable()) {
+            problem("object " + quoted(key) + " is no record; skipped");
+            return;
+        }
+        std::string name = entry["name"].stringOr(key);
+        if (name.empty()) {
+            name = key;
+        }
+        if (name == "ground" || key == "ground") {
+            return; // the loader builds its own ground
+        }
+        const std::string* definition = entry["definition"].string();
+        if (!definition) {
+            problem("object " + quoted(name) + " names no definition; skipped");
+            return;
+        }
+        std::optional<double> x = entry["x"].number();
+        std::optional<double> y = entry["y"].number();
+        if (!x || !y || !finite(*x) || !finite(*y)) {
+            problem("object " + quoted(name) + " has no finite position; skipped");
+            return;
+        }
+        std::optional<double> angle = finiteOr(entry["angle"], 0);
+        if (!angle) {
+            problem("object " + quoted(name) + " has an angle that is no finite number; taken as 0");
+            angle = 0;
+        }
+        PlayState& play = game_.play;
+        Result<std::string> created = createObject(game_, *definition, name, *x * play.scaleFactor,
+                                                   *y * play.scaleFactor);
+        if (!created) {
+            problem("object " + quoted(name) + ": " + created.error + "; skipped");
+            return;
+        }
+        WorldObject& object = play.objects.world.at(*created.value);
+        PhysicsWorld& physics = *game_.services.physics;
+
+        double turned = std::fmod(*angle, kTwoPi);
+        if (turned < 0) {
+            turned += kTwoPi;
+        }
+        object.angle = turned;
+        physics.setRotation(object.name, turned);
+        physics.setMaterial(object.name, object.material);
+        if (!object.texture.empty()) {
+            physics.setTexture(object.name, object.texture);
+        }
+
+        if (object.controllable) {
+            ++play.birdsCounter;
+            const DataValue& start = entry["startNumber"];
+            std::optional<int> number = wholeNumber(start);
+            if (!start.isNil() && (!number || *number < 1)) {
+                problem("bird " + quoted(name) + " has a start number that is no whole number from 1; it takes " +
+                        std::to_string(play.birdsCounter));
+                number.reset();
+            }
+            object.startNumber = number.value_or(play.birdsCounter);
+        }
+
+        const double margin = object.fields["type"].stringOr("") == "circle" ? object.radius : object.width;
+        play.levelLeftEdge = std::min(play.levelLeftEdge, object.x - margin);
+        play.levelRightEdge = std::max(play.levelRightEdge, object.x + margin);
+    }
+
+    void buildJoint(const std::string& key, const DataValue& entry) {
+        if (!entry.isTable()) {
+            problem("joint " + quoted(key) + " is no record; skipped");
+            return;
+        }
+        JointEntry joint;
+        joint.name = entry["name"].stringOr(key);
+        if (joint.name.empty()) {
+            joint.name = key;
+        }
+        const std::string* end1 = entry["end1"].string();
+        const std::string* end2 = entry["end2"].string();
+        if (!end1 || !end2) {
+            problem("joint " + quoted(joint.name) + " does not name both ends; skipped");
+            return;
+        }
+        joint.end1 = *end1;
+        joint.end2 = *end2;
+        WorldState& level = game_.play.objects;
+        for (const std::string* end : {end1, end2}) {
+            if (!level.world.count(*end)) {
+                problem("joint " + quoted(joint.name) + ": object " + quoted(*end) + " is not in the level; skipped");
+                return;
+            }
+        }
+        if (joint.end1 == joint.end2) {
+            problem("joint " + quoted(joint.name) + " joins an object to itself; skipped");
+            return;
+        }
+        if (level.joints.count(joint.name)) {
+            problem("joint " + quoted(joint.name) + " is there twice; the second is skipped");
+            return;
+        }
+        std::optional<int> type = entry["type"].isNil() ? std::optional<int>(1) : wholeNumber(entry["type"]);
+        std::optional<int> coordType =
+            entry["coordType"].isNil() ? std::optional<int>(0) : wholeNumber(entry["coordType"]);
+        if (!type || !coordType || (*coordType != 0 && *coordType != 2)) {
+            problem("joint " + quoted(joint.name) + " has a type or coordType the game does not know; skipped");
+            return;
+        }
+        joint.type = *type;
+        joint.coordType = *coordType;
+        double* anchors[] = {&joint.x1, &joint.y1, &joint.x2, &joint.y2};
+        const char* names[] = {"x1", "y1", "x2", "y2"};
+        for (int i = 0; i < 4; ++i) {
+            std::optional<double> v = finiteOr(entry[names[i]], 0);
+            if (!v) {
+                problem("joint " + quoted(joint.name) + " has an anchor that is no finite number; skipped");
+                return;
+            }
+            *anchors[i] = *v;
+        }
+        if (!game_.services.physics->createJoint(joint)) {
+            problem("joint " + quoted(joint.name) + ": the physics world refused it; skipped");
+            return;
+        }
+        // The physics world records the joints it makes; an entry it left out is added here.
+        level.joints.try_emplace(joint.name, joint);
+    }
+
+private:
+    Game& game_;
+    std::string file_;
+    LevelLoadReport report_;
+};
+
+// Every piece of per-level state to its value before a level starts.
+void resetLevelState(Game& game) {
+    PlayState& p = game.play;
+    p.quadClick = false;
+    p.quadClickCounter = 0;
+    p.wardenBaitLaunched = false;
+    p.wardenTimer.reset();
+    p.cameraShake.reset();
+
+    p.birdToSlingshotAnimationTimer = 0;
+    p.birdToSlingshotAnimationAngle = 0.75 * std::numbers::pi;
+    p.birdToSlingshotAnimationSurplusAngle = p.birdToSlingshotAnimationAngle - std::numbers::pi / 2;
+    p.birdToSlingshotAnimationHeight = 0;
+    p.birdToSlingshotAnimationStartX = 0;
+    p.birdToSlingshotAnimationStartY = 0;
+    p.birdToSlingshotBirdName.reset();
+
+    p.currentBirdIndex = 1;
+    p.currentBirdName.reset();
+    p.flyingBird.reset();
+    p.birdSpecialtyAvailable = false;
+    p.birdFired = false;
+    p.birdReady = false;
+    p.fillInNextBird = false;
+    p.birdSelected = false;
+    p.birdsShot = 0;
+    p.dragStarted = false;
+
+    p.tapStarted = false;
+    p.tapCount = 0;
+    p.tapTimer = 0;
+    p.tapPosition = {};
+    p.showTapIcon = true;
+    game.frame.doubleClickTimer = 0.0;
+
+    p.levelCompleteTimer = 0;
+    p.levelCompleted = false;
+    p.levelFailedTimer = 0;
+    p.birdsLeftCountTimer = 0;
+
+    p.castleCameraTimer = 0;
+    p.dragSamples = {PlayState::DragSample{}};
+    p.dragSampleIndex = 1;
+    p.cameraResetTimer = 0;
+    p.showTapTimer = 0;
+    p.zoomLevel = 0;
+    p.oldZoomLevel = 0;
+    p.view.worldScale = 1;
+    p.sweepSpeed = 0;
+    p.cameraTargetObject.reset();
+    p.allowResetToBirdCamera = false;
+
+    p.rubberBandAngle = 0;
+    p.rubberBandLength = 0;
+    p.oldRubberBandLength = 0;
+    p.nextBirdTimer = 0.5;
+    p.oldScoreTextLength = 0;
+
+    p.levelLeftEdge = 100000;
+    p.levelRightEdge = -100000;
+    p.birdsCounter = 0;
+    p.maxScore = 0;
+
+    p.floatingScores.clear();
+    p.score = 0;
+    p.scoreTable = {{"blocks", 0}, {"birds", 0}};
+    game.editor.selectedObjects.clear();
+    p.birdTutorialPopups.clear();
+    p.showTutorialGoldenEgg = false;
+}
+
+void hidePausePanel(Game& game) {
+    if (game.animations.find("ingamePausePageScroll")) {
+        setAnimationState(game, "ingamePausePageScroll", "HIDDEN");
+    }
+    const SlideAnimation* slide = game.animations.find("ingamePausePageScroll");
+    const double percentage = slide ? slide->percentage : 0;
+    MenuPage& pause = game.menu.pausePage;
+    pause.offsetX = percentage / 100 * game.menu.pauseBGw - game.menu.pauseBGw;
+    pause.backgroundOverlay.shade = percentage / 100 * 0.65;
+}
+
+void buildGround(Game& game, double x) {
+    BodyDef ground;
+    ground.name = "ground";
+    ground.x = x;
+    ground.y = kGroundHeight / 2;
+    ground.width = kGroundWidth;
+    ground.height = kGroundHeight;
+    ground.density = 0;
+    ground.friction = 0.8;
+    ground.restitution = 0;
+    ground.collision = true;
+    ground.controllable = false;
+    ground.zOrder = 0;
+    PhysicsWorld& physics = *game.services.physics;
+    if (!physics.createBox(ground)) {
+        game.log("level: the physics world refused the ground");
+        return;
+    }
+    WorldObject& object = enterCreatedBody(game, ground, "box");
+    object.material = "staticGround";
+    object.definition = "Ground";
+    object.strength = 30;
+    object.defence = kGroundDefence;
+    physics.setMaterial(ground.name, object.material);
+}
+
+// The theme whose index is 1: the one a level without a file shows.
+std::optional<std::string> firstTheme(const Game& game) {
+    if (const DataTable* themes = game.data.blockTable["themes"].asTable()) {
+        for (const auto& [name, theme] : themes->named()) {
+            if (theme["index"].number() == 1.0) {
+                return name;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void makeThemeCurrent(Game& game, const std::string& name, const DataValue& theme) {
+    game.editor.currentTheme = name;
+    game.settings.set("currentMainMenuTheme", name);
+    if (const std::string* music = theme["music"].string()) {
+        game.play.currentMusic = *music;
+    }
+}
+
+void takeTheme(Game& game, LevelBuild& build, const DataValue& value) {
+    if (value.isNil()) {
+        return;
+    }
+    const std::string* theme = value.string();
+    const DataValue* record = theme ? findTheme(game, *theme) : nullptr;
+    if (!record) {
+        build.problem("theme " + (theme ? quoted(*theme) : std::string("value")) +
+                      " is not a theme of the object catalogue; the previous theme is kept");
+        return;
+    }
+    game.play.objects.theme = *theme;
+    const double index = *(*record)["index"].number();
+    game.editor.currentThemeIndex = finite(index) ? static_cast<int>(std::clamp(index, -1e6, 1e6)) : 1;
+    // Every theme sharing the index becomes current in turn; the level's own comes last and stays.
+    if (const DataTable* themes = game.data.blockTable["themes"].asTable()) {
+        for (const auto& [name, other] : themes->named()) {
+            if (name != *theme && other["index"].number() == index) {
+                makeThemeCurrent(game, name, other);
+            }
+        }
+    }
+    makeThemeCurrent(game, *theme, *record);
+}
+
+void meetBirdKind(Game& game, const std::string& sprite, const std::string& picture) {
+    if (sprite.empty()) {
+        return;
+    }
+    if (!game.settings["tutorials"].isTable()) {
+        game.settings.set("tutorials", DataValue::table());
+    }
+    DataValue& tutorials = game.settings["tutorials"];
+    // Older saves hold true for a bird kind met; it is met again with its picture.
+    if (std::as_const(tutorials)[sprite] == DataValue(true)) {
+        tutorials.erase(sprite);
+    }
+    if (tutorials.has(sprite)) {
+        return;
+    }
+    DataValue record = DataValue::table();
+    record.set("sprite", picture);
+    tutorials.set(sprite, std::move(record));
+    game.play.birdTutorialPopups.push_back(picture);
+    for (const auto& [kind, achievement] : kBirdKindAchievements) {
+        if (std::as_const(game.settings)["tutorials"].has(kind)) {
+            addToAchievementUnlockQueue(game, achievement);
+        }
+    }
+}
+
+// Birds, pigs, damage sprites and idle timers of every object; gives the level's maximum score.
+double setUpObjects(Game& game) {
+    PlayState& play = game.play;
+    PhysicsWorld& physics = *game.services.physics;
+    const Tuning& tuning = game.tuning;
+    double maxScore = 0;
+    for (auto& [name, object] : play.objects.world) {
+        const DataValue& def = getObjectDefinition(game, name);
+        if (object.controllable) {
+            object.fields.set("animTimer", randomInt(game, 10, 30) / 10.0);
+            object.fields.set("jumpTimer", randomInt(game, 10, 30) / 10.0);
+            // Waiting birds stand upright whatever their stored angle.
+            physics.setRotation(name, 0);
+            object.angle = 0;
+            physics.setObjectParameter(name, 2, 0);
+            play.birds.insert(name);
+            if (const std::string* picture = def["tutorialInfo"].string()) {
+                meetBirdKind(game, object.sprite, *picture);
+            }
+        }
+        if (object.levelGoal) {
+            object.fields.set("blinkTimer", randomInt(game, 5, 30) / 10.0);
+            object.fields.set("oinkTimer", randomInt(game, 5, 30) / 10.0);
+            play.levelGoals.insert(name);
+            physics.setObjectParameter(name, 1, 1);
+        }
+        const DamageSprites sprites = getDamageSprite(game, object);
+        object.fields.set("damageSprite", sprites.sprite);
+        object.fields.set("blinkSprite", sprites.blink);
+        object.fields.set("smileSprite", sprites.smile);
+        object.fields.set("frozen", false);
+
+        if (object.controllable) {
+            maxScore += tuning.birdsLeftScoreIncrement;
+        } else if (object.levelGoal) {
+            maxScore += object.strength * 10 + tuning.pigletteDestroyedScoreIncrement;
+        } else if (object.defence <= kScoringDefenceLimit) {
+            maxScore += object.strength * 10 + def["destroyedScoreInc"].numberOr(tuning.blockDestroyedScoreIncrement);
+        }
+    }
+    return maxScore;
+}
+
+// The seat of the slingshot above the first bird, where the band is anchored.
+void placeSeat(Game& game) {
+    PlayState& play = game.play;
+    const WorldObject* first = nullptr;
+    for (const std::string& name : play.birds) {
+        const WorldObject& bird = play.objects.world.at(name);
+        if (bird.controllable && bird.startNumber == 1) {
+            first = &bird;
+            break;
+        }
+    }
+    if (!first) {
+        return;
+    }
+    game.services.physics->setObjectParameter(first->name, 2, 1);
+    const SpriteSize sling = game.services.sprites->spriteSize("", "SLING_SHOT_01_BACK");
+    const double below = finite(sling.height - sling.pivotY) ? sling.height - sling.pivotY : 0;
+    play.levelStartPosition = {first->x, first->y - below * play.view.physicsScale + first->radius + 0.2};
+    play.rubberBandPos = {play.levelStartPosition.x - 0.1, play.levelStartPosition.y - 0.1};
+    if (play.baitSardine) {
+        play.baitSardine->x = first->x;
+        play.baitSardine->y = first->y;
+    }
+}
+
+void setClearColour(Game& game) {
+    const DataValue* theme = findTheme(game, game.play.objects.theme);
+    if (!theme || !(*theme)["color"].isTable()) {
+        return;
+    }
+    auto channel = [&](const char* name) {
+        const double v = (*theme)["color"][name].numberOr(0);
+        return static_cast<int>(std::clamp(finite(v) ? v : 0.0, 0.0, 255.0));
+    };
+    game.services.sprites->setClearColor(channel("r"), channel("g"), channel("b"));
+}
+
+// Until the camera set-up widens them, bodies are held within the objects' extent and a margin.
+void setProvisionalLevelLimits(Game& game) {
+    const PlayState& play = game.play;
+    if (play.levelLeftEdge > play.levelRightEdge) {
+        return;
+    }
+    const double margin = 0.75 * game.services.host->screenWidth() * play.view.physicsScale;
+    game.services.physics->setLevelLimits(play.levelLeftEdge - margin, -10000, play.levelRightEdge + margin, 20);
+}
+
+void removeLoadedObject(DataValue& loadedObjects, const std::string& name, bool withJoints) {
+    DataTable* top = loadedObjects.asTable();
+    if (!top) {
+        return;
+    }
+    auto eraseWhere = [&](std::string_view map, auto matches) {
+        DataValue* table = top->find(map);
+        DataTable* entries = table ? table->asTable() : nullptr;
+        if (!entries) {
+            return;
+        }
+        std::vector<std::string> doomed;
+        for (const auto& [key, entry] : entries->named()) {
+            if (matches(key, entry)) {
+                doomed.push_back(key);
+            }
+        }
+        for (const std::string& key : doomed) {
+            entries->erase(key);
+        }
+    };
+    eraseWhere("world", [&](const std::string& key, const DataValue& entry) {
+        return key == name || entry["name"].stringOr("") == name;
+    });
+    if (withJoints) {
+        eraseWhere("joints", [&](const std::string&, const DataValue& entry) {
+            return entry["end1"].stringOr("") == name || entry["end2"].stringOr("") == name;
+        });
+    }
+}
+
+bool editorIsCurrent(const Game& game) {
+    return std::string_view(gameModeName(game.frame.currentGameMode)) == "updateEditor";
+}
+
+} // namespace
+
+void filterLoadedLevel(Game& game, DataValue& loadedObjects) {
+    if (editorIsCurrent(game)) {
+        return;
+    }
+    const int world = game.menu.currentWorldNumber;
+    const int level = game.menu.currentLevelNumberInTheme;
+    if (world == 14 && level == 2) {
+        game.log("14");
+    }
+    const DataValue& settings = game.settings;
+    for (const HiddenPrize& prize : kHiddenPrizes) {
+        if (prize.world != world || prize.level != level) {
+            continue;
+        }
+        const bool won = prize.slot ? settings["openGoldenEggLevels"].has(prize.slot)
+                                    : settings[prize.flag].boolOr(false);
+        if (won) {
+            removeLoadedObject(loadedObjects, prize.object, prize.withJoints);
+        }
+    }
+}
+
+LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
+    PlayState& play = game.play;
+    WorldState& level = play.objects;
+    PhysicsWorld& physics = *game.services.physics;
+    LevelBuild build(game, path);
+
+    // 1. Pages and sound of the level start.
+    releaseImages(game, {"CUTSCENES"});
+    loadImages(game, {"OTHER", "MENU"});
+    prepareMenuPage(game, &game.menu.loadingPage);
+    prepareMenuPage(game, &game.menu.tutorials);
+    hidePausePanel(game);
+    game.services.audio->stopAll();
+
+    // 2-3. Nothing of the previous level survives.
+    resetLevelState(game);
+    if (!level.world.empty()) {
+        if (level.world.count("SkyWarden_a")) {
+            physics.removeBody("SkyWarden_a");
+        }
+        level.world.clear();
+    }
+    play.birds.clear();
+    play.levelGoals.clear();
+    play.flyingGrenades.clear();
+    play.otherBirds.clear();
+    for (std::vector<Vec2>& trail : play.birdTrajectory) {
+        trail.clear();
+    }
+
+    // 4. The file.
+    LevelRead read = game.services.levels->readLevel(path);
+    // The read leaves the physics world without the previous level's bodies and joints.
+    physics.clear();
+    std::optional<DataValue> loaded;
+    if (!read.error.empty()) {
+        build.report().outcome = LevelLoadOutcome::Unreadable;
+        build.report().error = read.error;
+        game.log("level " + std::string(path) + ".tbl could not be read: " + read.error);
+    } else if (read.loadedObjects && read.loadedObjects->isTable()) {
+        loaded = std::move(read.loadedObjects);
+        filterLoadedLevel(game, *loaded);
+    } else {
+        build.report().outcome = LevelLoadOutcome::NoFile;
+    }
+
+    // 5. A fresh live level table.
+    level.world.clear();
+    level.joints.clear();
+    level.counts.clear();
+    level.physicsToWorld = kGamePhysicsToWorld;
+    level.theme = "theme1";
+    level.castleCameraData = DataValue();
+    level.birdCameraData = DataValue();
+    level.doNotWaitForMovingObjects = false;
+    game.editor.currentThemeIndex = 1;
+    game.services.scene->setWorldScale(1);
+    play.view.screen.x = 0;
+    play.view.screen.y = 0;
+    play.levelStartPosition = {};
+    play.rubberBandPos = {};
+    play.rubberBandSpeed = 0;
+
+    // 6. Without a file: the editor's new level, the ground alone.
+    if (!loaded) {
+        game.editor.currentTheme = firstTheme(game);
+        buildGround(game, 0);
+        if (game.editor.currentTheme) {
+            game.services.scene->setTheme(*game.editor.currentTheme);
+        }
+        return std::move(build.report());
+    }
+    const DataValue& file = *loaded;
+
+    // 7. Naming counters and the file's scale.
+    if (const DataTable* counts = file["counts"].asTable()) {
+        for (const auto& [definition, count] : counts->named()) {
+            std::optional<double> n = count.number();
+            if (n && finite(*n)) {
+                level.counts[definition] = *n;
+            } else if (!count.isNil()) {
+                build.problem("counts entry " + quoted(definition) + " is no finite number; ignored");
+            }
+        }
+    }
+    std::optional<double> physicsToWorld = finiteOr(file["physicsToWorld"], kAbsentPhysicsToWorld);
+    if (!physicsToWorld || *physicsToWorld <= 0) {
+        build.problem("physicsToWorld is no positive number; taken as " + formatLogNumber(kAbsentPhysicsToWorld));
+        physicsToWorld = kAbsentPhysicsToWorld;
+    }
+    play.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;
+
+    // 8. The objects.
+    if (const DataTable* world = file["world"].asTable()) {
+        for (const auto& [key, entry] : world->named()) {
+            if (!entry.isNil()) {
+                build.buildObject(key, entry);
+            }
+        }
+        if (!world->list().empty()) {
+            build.problem(std::to_string(world->list().size()) + " objects without a name; skipped");
+        }
+    } else if (!file["world"].isNil()) {
+        build.problem("world is no table; no objects built");
+    }
+
+    // 9. The ground, under the middle of the objects.
+    buildGround(game, (play.levelLeftEdge + play.levelRightEdge) / 2);
+
+    // 10. Joints, their anchors unscaled.
+    if (const DataTable* joints = file["joints"].asTable()) {
+        for (const auto& [key, entry] : joints->named()) {
+            if (!entry.isNil()) {
+                build.buildJoint(key, entry);
+            }
+        }
+    }
+
+    // 11. Cameras and the quick-end flag.
+    for (auto [name, table] : {std::pair{"castleCameraData", &level.castleCameraData},
+                               std::pair{"birdCameraData", &level.birdCameraData}}) {
+        const DataValue& camera = file[name];
+        if (camera.isTable()) {
+            *table = camera;
+        } else if (!camera.isNil()) {
+            build.problem(std::string(name) + " is no table; ignored");
+        }
+    }
+    level.doNotWaitForMovingObjects = file["doNotWaitForMovingObjects"].boolOr(false);
+
+    // 12. The theme.
+    takeTheme(game, build, file["theme"]);
+
+    // 13-15. Birds, pigs and the most the level can score; the first bird is always launched.
+    play.selectedBird.reset();
+    play.maxScore = setUpObjects(game) - game.tuning.birdsLeftScoreIncrement;
+    game.log("Max score for " + std::to_string(game.menu.currentWorldNumber - 11) + "-" +
+             std::to_string(game.menu.currentLevelNumberInTheme) + ": " + formatLogNumber(play.maxScore));
+
+    // 16-19. The seat, the colours, the cameras.
+    play.levelStartTimer = 0;
+    placeSeat(game);
+    setClearColour(game);
+    setProvisionalLevelLimits(game);
+    initCameras(game);
+
+    // 20.
+    play.startedFromEditor = false;
+    game.menu.loading = false;
+    game.menu.loadingPageDrawn = false;
+    return std::move(build.report());
+}
+
+} // namespace nf

@@ -1,0 +1,87 @@
+// Lookups on the object catalogue and the damage-band sprite choice.
+#include "play/object_catalogue.h"
+
+#include "frame/game.h"
+
+#include <cmath>
+#include <utility>
+
+namespace nf {
+
+namespace {
+
+const DataValue* namedRecord(const DataValue& table, std::string_view map, std::string_view key) {
+    const DataValue& record = table[map][key];
+    return record.isTable() ? &record : nullptr;
+}
+
+const DataValue& nil() {
+    static const DataValue none;
+    return none;
+}
+
+} // namespace
+
+const DataValue* findBlockDefinition(const Game& game, std::string_view definition) {
+    return namedRecord(game.data.blockTable, "blocks", definition);
+}
+
+DataValue* findBlockDefinition(Game& game, std::string_view definition) {
+    // Found without operator[], which would add the entries it looks for.
+    DataTable* top = game.data.blockTable.asTable();
+    DataValue* blocks = top ? top->find("blocks") : nullptr;
+    DataTable* table = blocks ? blocks->asTable() : nullptr;
+    DataValue* record = table ? table->find(definition) : nullptr;
+    return record && record->isTable() ? record : nullptr;
+}
+
+const DataValue* findMaterial(const Game& game, std::string_view material) {
+    return namedRecord(game.data.blockTable, "materials", material);
+}
+
+const DataValue* findTheme(const Game& game, std::string_view theme) {
+    const DataValue* record = namedRecord(game.data.blockTable, "themes", theme);
+    return record && (*record)["index"].isNumber() ? record : nullptr;
+}
+
+const DataValue& getObjectDefinition(const Game& game, std::string_view objectName) {
+    auto it = game.play.objects.world.find(std::string(objectName));
+    if (it == game.play.objects.world.end()) {
+        return nil();
+    }
+    const DataValue* definition = findBlockDefinition(game, it->second.definition);
+    return definition ? *definition : nil();
+}
+
+DamageSprites getDamageSprite(Game& game, const WorldObject& object) {
+    DamageSprites result{object.sprite, object.sprite, object.sprite};
+    if (object.definition.empty()) {
+        return result;
+    }
+    const DataValue* definition = findBlockDefinition(std::as_const(game), object.definition);
+    if (!definition) {
+        return result;
+    }
+    const DataTable* bands = (*definition)["damageSprites"].asTable();
+    const std::optional<double> full = (*definition)["strength"].number();
+    if (!bands || !full || !std::isfinite(*full) || *full == 0 || !std::isfinite(object.strength)) {
+        return result;
+    }
+    const double percent = object.strength / *full * 100;
+    for (const auto& [key, band] : bands->named()) {
+        const std::string* sprite = band["sprite"].string();
+        const std::optional<double> min = band["min"].number();
+        const std::optional<double> max = band["max"].number();
+        if (!sprite || !min || !max || !(*min < percent && percent <= *max)) {
+            continue;
+        }
+        game.services.physics->setSprite(object.name, *sprite);
+        result.sprite = *sprite;
+        result.blink = band["blinkSprite"].stringOr(*sprite);
+        result.smile = band["smileSprite"].stringOr(*sprite);
+        break;
+    }
+    return result;
+}
+
+} // namespace nf

@@ -1,0 +1,34 @@
+// The object factory: turns a definition of the object catalogue into a body of the physics
+// world and its entry in the live level table.
+#pragma once
+
+#include "frame/data_value.h"
+#include "platform/physics_world.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nf {
+
+struct Game;
+struct WorldObject;
+
+// Builds an object of `definition` centred at (x, y) (physics units) and returns its name. A
+// given name is used as it is; without one the object takes the definition name, "_" and the
+// next value of the level's naming counter for it. Physical values the definition lacks are
+// taken from its material and written into the definition. Box and polygon sizes come from the
+// sprite (times 0.92 for movable bodies), else from the definition's `width` and `height`.
+//
+// Fails, creating nothing, for a definition the catalogue lacks, a shape type other than box,
+// polygon and circle, a name already taken, a body without a usable size or with numbers that
+// are not finite, a degenerate polygon, or a body the physics world refuses. The caller sets
+// the rotation, material and texture afterwards.
+Result<std::string> createObject(Game& game, std::string_view definition, std::optional<std::string_view> name,
+                                 double x, double y);
+
+// The live entry of a body the physics world has just created from `body`, with the geometry
+// filled in when the world has not entered it itself.
+WorldObject& enterCreatedBody(Game& game, const BodyDef& body, std::string_view type);
+
+} // namespace nf

@@ -1,0 +1,92 @@
+// Tests of the file helpers under the save and level stores: names kept aside never replace an
+// earlier file, and a copy put in place is always complete.
+#include "platform/common/atomic_file.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace nf {
+namespace {
+
+using test::TempFolder;
+
+TEST(AtomicFile, KeepingAsideTwiceInOneSecondKeepsBothFiles) {
+    TempFolder f;
+    const std::string file = f / "settings.tbl";
+    test::writeText(file, "first");
+    Result<std::string> one = linkAside(file, 1700000000);
+    ASSERT_TRUE(one.ok()) << one.error;
+    EXPECT_EQ(*one.value, f / "settings.tbl.bad-1700000000");
+
+    test::writeText(file + ".tmp", "second");
+    ASSERT_EQ(::rename((file + ".tmp").c_str(), file.c_str()), 0);
+    Result<std::string> two = linkAside(file, 1700000000);
+    ASSERT_TRUE(two.ok()) << two.error;
+    EXPECT_EQ(*two.value, f / "settings.tbl.bad-1700000000-2");
+
+    EXPECT_EQ(test::readText(*one.value), "first");
+    EXPECT_EQ(test::readText(*two.value), "second");
+    EXPECT_EQ(test::readText(file), "second") << "the file keeps its own name too";
+}
+
+TEST(AtomicFile, WriteReplacesWholeAndLeavesNoTempFile) {
+    TempFolder f;
+    const std::string file = f / "level.tbl";
+    test::writeText(file, "old content that is longer than the new one");
+    ASSERT_TRUE(writeFileAtomically(file, "new").ok());
+    EXPECT_EQ(test::readText(file), "new");
+    EXPECT_EQ(test::namesStartingWith(f.path(), "level.tbl"), std::vector<std::string>{"level.tbl"});
+}
+
+TEST(AtomicFile, FailingCheckBeforeReplaceAbandonsTheWrite) {
+    TempFolder f;
+    const std::string file = f / "level.tbl";
+    test::writeText(file, "old");
+    AtomicWriteOptions options;
+    options.beforeReplace = [] { return Result<bool>::failure("backup impossible"); };
+    Result<bool> r = writeFileAtomically(file, "new", options);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, "backup impossible");
+    EXPECT_EQ(test::readText(file), "old");
+    EXPECT_EQ(test::namesStartingWith(f.path(), "level.tbl"), std::vector<std::string>{"level.tbl"});
+}
+
+TEST(AtomicFile, CopyReplacesTheTargetAndKeepsTheSource) {
+    TempFolder f;
+    test::writeText(f / "a", "current");
+    test::writeText(f / "a.bak", "older");
+    ASSERT_TRUE(replaceWithCopy(f / "a", f / "a.bak").ok());
+    EXPECT_EQ(test::readText(f / "a.bak"), "current");
+    EXPECT_EQ(test::readText(f / "a"), "current");
+    EXPECT_EQ(test::namesStartingWith(f.path(), "a"), (std::vector<std::string>{"a", "a.bak"}));
+}
+
+TEST(AtomicFile, ReadingTellsMissingFromFailed) {
+    TempFolder f;
+    EXPECT_EQ(readWholeFile(f / "none").status, FileReadStatus::Missing);
+    ::mkdir((f / "folder").c_str(), 0700);
+    FileText folder = readWholeFile(f / "folder");
+    EXPECT_EQ(folder.status, FileReadStatus::Failed);
+    EXPECT_NE(folder.error.find("folder"), std::string::npos);
+    test::writeText(f / "file", std::string("a\0b", 3));
+    FileText file = readWholeFile(f / "file");
+    EXPECT_EQ(file.status, FileReadStatus::Read);
+    EXPECT_EQ(file.text, std::string("a\0b", 3));
+}
+
+TEST(AtomicFile, FoldersAreMadeWithTheirParents) {
+    TempFolder f;
+    ASSERT_TRUE(makeFolders(f / "a/b/c", 0700).ok());
+    EXPECT_TRUE(makeFolders(f / "a/b/c", 0700).ok()) << "already there is fine";
+    test::writeText(f / "plain", "x");
+    EXPECT_FALSE(makeFolders(f / "plain/sub", 0700).ok());
+    EXPECT_FALSE(makeFolders(f / "plain", 0700).ok());
+}
+
+} // namespace
+} // namespace nf

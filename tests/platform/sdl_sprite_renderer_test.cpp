@@ -1,0 +1,233 @@
+// Tests of the SDL sprite renderer on a small software picture: clear colour, inclusive
+// rectangles, outlines, blending, the drawing transform, clipping, lines and sheet sprites.
+#include "platform/sdl/sdl_sprite_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace nf {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+
+class SpritePicture : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 40;
+    static constexpr int kHeight = 30;
+
+    SpritePicture() {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+        sprites = std::make_unique<SdlSpriteRenderer>(renderer_);
+        sprites->beginFrame();
+    }
+    ~SpritePicture() override {
+        sprites.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+
+    Rgb at(int x, int y) {
+        SDL_RenderFlush(renderer_);
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface_->format, &r, &g, &b);
+        return {r, g, b};
+    }
+
+    // The points of the picture in the given colour.
+    std::vector<std::pair<int, int>> pointsOf(Rgb colour) {
+        std::vector<std::pair<int, int>> points;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (at(x, y) == colour) {
+                    points.push_back({x, y});
+                }
+            }
+        }
+        return points;
+    }
+
+    void expectFilled(int left, int top, int right, int bottom, Rgb colour) {
+        auto points = pointsOf(colour);
+        ASSERT_FALSE(points.empty());
+        int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+        for (auto [x, y] : points) {
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        EXPECT_EQ(minX, left);
+        EXPECT_EQ(minY, top);
+        EXPECT_EQ(maxX, right);
+        EXPECT_EQ(maxY, bottom);
+        EXPECT_EQ(points.size(), static_cast<std::size_t>((right - left + 1) * (bottom - top + 1)));
+    }
+
+    SDL_Renderer* renderer() { return renderer_; }
+
+    std::unique_ptr<SdlSpriteRenderer> sprites;
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(SpritePicture, EveryFrameStartsClearedWithTheLatestClearColour) {
+    EXPECT_EQ(at(0, 0), kBlack);
+    sprites->drawRect(0, 0, 39, 29, 1, 1, 1, 1);
+    sprites->setClearColor(10, 20, 30);
+    sprites->beginFrame();
+    EXPECT_EQ(at(0, 0), (Rgb{10, 20, 30}));
+    EXPECT_EQ(at(39, 29), (Rgb{10, 20, 30}));
+}
+
+TEST_F(SpritePicture, RectanglesCoverTheirInclusiveCornersInEitherOrder) {
+    sprites->drawRect(5, 6, 2, 3, 1, 0, 0, 1);
+    expectFilled(2, 3, 5, 6, kRed);
+}
+
+TEST_F(SpritePicture, OpacityBlendsOverWhatIsThere) {
+    sprites->drawRect(0, 0, 9, 9, 1, 1, 1, 0.5);
+    Rgb c = at(4, 4);
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_EQ(c.r, c.g);
+    sprites->drawRect(0, 0, 9, 9, 1, 1, 1, 0);
+    EXPECT_EQ(at(4, 4), c);
+}
+
+TEST_F(SpritePicture, OutlineIsOnePixelAlongTheEdges) {
+    sprites->drawRect(10, 10, 19, 17, 1, 0, 0, 1, true);
+    auto points = pointsOf(kRed);
+    EXPECT_EQ(points.size(), 2u * 10 + 2u * 6);
+    EXPECT_EQ(at(10, 10), kRed);
+    EXPECT_EQ(at(19, 17), kRed);
+    EXPECT_EQ(at(14, 13), kBlack);
+}
+
+TEST_F(SpritePicture, TransformTranslatesThenScales) {
+    sprites->setTransform({.tx = 1, .ty = 2, .sx = 2, .sy = 3});
+    sprites->drawRect(0, 0, 1, 0, 1, 0, 0, 1);
+    // (p + t) * s: x from (0+1)*2 to (2+1)*2, y from (0+2)*3 to (1+2)*3.
+    expectFilled(2, 6, 5, 8, kRed);
+}
+
+TEST_F(SpritePicture, NegativeScaleMirrors) {
+    sprites->setTransform({.tx = -40, .ty = 0, .sx = -1, .sy = 1});
+    sprites->drawRect(0, 0, 3, 1, 1, 0, 0, 1);
+    expectFilled(36, 0, 39, 1, kRed);
+}
+
+TEST_F(SpritePicture, RotationTurnsAboutThePivotInTheItemsOwnPixels) {
+    // A 10 x 2 bar turned a quarter about its own point (0, 1): it stands along x = 19..20 below y = 6.
+    sprites->setTransform(
+        {.tx = 0, .ty = 0, .sx = 1, .sy = 1, .rotation = std::numbers::pi / 2, .pivotX = 0, .pivotY = 1});
+    sprites->drawRect(20, 5, 29, 6, 1, 0, 0, 1);
+    expectFilled(19, 6, 20, 15, kRed);
+}
+
+TEST_F(SpritePicture, ClipKeepsDrawingInsideAndAnEmptyClipDrawsNothing) {
+    sprites->setTransform({.tx = 100, .ty = 0, .sx = 1, .sy = 1});
+    sprites->resetTransform();
+    sprites->setClip(4, 5, 6, 3);
+    sprites->drawRect(0, 0, 39, 29, 1, 0, 0, 1);
+    expectFilled(4, 5, 9, 7, kRed);
+
+    sprites->beginFrame();
+    sprites->setClip(4, 5, 0, 3);
+    sprites->drawRect(0, 0, 39, 29, 1, 0, 0, 1);
+    sprites->drawLine(0, 0, 39, 29, 3, 255, 0, 0);
+    EXPECT_TRUE(pointsOf(kRed).empty());
+
+    sprites->resetClip();
+    sprites->drawRect(0, 0, 39, 29, 1, 0, 0, 1);
+    EXPECT_EQ(pointsOf(kRed).size(), static_cast<std::size_t>(kWidth * kHeight));
+}
+
+TEST_F(SpritePicture, LinesHaveTheirWidthAcrossTheirLength) {
+    sprites->drawLine(2, 10, 30, 10, 4, 255, 0, 0);
+    expectFilled(2, 8, 29, 11, kRed);
+    sprites->beginFrame();
+    sprites->drawLine(5, 1, 5, 20, 1, 255, 0, 0, 255);
+    expectFilled(4, 1, 4, 19, kRed);
+}
+
+TEST_F(SpritePicture, LongSlantedShapesHaveNoGapsAndNoDoubleBlending) {
+    // Half-white over black, each pixel once: a single shade, and no column of the line left empty.
+    auto shadesAndThinnestColumn = [&](int fromX, int toX) {
+        std::vector<Rgb> shades;
+        int thinnest = kHeight;
+        for (int x = 0; x < kWidth; ++x) {
+            int lit = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                const Rgb c = at(x, y);
+                if (c != kBlack) {
+                    ++lit;
+                    if (std::find(shades.begin(), shades.end(), c) == shades.end()) {
+                        shades.push_back(c);
+                    }
+                }
+            }
+            if (x >= fromX && x <= toX) {
+                thinnest = std::min(thinnest, lit);
+            }
+        }
+        return std::pair{shades.size(), thinnest};
+    };
+    sprites->drawLine(0, 2, 39, 27, 3, 255, 255, 255, 128);
+    EXPECT_EQ(shadesAndThinnestColumn(2, 37), (std::pair<std::size_t, int>{1, 3}));
+
+    sprites->beginFrame();
+    sprites->setTransform({.rotation = 0.4});
+    sprites->drawRect(5, 2, 30, 8, 1, 1, 1, 0.5, true);
+    EXPECT_EQ(shadesAndThinnestColumn(0, -1).first, 1u);
+}
+
+TEST_F(SpritePicture, SheetSpritesMeasureAndDrawByPivotAndPlacement) {
+    // A 2 x 2 sprite drawn at twice its reference size on the sheet's texture.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    std::vector<Uint32> green(16, 0xff00ff00);
+    SDL_UpdateTexture(texture, nullptr, green.data(), 16);
+    SdlSpriteRenderer::SpriteFrame frame;
+    frame.source = {0, 0, 4, 4};
+    frame.size = {2, 2, 1, 1};
+    sprites->addSheet(SdlSpriteRenderer::sheetName("images/SHEET_A.dat"), texture, {{"DOT", frame}});
+
+    EXPECT_EQ(sprites->spriteSize("SHEET_A", "DOT").width, 2);
+    EXPECT_EQ(sprites->spriteSize("", "DOT").pivotY, 1);
+    EXPECT_EQ(sprites->spriteSize("SHEET_B", "DOT").width, 0);
+    EXPECT_EQ(sprites->spriteSize("SHEET_A", "").width, 0);
+    EXPECT_EQ(sprites->spriteSize("SHEET_A", "NOPE").height, 0);
+
+    const Rgb green3{0, 255, 0};
+    sprites->drawSprite("SHEET_A", "DOT", 10, 10);
+    expectFilled(9, 9, 10, 10, green3);
+    sprites->beginFrame();
+    sprites->drawSprite("", "DOT", 10, 10, SpritePlacement::BottomRight, 4, 6);
+    expectFilled(6, 4, 9, 9, green3);
+
+    sprites->releaseSheet("images/SHEET_A.dat");
+    sprites->beginFrame();
+    sprites->drawSprite("SHEET_A", "DOT", 10, 10);
+    EXPECT_TRUE(pointsOf(green3).empty());
+    EXPECT_EQ(sprites->spriteSize("", "DOT").width, 0);
+}
+
+} // namespace
+} // namespace nf

@@ -1,0 +1,30 @@
+// The font descriptions of every font profile, and the TTF faces they use.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace nf::soundgen {
+
+struct FontSpec {
+    std::string name;
+    std::string face;
+    // Reference pixels.
+    int size;
+    std::array<int, 3> color;
+    int outline;
+    std::array<int, 3> outlineColor;
+};
+
+const std::vector<FontSpec>& fontSpecs();
+// "480x320" is the shipped profile; the others carry the same descriptions, since sizes are in
+// reference pixels.
+const std::vector<std::string>& fontProfiles();
+std::vector<std::string> fontFaces();
+std::vector<std::string> fontNames();
+
+// The text of <NAME>.dat.
+std::string fontDescription(const FontSpec& font);
+
+} // namespace nf::soundgen
