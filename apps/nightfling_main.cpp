@@ -10,6 +10,10 @@
 #include "platform/common/host_options.h"
 #include "platform/headless/inert_services.h"
 #include "platform/headless/null_services.h"
+#include "platform/common/file_text_store.h"
+#include "platform/headless/recording_mixer.h"
+#include "platform/sdl/sdl_audio_mixer.h"
+#include "platform/sdl/sdl_font_renderer.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_sprite_renderer.h"
 
@@ -46,21 +50,24 @@ int main(int argc, char** argv) {
         }
         nf::SdlDisplay& display = **opened.value;
 
-        nf::SdlSpriteRenderer sprites(display.renderer());
         nf::HostDevice device(options);
-        nf::EventInput input;
         auto log = [&device](std::string_view line) { device.log(line); };
+        nf::SdlSpriteRenderer sprites(display.renderer(), log);
+        nf::EventInput input;
         nf::FileSaveStore saves(options.userDir, log);
         nf::FileLevelStore levels(options.dataDir, log);
         nf::FileDataLoader loader(options.dataDir, log);
-        nf::NullAudioMixer audio;
+        // Headless runs have no sound device: the recording mixer keeps the same rules silently.
+        nf::SdlAudioMixer speakers(log);
+        nf::RecordingMixer recorder(log);
+        nf::AudioMixer& audio = options.headless ? static_cast<nf::AudioMixer&>(recorder) : speakers;
         nf::LogAnalytics analytics;
         nf::NullGameService gameService(log);
         nf::NullAdvertService adverts;
         nf::Box2dWorld physics(log);
-        // TODO(platform): stand-ins until the text store, fonts, scene and particles are wired here.
-        nf::InertTextStore texts;
-        nf::InertFontRenderer fonts;
+        nf::FileTextStore texts(log);
+        nf::SdlFontRenderer fonts(display.renderer(), sprites, log);
+        // Stand-ins until the level picture and the particles have their renderers.
         nf::InertSceneRenderer scene;
         nf::InertParticleSystem particles;
 
@@ -88,6 +95,9 @@ int main(int argc, char** argv) {
         backends.input = &input;
         backends.device = &device;
         backends.physics = &physics;
+        if (options.headless) {
+            backends.beforeUpdate = [&recorder](double frameTime) { recorder.advance(frameTime); };
+        }
         status = nf::runHost(options, backends, app);
     }
     SDL_Quit();

@@ -24,8 +24,8 @@ public:
     long contacts = 0;
 };
 
-void addBox(nf::Box2dWorld& world, nf::WorldState& state, const std::string& name, double x, double y, double w,
-            double h, double density, const char* material, double strength, double defence) {
+void addBox(nf::Box2dWorld& world, nf::WorldState& state, const std::string& name, double x, double y,
+            double w, double h, double density, const char* material, double strength, double defence) {
     nf::BodyDef d;
     d.name = name;
     d.x = x;
@@ -56,9 +56,12 @@ int buildLevel(nf::Box2dWorld& world, nf::WorldState& state) {
             const double strength = level == 0 ? 120 : level == 1 ? 60 : 40;
             const double defence = level == 0 ? 15 : level == 1 ? 2.5 : 2;
             const std::string base = "t" + std::to_string(tower) + "l" + std::to_string(level);
-            addBox(world, state, base + "a", x - 1.6, top - 1.84, 0.46, 3.68, density, material, strength, defence);
-            addBox(world, state, base + "b", x + 1.6, top - 1.84, 0.46, 3.68, density, material, strength, defence);
-            addBox(world, state, base + "c", x, top - 3.68 - 0.23, 3.68, 0.46, density, material, strength, defence);
+            addBox(world, state, base + "a", x - 1.6, top - 1.84, 0.46, 3.68, density, material, strength,
+                   defence);
+            addBox(world, state, base + "b", x + 1.6, top - 1.84, 0.46, 3.68, density, material, strength,
+                   defence);
+            addBox(world, state, base + "c", x, top - 3.68 - 0.23, 3.68, 0.46, density, material, strength,
+                   defence);
             top -= 4.14;
             bodies += 3;
         }

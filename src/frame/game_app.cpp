@@ -5,6 +5,7 @@
 #include "frame/game.h"
 #include "frame/pause.h"
 #include "frame/startup.h"
+#include "progress/progress.h"
 
 namespace nf {
 
@@ -12,6 +13,8 @@ GameApp::GameApp(const Services& services, GameData data, DataValue settings, Da
     : game_(std::make_unique<Game>(services, std::move(data), std::move(settings), std::move(highscores))) {
     services.physics->setListener(this);
     services.physics->setWorldState(&game_->play.objects);
+    // Birds name their damage-factor set; the world looks the sets up in the catalogue.
+    services.physics->setDamageFactorSets(game_->data.blockTable["damageFactors"]);
     services.gameService->setListener(this);
     services.adverts->setListener(this);
 }
@@ -68,9 +71,9 @@ void GameApp::birdCollision(const std::string&, const std::string&, double, doub
 void GameApp::blockCollision(const std::string&, const std::string&, double, bool) {}
 void GameApp::removeBlocks() {}
 
-void GameApp::enableGameCenter() { game_->progress.gameCenterEnabled = true; }
-void GameApp::disableGameCenter() { game_->progress.gameCenterEnabled = false; }
-void GameApp::showAchievementPopUp() {}
+void GameApp::enableGameCenter() { nf::enableGameCenter(*game_); }
+void GameApp::disableGameCenter() { nf::disableGameCenter(*game_); }
+void GameApp::showAchievementPopUp() { nf::showAchievementPopUp(*game_); }
 void GameApp::hideLoadingInitGameCenter() {}
 void GameApp::hideLoadingLeaderboards() {}
 void GameApp::hideLoadingAchievements() {}

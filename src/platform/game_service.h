@@ -23,7 +23,11 @@ public:
     virtual ~GameService() = default;
     virtual void setListener(GameServiceListener* listener) = 0;
     virtual bool available() const = 0;
-    // Sign-in mark, achievement list (loading mark, id to show, titles) and leaderboard marks.
+    // Sign-in mark, achievement list (loading mark, id to show, titles) and leaderboard marks:
+    //   available = bool, signingIn = bool,
+    //   achievements = { loading = bool, show = "<id>", ["<id>"] = { title = "..", achievedText = ".." } },
+    //   leaderboards = { ["<board id>"] = { posted = bool } }
+    // The achievement list and the leaderboard records exist only once the service has them.
     virtual DataValue& status() = 0;
     virtual void unlockAchievement(std::string_view id, std::string_view name) = 0;
     virtual void postScore(std::string_view boardId, double score, bool flag) = 0;

@@ -13,7 +13,8 @@ namespace {
 // The world number of an episode folder ("pack12" gives 12).
 std::optional<int> packWorld(std::string_view pack) {
     constexpr std::string_view prefix = "pack";
-    if (pack.size() <= prefix.size() || pack.size() > prefix.size() + 4 || pack.substr(0, prefix.size()) != prefix) {
+    if (pack.size() <= prefix.size() || pack.size() > prefix.size() + 4 ||
+        pack.substr(0, prefix.size()) != prefix) {
         return std::nullopt;
     }
     int world = 0;
@@ -44,7 +45,8 @@ LevelLoadReport startLevelFromCommandLine(Game& game, std::string_view levelPath
     const std::string_view folder = slash == std::string_view::npos ? "" : levelPath.substr(0, slash);
     const std::string_view name = slash == std::string_view::npos ? levelPath : levelPath.substr(slash + 1);
     const std::size_t folderSlash = folder.rfind('/');
-    const std::string_view pack = folderSlash == std::string_view::npos ? folder : folder.substr(folderSlash + 1);
+    const std::string_view pack =
+        folderSlash == std::string_view::npos ? folder : folder.substr(folderSlash + 1);
 
     MenuState& menu = game.menu;
     menu.levelName = std::string(name);

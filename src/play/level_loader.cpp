@@ -9,7 +9,7 @@
 #include "play/level_frame.h"
 #include "play/object_catalogue.h"
 #include "play/object_factory.h"
-#include "progress/progress.h"
+#include "progress/achievements.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,9 +35,12 @@ constexpr double kScoringDefenceLimit = 1000;
 
 // Bird sprites whose first meeting earns an achievement.
 constexpr std::pair<const char*, const char*> kBirdKindAchievements[] = {
-    {"BIRD_BLUE", "Split it!"},           {"BIRD_YELLOW", "Speed is the Essence"},
-    {"BIRD_GREY", "Boom Boom!"},          {"BIRD_GREEN", "Mother of all Bombs"},
-    {"BIRD_BOOMERANG", "Return to Sender"}, {"BIRD_BIG_BROTHER", "Seeing Red"},
+    {"BIRD_BLUE", "Split it!"},
+    {"BIRD_YELLOW", "Speed is the Essence"},
+    {"BIRD_GREY", "Boom Boom!"},
+    {"BIRD_GREEN", "Mother of all Bombs"},
+    {"BIRD_BOOMERANG", "Return to Sender"},
+    {"BIRD_BIG_BROTHER", "Seeing Red"},
 };
 
 // Hidden prizes that a level drops once they are won: by world and level number, a golden-egg
@@ -61,7 +64,9 @@ constexpr HiddenPrize kHiddenPrizes[] = {
     {14, 2, "Level18", nullptr, "ExtraGoldenEgg_1", true},
 };
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v) {
+    return std::isfinite(v);
+}
 
 // A finite number, or the fallback when the value is absent; nothing for any other value.
 std::optional<double> finiteOr(const DataValue& value, double fallback) {
@@ -80,7 +85,9 @@ std::optional<int> wholeNumber(const DataValue& value) {
     return static_cast<int>(*n);
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 class LevelBuild {
 public:
@@ -123,8 +130,8 @@ public:
             angle = 0;
         }
         PlayState& play = game_.play;
-        Result<std::string> created = createObject(game_, *definition, name, *x * play.scaleFactor,
-                                                   *y * play.scaleFactor);
+        Result<std::string> created =
+            createObject(game_, *definition, name, *x * play.scaleFactor, *y * play.scaleFactor);
         if (!created) {
             problem("object " + quoted(name) + ": " + created.error + "; skipped");
             return;
@@ -148,14 +155,16 @@ public:
             const DataValue& start = entry["startNumber"];
             std::optional<int> number = wholeNumber(start);
             if (!start.isNil() && (!number || *number < 1)) {
-                problem("bird " + quoted(name) + " has a start number that is no whole number from 1; it takes " +
+                problem("bird " + quoted(name) +
+                        " has a start number that is no whole number from 1; it takes " +
                         std::to_string(play.birdsCounter));
                 number.reset();
             }
             object.startNumber = number.value_or(play.birdsCounter);
         }
 
-        const double margin = object.fields["type"].stringOr("") == "circle" ? object.radius : object.width;
+        const double margin =
+            std::as_const(object.fields)["type"].stringOr("") == "circle" ? object.radius : object.width;
         play.levelLeftEdge = std::min(play.levelLeftEdge, object.x - margin);
         play.levelRightEdge = std::max(play.levelRightEdge, object.x + margin);
     }
@@ -181,7 +190,8 @@ public:
         WorldState& level = game_.play.objects;
         for (const std::string* end : {end1, end2}) {
             if (!level.world.count(*end)) {
-                problem("joint " + quoted(joint.name) + ": object " + quoted(*end) + " is not in the level; skipped");
+                problem("joint " + quoted(joint.name) + ": object " + quoted(*end) +
+                        " is not in the level; skipped");
                 return;
             }
         }
@@ -197,7 +207,8 @@ public:
         std::optional<int> coordType =
             entry["coordType"].isNil() ? std::optional<int>(0) : wholeNumber(entry["coordType"]);
         if (!type || !coordType || (*coordType != 0 && *coordType != 2)) {
-            problem("joint " + quoted(joint.name) + " has a type or coordType the game does not know; skipped");
+            problem("joint " + quoted(joint.name) +
+                    " has a type or coordType the game does not know; skipped");
             return;
         }
         joint.type = *type;
@@ -442,7 +453,8 @@ double setUpObjects(Game& game) {
         } else if (object.levelGoal) {
             maxScore += object.strength * 10 + tuning.pigletteDestroyedScoreIncrement;
         } else if (object.defence <= kScoringDefenceLimit) {
-            maxScore += object.strength * 10 + def["destroyedScoreInc"].numberOr(tuning.blockDestroyedScoreIncrement);
+            maxScore +=
+                object.strength * 10 + def["destroyedScoreInc"].numberOr(tuning.blockDestroyedScoreIncrement);
         }
     }
     return maxScore;
@@ -492,7 +504,8 @@ void setProvisionalLevelLimits(Game& game) {
         return;
     }
     const double margin = 0.75 * game.services.host->screenWidth() * play.view.physicsScale;
-    game.services.physics->setLevelLimits(play.levelLeftEdge - margin, -10000, play.levelRightEdge + margin, 20);
+    game.services.physics->setLevelLimits(play.levelLeftEdge - margin, -10000, play.levelRightEdge + margin,
+                                          20);
 }
 
 void removeLoadedObject(DataValue& loadedObjects, const std::string& name, bool withJoints) {
@@ -546,8 +559,8 @@ void filterLoadedLevel(Game& game, DataValue& loadedObjects) {
         if (prize.world != world || prize.level != level) {
             continue;
         }
-        const bool won = prize.slot ? settings["openGoldenEggLevels"].has(prize.slot)
-                                    : settings[prize.flag].boolOr(false);
+        const bool won =
+            prize.slot ? settings["openGoldenEggLevels"].has(prize.slot) : settings[prize.flag].boolOr(false);
         if (won) {
             removeLoadedObject(loadedObjects, prize.object, prize.withJoints);
         }
@@ -641,7 +654,8 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
     }
     std::optional<double> physicsToWorld = finiteOr(file["physicsToWorld"], kAbsentPhysicsToWorld);
     if (!physicsToWorld || *physicsToWorld <= 0) {
-        build.problem("physicsToWorld is no positive number; taken as " + formatLogNumber(kAbsentPhysicsToWorld));
+        build.problem("physicsToWorld is no positive number; taken as " +
+                      formatLogNumber(kAbsentPhysicsToWorld));
         physicsToWorld = kAbsentPhysicsToWorld;
     }
     play.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;

@@ -22,8 +22,8 @@ constexpr double kMinimumPolygonArea = 1e-4;
 constexpr double kLargestDrawOrder = 1e6;
 
 // Physical values a definition takes from its material when it has none of its own.
-constexpr std::string_view kMaterialFields[] = {"density", "friction",  "restitution", "controllable",
-                                                "strength", "defence", "z_order"};
+constexpr std::string_view kMaterialFields[] = {"density",  "friction", "restitution", "controllable",
+                                                "strength", "defence",  "z_order"};
 
 void fillFromMaterial(const Game& game, DataValue& definition) {
     const std::string* materialName = std::as_const(definition)["material"].string();
@@ -40,7 +40,9 @@ void fillFromMaterial(const Game& game, DataValue& definition) {
     }
 }
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v) {
+    return std::isfinite(v);
+}
 
 // A number of the definition: the fallback when absent, nothing when present but unusable.
 std::optional<double> numberField(const DataValue& definition, std::string_view field, double fallback) {
@@ -118,7 +120,8 @@ Result<Shape> measure(const Game& game, const DataValue& definition, const std::
             if (!vx || !vy || !finite(*vx) || !finite(*vy)) {
                 return Result<Shape>::failure("vertex " + std::to_string(i) + " is not a finite point");
             }
-            shape.vertices.push_back({*vx * shape.width - shape.width / 2, *vy * shape.height - shape.height / 2});
+            shape.vertices.push_back(
+                {*vx * shape.width - shape.width / 2, *vy * shape.height - shape.height / 2});
         }
         double area = 0;
         for (std::size_t i = 0; i < shape.vertices.size(); ++i) {
@@ -159,8 +162,8 @@ WorldObject& enterCreatedBody(Game& game, const BodyDef& body, std::string_view 
     return object;
 }
 
-Result<std::string> createObject(Game& game, std::string_view definitionName, std::optional<std::string_view> name,
-                                 double x, double y) {
+Result<std::string> createObject(Game& game, std::string_view definitionName,
+                                 std::optional<std::string_view> name, double x, double y) {
     DataValue* found = findBlockDefinition(game, definitionName);
     if (!found) {
         return failure(definitionName, "not in the object catalogue");

@@ -24,8 +24,8 @@ struct WorldObject;
 // polygon and circle, a name already taken, a body without a usable size or with numbers that
 // are not finite, a degenerate polygon, or a body the physics world refuses. The caller sets
 // the rotation, material and texture afterwards.
-Result<std::string> createObject(Game& game, std::string_view definition, std::optional<std::string_view> name,
-                                 double x, double y);
+Result<std::string> createObject(Game& game, std::string_view definition,
+                                 std::optional<std::string_view> name, double x, double y);
 
 // The live entry of a body the physics world has just created from `body`, with the geometry
 // filled in when the world has not entered it itself.

@@ -1,59 +1,200 @@
-// The set-up after the splashes. For now it fills only the settings the start-up and the audio
-// read; the level catalogue, the remaining defaults, the migration of older saves and the
-// menu pages join here as they are built, in the places marked below.
+// The set-up after the splashes. The fill gives every setting that reads as absent its default,
+// one field and one map key at a time, and never touches a field that reads well: older saves
+// keep what they hold, and fields this version does not know are carried along untouched.
 #include "progress/initialize_menu.h"
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/pause.h"
 #include "frame/slide_animation.h"
+#include "progress/level_catalogue.h"
+#include "progress/saved_records.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 namespace nf {
 
 namespace {
 
-void fillAbsentSettings(Game& game) {
-    DataValue& settings = game.settings;
-    if (!settings.has("audioEnabled")) {
-        settings.set("audioEnabled", true);
+enum class Kind { Flag, Number, WholeText, Map };
+
+bool readsAs(const DataValue& value, Kind kind) {
+    switch (kind) {
+    case Kind::Flag:
+        return readFlag(value).has_value();
+    case Kind::Number:
+        return readNumber(value).has_value();
+    case Kind::WholeText:
+        return readWholeNumber(value).has_value();
+    case Kind::Map:
+        return value.isTable();
+    }
+    return false;
+}
+
+class Fill {
+public:
+    explicit Fill(Game& game) : game_(game) {}
+
+    // True when the field was filled.
+    bool field(std::string_view name, Kind kind, DataValue value) {
+        const DataValue& stored = std::as_const(game_.settings)[name];
+        if (readsAs(stored, kind)) {
+            return false;
+        }
+        if (!stored.isNil()) {
+            game_.log("settings: " + std::string(name) + " holds a value of another kind; set to its default");
+        }
+        game_.settings.set(name, std::move(value));
+        return true;
+    }
+    // Every listed key of a map that reads as absent gets 1.
+    void mapKeys(std::string_view name, std::initializer_list<const char*> keys) {
+        field(name, Kind::Map, DataValue::table());
+        DataValue& map = game_.settings[name];
+        for (const char* key : keys) {
+            if (!readNumber(std::as_const(map)[key])) {
+                map.set(key, 1);
+            }
+        }
+    }
+
+private:
+    Game& game_;
+};
+
+void seedTotals(Game& game, Fill& fill) {
+    int stars = 0;
+    int levels = 0;
+    std::int64_t score = 0;
+    // The four older episodes; the Halloween one is counted by its own wins only.
+    for (const EpisodeInfo& episode : episodes().first(4)) {
+        const DataValue& group = game.progress.*episode.group;
+        const ScoreAndStars totals = calculateTotalScoreAndStars(game, group);
+        stars += totals.stars;
+        score += totals.score;
+        levels += calculateTotalLevelsCompleted(game, group);
+    }
+    fill.field("cumulativeStars", Kind::Number, stars);
+    fill.field("totalLevelsCompleted", Kind::Number, levels);
+    fill.field("cumulativeScore", Kind::WholeText, std::to_string(score));
+}
+
+// A world whose last level was won counts as completed; three of them also open their episode
+// to its end, as older editions did.
+void deriveWorldFlags(Game& game) {
+    SettingsRecord settings(game.settings);
+    for (int world = 1; world <= 14; ++world) {
+        const char* flag = worldCompletionFlag(world);
+        if (settings.flag(flag)) {
+            continue;
+        }
+        const DataValue& pack = game.progress.levelOrder["pack" + std::to_string(world)];
+        const std::string* last = pack.at(pack.listSize()).string();
+        if (!last || !highscoreEntry(game.highscores, *last).completed()) {
+            continue;
+        }
+        settings.setFlag(flag);
+        if (world == 3) {
+            settings.setNumber("lastOpenLevel", 64);
+        } else if (world == 5) {
+            settings.setNumber("lastOpenLevelLP2", 43);
+        } else if (world == 8) {
+            settings.setNumber("lastOpenLevelLP3", 46);
+        }
     }
 }
 
-// Counts this start; the average session length is kept alongside once play time was banked.
-void countGameStart(Game& game) {
-    DataValue& settings = game.settings;
-    const DataValue& starts = settings["gameStarts"];
-    if (starts.isNil()) {
-        settings.set("gameStarts", 1);
+void deriveAllGoldFlags(Game& game) {
+    SettingsRecord settings(game.settings);
+    for (const EpisodeInfo& episode : episodes()) {
+        if (settings.flag(episode.allGoldFlag)) {
+            continue;
+        }
+        const ScoreAndStars totals = calculateTotalScoreAndStars(game, game.progress.*episode.group);
+        if (totals.maxStars > 0 && totals.stars >= totals.maxStars) {
+            settings.setFlag(episode.allGoldFlag);
+        }
+    }
+}
+
+// Slot states of a save older than the slots: found when the content has an entry, starred
+// when that entry is completed.
+void rebuildGoldenEggSlots(Game& game, Fill& fill) {
+    if (!fill.field("openGoldenEggLevels", Kind::Map, DataValue::table())) {
         return;
     }
-    const double count = starts.numberOr(0);
-    const DataValue& playtime = settings["playtime"];
-    if (!playtime.isNil() && count > 0) {
-        const double total =
-            playtime.isNumber() ? *playtime.number() : std::atof(playtime.stringOr("0").c_str());
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f", total / count);
-        settings.set("averagePlaytime", std::string(text));
+    SettingsRecord settings(game.settings);
+    const DataTable* mapping = game.progress.goldenEggLevelMapping.asTable();
+    for (const auto& [slot, content] : mapping->named()) {
+        const HighscoreEntryView entry = highscoreEntry(game.highscores, content.stringOr(""));
+        if (entry.exists()) {
+            settings.setGoldenEggSlot(slot, entry.completed() ? 2 : 1);
+        }
     }
-    settings.set("gameStarts", count + 1);
+}
+
+void countGameStart(Game& game) {
+    SettingsRecord settings(game.settings);
+    const std::optional<double> starts = settings.number("gameStarts");
+    if (!starts) {
+        settings.setNumber("gameStarts", 1);
+        return;
+    }
+    const std::optional<double> playtime = settings.number("playtime");
+    if (playtime && *starts > 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", *playtime / *starts);
+        game.settings.set("averagePlaytime", std::string(text));
+    }
+    settings.addToCount("gameStarts", 1);
 }
 
 } // namespace
 
-void initializeMenu(Game& game) {
-    // Level catalogue and golden-egg mapping: built here once the catalogue exists.
-    fillAbsentSettings(game);
-    // Completion and all-gold flags of older saves: derived here with the catalogue.
+void fillAndMigrateSettings(Game& game) {
+    buildLevelCatalogue(game.progress);
+    Fill fill(game);
+    fill.field("audioEnabled", Kind::Flag, true);
+    fill.field("appleShot", Kind::Flag, false);
+    fill.field("bullsEye", Kind::Flag, false);
+    seedTotals(game, fill);
+    fill.field("gameRestarted", Kind::Number, 0);
+    fill.field("birdsShooted", Kind::Number, 0);
+    for (const char* open : {"lastOpenLevel", "lastOpenLevelLP2", "lastOpenLevelLP3", "lastOpenLevelLP4",
+                             "lastOpenLevelLPH"}) {
+        fill.field(open, Kind::Number, 1);
+    }
+    deriveWorldFlags(game);
+    deriveAllGoldFlags(game);
+    fill.mapKeys("currentLevelSelectionPages", {"basic", "extra", "pack3", "pack4", "goldeneggs", "packH"});
+    fill.mapKeys("wardensAvailable", {"basic", "extra", "pack3", "pack4", "packH"});
+    fill.field("wardensUsedIn", Kind::Map, DataValue::table());
+    rebuildGoldenEggSlots(game, fill);
+    fill.field("selectedEpisode", Kind::Number, 1);
+    fill.field("tutorials", Kind::Map, DataValue::table());
     countGameStart(game);
+}
+
+void initializeMenu(Game& game) {
+    fillAndMigrateSettings(game);
     saveTblFileWrapper(game, "settings.tbl", "settings", true);
 
     // Menu pages: created here once the screens exist.
     game.menu.selectedMenuItem = -1;
     setActiveMenuPage(game, &game.menu.mainMenu);
+    if (!game.config.releaseBuild) {
+        // Testers get every level of every episode; it reaches the file at the next save.
+        SettingsRecord settings(game.settings);
+        for (const char* open : {"lastOpenLevel", "lastOpenLevelLP2", "lastOpenLevelLP3", "lastOpenLevelLP4",
+                                 "lastOpenLevelLPH"}) {
+            settings.setNumber(open, 200);
+        }
+        settings.setFlag("gameCompleted");
+    }
     game.frame.oldMenuPage = nullptr;
     newAnimation(game, "settingsPageScroll", "HIDDEN", &game.menu.settingsPage, 600, 600);
     newAnimation(game, "aboutPageScroll", "HIDDEN", &game.menu.about, 600, 600);

@@ -1,27 +1,20 @@
-// Progress operations the frame needs: the play-time bank, the achievement queue and the
-// leaderboard totals.
+// Progress as the other subsystems use it: the saved records, the level catalogue and totals,
+// star limits, golden eggs, achievements and leaderboards, and the play-time fold.
 #pragma once
 
-#include "frame/data_value.h"
-
-#include <string_view>
+#include "progress/achievements.h"
+#include "progress/golden_eggs.h"
+#include "progress/leaderboards.h"
+#include "progress/level_catalogue.h"
+#include "progress/saved_records.h"
+#include "progress/star_limits.h"
 
 namespace nf {
 
 struct Game;
 
-struct ScoreAndStars {
-    double score = 0;
-    int stars = 0;
-    int maxStars = 0;
-};
-
-// Adds the unbanked play time to the saved total; from the second banking on it is a text.
+// Folds the unbanked play time into `playtime` of the settings: the first fold stores a number,
+// every later one the rounded total as decimal text.
 void calculatePlaytime(Game& game);
-// Queues an achievement the id map knows, once; at the head when front is set.
-void addToAchievementUnlockQueue(Game& game, std::string_view name, bool front = false);
-// Totals of an episode group (a list of level-name lists) over its completed levels.
-ScoreAndStars calculateTotalScoreAndStars(const Game& game, const DataValue& group);
-void postTotalHighScores(Game& game);
 
 } // namespace nf

@@ -262,7 +262,7 @@ TEST_F(Box2dWorldTest, StacksLeftAloneComeToRestWithoutDamageOrSound) {
         EXPECT_LT(loudest(), 3.0);
         for (const auto& [name, o] : state.world) {
             SCOPED_TRACE(name);
-            const Material& m = name == "ground" ? Material{"", 30, 0, 0, 0, 0}
+            const Material& m = name == "ground"        ? Material{"", 30, 0, 0, 0, 0}
                                 : o.material == "wood"  ? kWood
                                 : o.material == "rock"  ? kRock
                                 : o.material == "light" ? kLight
@@ -846,11 +846,11 @@ TEST_F(Box2dWorldTest, AnglesStayWithinOneTurn) {
         ASSERT_GT(a, -std::numbers::pi);
         ASSERT_LE(a, std::numbers::pi);
     }
-    for (const auto& [given, wrapped] : std::vector<std::pair<double, double>>{
-             {7.0, 7.0 - 2 * std::numbers::pi},
-             {-std::numbers::pi, std::numbers::pi},
-             {3 * std::numbers::pi / 2, -std::numbers::pi / 2},
-             {-20.0, -20.0 + 6 * std::numbers::pi}}) {
+    for (const auto& [given, wrapped] :
+         std::vector<std::pair<double, double>>{{7.0, 7.0 - 2 * std::numbers::pi},
+                                                {-std::numbers::pi, std::numbers::pi},
+                                                {3 * std::numbers::pi / 2, -std::numbers::pi / 2},
+                                                {-20.0, -20.0 + 6 * std::numbers::pi}}) {
         world.setRotation("spinner", given);
         EXPECT_NEAR(at("spinner").angle, wrapped, 1e-9);
     }

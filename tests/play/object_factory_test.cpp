@@ -243,9 +243,9 @@ TEST_F(FactoryTest, DamageBandsFollowTheShareOfStrengthLeft) {
     };
     // The definition's strength is its material's 60; a band holds min < percent <= max.
     const Case cases[] = {
-        {60, "B_1", "B_1_BLINK", "B_1"}, {31, "B_1", "B_1_BLINK", "B_1"}, {30, "B_2", "B_2", "B_2_SMILE"},
-        {1, "B_2", "B_2", "B_2_SMILE"},  {0, "CURRENT", "CURRENT", "CURRENT"},
-        {-4, "CURRENT", "CURRENT", "CURRENT"},
+        {60, "B_1", "B_1_BLINK", "B_1"},      {31, "B_1", "B_1_BLINK", "B_1"},
+        {30, "B_2", "B_2", "B_2_SMILE"},      {1, "B_2", "B_2", "B_2_SMILE"},
+        {0, "CURRENT", "CURRENT", "CURRENT"}, {-4, "CURRENT", "CURRENT", "CURRENT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strength);

@@ -133,14 +133,19 @@ public:
     std::vector<std::string> reads;
 };
 
-// A Game on the test fakes with the recording physics world and a level store of its own.
+// A Game on the test fakes with the recording physics world and a level store of its own; a
+// test may hand in another level store or sprite renderer.
 struct PlayTestGame {
-    explicit PlayTestGame(GameData data = {}, LevelStore* levelStore = nullptr)
+    explicit PlayTestGame(GameData data = {}, LevelStore* levelStore = nullptr,
+                          SpriteRenderer* sprites = nullptr)
         : fakes(std::make_unique<TestServices>()), physics(std::make_unique<RecordingPhysics>()),
           levels(std::make_unique<MemoryLevelStore>()) {
         Services services = fakes->table();
         services.physics = physics.get();
         services.levels = levelStore ? levelStore : levels.get();
+        if (sprites) {
+            services.sprites = sprites;
+        }
         game = std::make_unique<Game>(services, std::move(data), DataValue::table(), DataValue::table());
         physics->setWorldState(&game->play.objects);
     }

@@ -45,7 +45,8 @@ public:
     void takes(const std::string& stem, int count, const std::function<Samples(int, Rng&)>& make,
                const std::string& suffix = "") {
         for (int k = 1; k <= count; ++k) {
-            sameName(stem + "a" + std::to_string(k) + suffix, [make, k](Rng& rng) { return make(k - 1, rng); });
+            sameName(stem + "a" + std::to_string(k) + suffix,
+                     [make, k](Rng& rng) { return make(k - 1, rng); });
         }
     }
 };
@@ -59,19 +60,24 @@ void addMaterials(Builder& b) {
     for (const Kind& kind : {Kind{"wood", Material::Wood, 6}, Kind{"rock", Material::Rock, 5}}) {
         std::string name = kind.name;
         Material m = kind.material;
-        b.takes(name + " collision ", kind.collisions, [m](int v, Rng& rng) { return materialCollision(m, v, rng); });
+        b.takes(name + " collision ", kind.collisions,
+                [m](int v, Rng& rng) { return materialCollision(m, v, rng); });
         b.takes(name + " damage ", 3, [m](int v, Rng& rng) { return materialDamage(m, v, rng); });
         b.takes(name + " destroyed ", 3, [m](int v, Rng& rng) { return materialDestroyed(m, v, rng); });
     }
     // The light material's collisions live under an "ice" prefix.
     for (int k = 1; k <= 8; ++k) {
-        b.effect("light collision a" + std::to_string(k), "sfx/ice light collision a" + std::to_string(k) + ".wav",
+        b.effect("light collision a" + std::to_string(k),
+                 "sfx/ice light collision a" + std::to_string(k) + ".wav",
                  [k](Rng& rng) { return materialCollision(Material::Light, k - 1, rng); });
     }
     b.takes("light damage ", 3, [](int v, Rng& rng) { return materialDamage(Material::Light, v, rng); });
-    b.takes("light destroyed ", 3, [](int v, Rng& rng) { return materialDestroyed(Material::Light, v, rng); });
-    b.blankName("wood_rolling", ClipKind::EffectLoop, [](Rng& rng) { return materialRolling(Material::Wood, rng); });
-    b.blankName("rock_rolling", ClipKind::EffectLoop, [](Rng& rng) { return materialRolling(Material::Rock, rng); });
+    b.takes("light destroyed ", 3,
+            [](int v, Rng& rng) { return materialDestroyed(Material::Light, v, rng); });
+    b.blankName("wood_rolling", ClipKind::EffectLoop,
+                [](Rng& rng) { return materialRolling(Material::Wood, rng); });
+    b.blankName("rock_rolling", ClipKind::EffectLoop,
+                [](Rng& rng) { return materialRolling(Material::Rock, rng); });
     b.blankName("light_rolling", ClipKind::EffectLoop,
                 [](Rng& rng) { return materialRolling(Material::Light, rng); });
 }
@@ -86,7 +92,8 @@ void addBirds(Builder& b) {
         b.blankName(stem + "_select", ClipKind::Effect, [bird](Rng& rng) { return birdSelect(bird, rng); });
     }
     // The big brother's impacts: the first bird's, lower.
-    b.takes("bird 01 collision ", 4, [](int v, Rng& rng) { return birdCollision(1, v, true, rng); }, "_low");
+    b.takes(
+        "bird 01 collision ", 4, [](int v, Rng& rng) { return birdCollision(1, v, true, rng); }, "_low");
     b.sameName("bird_06_flying", [](Rng& rng) { return birdFlying(6, rng); });
     b.sameName("boomerang_select", boomerangSelect);
     b.sameName("boomerang_swish", boomerangSwish);

@@ -115,8 +115,8 @@ Samples thump(double fromHz, double toHz, double sweep, double decay) {
 
 Samples click(double seconds, double hz, double q, Pass pass, Rng& rng) {
     return shapedNoise(
-        seconds, [seconds](double t) { return attackDecay(t, 0.0005, seconds); }, [hz](double) { return hz; }, q,
-        pass, rng);
+        seconds, [seconds](double t) { return attackDecay(t, 0.0005, seconds); }, [hz](double) { return hz; },
+        q, pass, rng);
 }
 
 // A voice: a source between a sine and a saw, gliding along `pitch` (Hz over u, 0 to 1),
@@ -201,7 +201,9 @@ std::vector<Formants::Band> beak(const BirdKind& k) {
 Samples chirp(const BirdKind& k, double seconds, double from, double to, double curve, Rng& rng) {
     Voice v;
     v.seconds = seconds;
-    v.pitch = [k, from, to, curve](double u) { return k.hz * from * std::pow(to / from, std::pow(u, curve)); };
+    v.pitch = [k, from, to, curve](double u) {
+        return k.hz * from * std::pow(to / from, std::pow(u, curve));
+    };
     v.amp = [seconds](double u) { return gate(u * seconds, seconds, 0.006, seconds * 0.35); };
     v.buzz = k.buzz * 0.5;
     v.vibratoHz = k.vibratoHz;
@@ -221,7 +223,7 @@ Samples squawk(const BirdKind& k, double seconds, std::function<double(double)> 
     v.formants = beak(k);
     v.vibratoHz = k.vibratoHz;
     v.vibratoDepth = k.vibratoDepth * 0.6;
-    v.rasp = k.rasp + 0.05;
+    v.rasp = k.rasp * 0.5 + 0.02;
     v.jitter = 0.2;
     v.flutterHz = 35;
     v.flutterDepth = roughness;
@@ -304,13 +306,17 @@ Samples pop(Rng& rng) {
 }
 
 Samples glassTinkle(double hz, double decay, Rng& rng) {
-    return strike(hz, {{1, 1, decay}, {2.32, 0.5, decay * 0.7}, {4.25, 0.3, decay * 0.5}, {6.63, 0.2, decay * 0.35}},
-                  decay * 1.4, rng, 0.04);
+    return strike(
+        hz, {{1, 1, decay}, {2.32, 0.5, decay * 0.7}, {4.25, 0.3, decay * 0.5}, {6.63, 0.2, decay * 0.35}},
+        decay * 1.4, rng, 0.04);
 }
 
 Samples woodKnock(double hz, double decayScale, Rng& rng) {
-    Samples out = strike(hz, {{1, 1, 0.09 * decayScale}, {2.4, 0.5, 0.06 * decayScale},
-                              {3.9, 0.3, 0.04 * decayScale}, {5.6, 0.15, 0.03 * decayScale}},
+    Samples out = strike(hz,
+                         {{1, 1, 0.09 * decayScale},
+                          {2.4, 0.5, 0.06 * decayScale},
+                          {3.9, 0.3, 0.04 * decayScale},
+                          {5.6, 0.15, 0.03 * decayScale}},
                          0.3, rng);
     mixAt(out, click(0.012, 1800, 1.2, Pass::Band, rng), 0, 0.6);
     mixAt(out, thump(110, 80, 0.02, 0.08), 0, 0.4);
@@ -318,7 +324,8 @@ Samples woodKnock(double hz, double decayScale, Rng& rng) {
 }
 
 Samples rockKnock(double hz, Rng& rng) {
-    Samples out = strike(hz, {{1, 1, 0.05}, {1.7, 0.6, 0.04}, {2.9, 0.4, 0.03}, {4.4, 0.25, 0.02}}, 0.3, rng, 0.05);
+    Samples out =
+        strike(hz, {{1, 1, 0.05}, {1.7, 0.6, 0.04}, {2.9, 0.4, 0.03}, {4.4, 0.25, 0.02}}, 0.3, rng, 0.05);
     mixAt(out, click(0.02, 1200, 0.7, Pass::Band, rng), 0, 0.9);
     addCrackle(out, 0, 0.03, 1500, 3500, 1.2, 0.3, rng, falling);
     mixAt(out, thump(90, 60, 0.02, 0.1), 0, 0.5);
@@ -402,14 +409,14 @@ Samples materialDestroyed(Material material, int variant, Rng& rng) {
     switch (material) {
     case Material::Wood: {
         Samples out = shapedNoise(
-            0.8, [](double t) { return attackDecay(t, 0.003, 0.5); },
-            [](double u) { return 1200 - 600 * u; }, 0.7, Pass::Band, rng);
+            0.8, [](double t) { return attackDecay(t, 0.003, 0.5); }, [](double u) { return 1200 - 600 * u; },
+            0.7, Pass::Band, rng);
         for (float& s : out) {
             s *= 0.6f;
         }
         int pieces = 12 + 3 * variant;
-        mixAt(out, scatter(pieces, 0.6, rng, [&](int) { return woodKnock(rng.range(150, 400), 0.8, rng); }), 0,
-              0.9);
+        mixAt(out, scatter(pieces, 0.6, rng, [&](int) { return woodKnock(rng.range(150, 400), 0.8, rng); }),
+              0, 0.9);
         addCrackle(out, 0, 0.5, 400, 2000, 1.3, 0.6, rng, fallingFast);
         mixAt(out, thump(100, 60, 0.03, 0.2), 0, 0.7);
         return out;
@@ -422,7 +429,8 @@ Samples materialDestroyed(Material material, int variant, Rng& rng) {
             s *= 0.7f;
         }
         int pieces = 9 + 2 * variant;
-        mixAt(out, scatter(pieces, 0.7, rng, [&](int) { return rockKnock(rng.range(90, 200), rng); }), 0, 0.9);
+        mixAt(out, scatter(pieces, 0.7, rng, [&](int) { return rockKnock(rng.range(90, 200), rng); }), 0,
+              0.9);
         addCrackle(out, 0, 0.7, 600, 1800, 1.2, 0.5, rng, fallingFast);
         mixAt(out, thump(80, 50, 0.04, 0.3), 0, 0.8);
         return out;
@@ -568,7 +576,8 @@ Samples birdMisc(int variant, Rng& rng) {
         double from = rng.range(0.8, 1.5);
         double to = rng.range(0.8, 1.5);
         if (variant % 4 == 3 && i == count - 1) {
-            parts.push_back(squawk(k, 0.18, [](double u) { return 1.2 - 0.3 * u; }, 0.2, rng));
+            parts.push_back(squawk(
+                k, 0.18, [](double u) { return 1.2 - 0.3 * u; }, 0.2, rng));
         } else {
             parts.push_back(chirp(k, seconds, from, to, rng.range(0.5, 1.5), rng));
         }
@@ -607,8 +616,9 @@ Samples birdNextMilitary(int variant, Rng& rng) {
     k.hz *= 0.6;
     k.formantHz *= 0.75;
     auto hup = [&](double seconds) {
-        return squawk(k, seconds, [](double u) { return u < 0.2 ? 0.9 + 0.4 * smooth(u / 0.2) : 1.3 - 0.2 * u; },
-                      0.2, rng);
+        return squawk(
+            k, seconds, [](double u) { return u < 0.2 ? 0.9 + 0.4 * smooth(u / 0.2) : 1.3 - 0.2 * u; }, 0.2,
+            rng);
     };
     if (variant % 3 == 0) {
         return hup(0.16);
@@ -626,7 +636,8 @@ Samples redBirdYell(int variant, Rng& rng) {
     return squawk(
         k, seconds,
         [](double u) {
-            return u < 0.2 ? 1.0 + 0.35 * smooth(u / 0.2) : (u < 0.7 ? 1.35 : 1.35 - 0.25 * smooth((u - 0.7) / 0.3));
+            return u < 0.2 ? 1.0 + 0.35 * smooth(u / 0.2)
+                           : (u < 0.7 ? 1.35 : 1.35 - 0.25 * smooth((u - 0.7) / 0.3));
         },
         0.3, rng);
 }
@@ -634,7 +645,8 @@ Samples redBirdYell(int variant, Rng& rng) {
 Samples birdPushingEggOut(Rng& rng) {
     BirdKind k = birdKind(5);
     k.hz *= 0.6;
-    Samples out = squawk(k, 0.6, [](double u) { return 0.9 + 0.2 * u; }, 0.6, rng);
+    Samples out = squawk(
+        k, 0.6, [](double u) { return 0.9 + 0.2 * u; }, 0.6, rng);
     for (float& s : out) {
         s *= 0.7f;
     }
@@ -646,7 +658,8 @@ Samples birdPushingEggOut(Rng& rng) {
 Samples bigBrotherFlying(Rng& rng) {
     BirdKind k = birdKind(0);
     Samples out = squawk(
-        k, 1.2, [](double u) { return u < 0.3 ? 0.9 + 0.4 * smooth(u / 0.3) : 1.3 - 0.45 * smooth((u - 0.3) / 0.7); },
+        k, 1.2,
+        [](double u) { return u < 0.3 ? 0.9 + 0.4 * smooth(u / 0.3) : 1.3 - 0.45 * smooth((u - 0.3) / 0.7); },
         0.2, rng);
     mixAt(out, wind(1.3, 300, 1200, rng), 0, 0.2);
     return out;
@@ -654,23 +667,27 @@ Samples bigBrotherFlying(Rng& rng) {
 
 Samples bigBrotherAwakens(Rng& rng) {
     Samples out = shapedNoise(
-        1.4, [](double t) { return gate(t, 1.4, 0.3, 0.5); }, [](double) { return 150.0; }, 0.7, Pass::Low, rng,
-        true);
+        1.4, [](double t) { return gate(t, 1.4, 0.3, 0.5); }, [](double) { return 150.0; }, 0.7, Pass::Low,
+        rng, true);
     for (float& s : out) {
         s *= 0.6f;
     }
-    mixAt(out, squawk(birdKind(0), 1.2, [](double u) { return 0.6 + 0.6 * smooth(u); }, 0.7, rng), 0.15, 0.9);
+    mixAt(out,
+          squawk(
+              birdKind(0), 1.2, [](double u) { return 0.6 + 0.6 * smooth(u); }, 0.7, rng),
+          0.15, 0.9);
     return out;
 }
 
 Samples bigBrotherSelect(Rng& rng) {
-    return squawk(birdKind(0), 0.35, [](double u) { return 1.1 - 0.2 * u; }, 0.4, rng);
+    return squawk(
+        birdKind(0), 0.35, [](double u) { return 1.1 - 0.2 * u; }, 0.4, rng);
 }
 
 Samples bigBrotherYell(Rng& rng) {
     return squawk(
-        birdKind(0), 0.9, [](double u) { return u < 0.25 ? 0.9 + 0.5 * smooth(u / 0.25) : 1.4 - 0.2 * u; }, 0.35,
-        rng);
+        birdKind(0), 0.9, [](double u) { return u < 0.25 ? 0.9 + 0.5 * smooth(u / 0.25) : 1.4 - 0.2 * u; },
+        0.35, rng);
 }
 
 Samples boomerangSelect(Rng& rng) {
@@ -702,7 +719,10 @@ Samples boomerangActivate(Rng& rng) {
     for (float& s : out) {
         s *= 0.6f;
     }
-    mixAt(out, squawk(birdKind(6), 0.25, [](double u) { return 1.1 + 0.2 * u; }, 0.2, rng), 0.2, 0.9);
+    mixAt(out,
+          squawk(
+              birdKind(6), 0.25, [](double u) { return 1.1 + 0.2 * u; }, 0.2, rng),
+          0.2, 0.9);
     return out;
 }
 
@@ -720,9 +740,10 @@ Samples pigIdle(int variant, Rng& rng) {
     double hz = 150 + 12 * (variant % 6);
     switch (variant % 5) {
     case 0:
-        return oink({hz, 0.3, 0.25, 0.3, 0.2}, rng);
+        return oink({hz, 0.3, 0.25, 0.3, 0.35}, rng);
     case 1:
-        return concat({oink({hz, 0.2, 0.2, 0.25, 0.2}, rng), oink({hz * 1.1, 0.26, 0.25, 0.35, 0.2}, rng)}, 0.06);
+        return concat({oink({hz, 0.2, 0.2, 0.25, 0.2}, rng), oink({hz * 1.1, 0.26, 0.25, 0.35, 0.2}, rng)},
+                      0.06);
     case 2:
         return snort(0.3, 800, rng);
     case 3: {
@@ -739,8 +760,8 @@ Samples pigDestroyed(Rng& rng) {
     Samples out = pop(rng);
     mixAt(out, oink({420, 0.3, 0.2, 0.6, 0.1, 0.5}, rng), 0.02, 0.5);
     Samples poof = shapedNoise(
-        0.3, [](double t) { return attackDecay(t, 0.005, 0.25); }, [](double u) { return 1500 - 900 * u; }, 0.8,
-        Pass::Band, rng);
+        0.3, [](double t) { return attackDecay(t, 0.005, 0.25); }, [](double u) { return 1500 - 900 * u; },
+        0.8, Pass::Band, rng);
     mixAt(out, poof, 0, 0.4);
     return out;
 }
@@ -778,8 +799,8 @@ Samples levelFailedPiglets(int variant, Rng& rng) {
 
 Samples levelClearMilitary(int variant, Rng& rng) {
     Song song{150, 8, false, {}};
-    const char* call = variant == 0 ? "g4 .5 c5 .5 e5 .5 g5 1.5 e5 .5 g5 3"
-                                    : "c5 .33 c5 .33 c5 .34 g5 1 e5 .5 g5 .5 c6 3";
+    const char* call =
+        variant == 0 ? "g4 .5 c5 .5 e5 .5 g5 1.5 e5 .5 g5 3" : "c5 .33 c5 .33 c5 .34 g5 1 e5 .5 g5 .5 c6 3";
     song.parts.push_back({Instrument::Brass, 0.35, notesFrom(0, call), 0.2});
     song.parts.push_back({Instrument::Snare, 0.25, hitsFrom(0, "xoooxoooxoxoxxxx", 0.125, 1)});
     song.parts.push_back({Instrument::Kick, 0.45, hitsFrom(0, "x.......x.......", 0.125, 1)});
@@ -826,11 +847,12 @@ Samples explosion(double size, bool woodenBox, Rng& rng) {
     mixAt(out, click(0.03, 1500, 0.4, Pass::High, rng), 0, 0.6);
     addCrackle(out, 0.05, 0.8, 250, 2500, 1.2, 0.35, rng, fallingFast);
     Samples rumble = shapedNoise(
-        seconds, [size](double t) { return attackDecay(t, 0.02, 1.2 * size); }, [](double) { return 120.0; }, 0.7,
-        Pass::Low, rng, true);
+        seconds, [size](double t) { return attackDecay(t, 0.02, 1.2 * size); }, [](double) { return 120.0; },
+        0.7, Pass::Low, rng, true);
     mixAt(out, rumble, 0, 0.5);
     if (woodenBox) {
-        mixAt(out, scatter(8, 0.5, rng, [&](int) { return woodKnock(rng.range(150, 350), 0.8, rng); }), 0.03, 0.5);
+        mixAt(out, scatter(8, 0.5, rng, [&](int) { return woodKnock(rng.range(150, 350), 0.8, rng); }), 0.03,
+              0.5);
     }
     softClip(out, 1.5);
     return out;
@@ -953,23 +975,28 @@ Samples menuBack(Rng& rng) {
 
 Samples specialBoost(Rng& rng) {
     Samples out = shapedNoise(
-        0.5, [](double t) { return gate(t, 0.5, 0.03, 0.3); }, [](double u) { return 300 + 2700 * u * u; }, 1.0,
-        Pass::Band, rng);
+        0.5, [](double t) { return gate(t, 0.5, 0.03, 0.3); }, [](double u) { return 300 + 2700 * u * u; },
+        1.0, Pass::Band, rng);
     Samples zip = buffer(0.3);
     Osc saw;
     Svf soft(3000, 0.8);
     for (std::size_t i = 0; i < zip.size(); ++i) {
         double t = static_cast<double>(i) / kSampleRate;
-        zip[i] = static_cast<float>(soft.low(saw.saw(400 * std::pow(4.0, t / 0.3))) * gate(t, 0.3, 0.01, 0.1));
+        zip[i] =
+            static_cast<float>(soft.low(saw.saw(400 * std::pow(4.0, t / 0.3))) * gate(t, 0.3, 0.01, 0.1));
     }
     normalizePeak(zip, 0);
     mixAt(out, zip, 0.05, 0.5);
-    mixAt(out, squawk(birdKind(3), 0.2, [](double u) { return 1.0 + 0.3 * u; }, 0.1, rng), 0.0, 0.6);
+    mixAt(out,
+          squawk(
+              birdKind(3), 0.2, [](double u) { return 1.0 + 0.3 * u; }, 0.1, rng),
+          0.0, 0.6);
     return out;
 }
 
 Samples specialEgg(Rng& rng) {
-    Samples out = squawk(birdKind(5), 0.15, [](double u) { return 1.0 - 0.2 * u; }, 0.3, rng);
+    Samples out = squawk(
+        birdKind(5), 0.15, [](double u) { return 1.0 - 0.2 * u; }, 0.3, rng);
     for (float& s : out) {
         s *= 0.6f;
     }
@@ -993,8 +1020,8 @@ Samples specialEgg(Rng& rng) {
 Samples specialGroup(Rng& rng) {
     BirdKind k = birdKind(2);
     Samples out = shapedNoise(
-        0.25, [](double t) { return attackDecay(t, 0.003, 0.2); }, [](double) { return 1800.0; }, 0.8, Pass::Band,
-        rng);
+        0.25, [](double t) { return attackDecay(t, 0.003, 0.2); }, [](double) { return 1800.0; }, 0.8,
+        Pass::Band, rng);
     for (float& s : out) {
         s *= 0.4f;
     }
@@ -1038,7 +1065,9 @@ Samples pumpkinBatsLaughter(int variant, Rng& rng) {
     Voice laugh;
     double base = variant == 0 ? 220 : 380;
     laugh.seconds = 0.7;
-    laugh.pitch = [base](double u) { return base * (1.0 - 0.3 * u) * (1 + 0.08 * std::sin(kPi * std::fmod(u * 4, 1.0))); };
+    laugh.pitch = [base](double u) {
+        return base * (1.0 - 0.3 * u) * (1 + 0.08 * std::sin(kPi * std::fmod(u * 4, 1.0)));
+    };
     laugh.amp = [](double u) {
         double syllable = std::sin(kPi * std::fmod(u * 4, 1.0));
         return syllable * syllable * (1 - 0.4 * u);
@@ -1062,7 +1091,8 @@ Samples pumpkinBatsLaughter(int variant, Rng& rng) {
     }
     double flap = 0.6 + 0.15 * squeaks;
     Samples wings = shapedNoise(
-        flap, [flap](double t) { return std::pow(std::abs(std::sin(kPi * 12 * t)), 4) * gate(t, flap, 0.05, 0.4); },
+        flap,
+        [flap](double t) { return std::pow(std::abs(std::sin(kPi * 12 * t)), 4) * gate(t, flap, 0.05, 0.4); },
         [](double) { return 800.0; }, 1.0, Pass::Band, rng);
     mixAt(out, wings, 0.5, 0.35);
     return out;

@@ -97,6 +97,10 @@ std::vector<Rendered> renderClips(const std::vector<ClipSpec>& clips, const fs::
             Samples samples = clip.make(rng);
             finishClip(samples, clip.kind, clip.id);
             Rendered& r = results[i];
+            if (!std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); })) {
+                r.error = "clip \"" + clip.id + "\" holds a sample that is not a number";
+                continue;
+            }
             r.seconds = secondsOf(samples);
             float peak = peakOf(samples);
             r.peakDb = peak > 0 ? 20 * std::log10(peak) : -200;
@@ -232,7 +236,8 @@ int main(int argc, char** argv) {
     for (const std::string& face : fontFaces()) {
         fs::copy_file(options.fontSource / face, fonts / face, fs::copy_options::overwrite_existing, ec);
         if (ec) {
-            return fail("cannot copy font face " + (options.fontSource / face).string() + ": " + ec.message());
+            return fail("cannot copy font face " + (options.fontSource / face).string() + ": " +
+                        ec.message());
         }
     }
 

@@ -305,7 +305,7 @@ Samples renderInstrument(Instrument instrument, double hz, double seconds, doubl
     case Instrument::Tom:
         return tom(hz > 0 ? hz : 110, velocity);
     case Instrument::Crash:
-        return filteredHit(2.0, 0.001, 1.6, 4000, 0.5, 2, velocity, rng);
+        return filteredHit(2.0, 0.001, 1.6, 4000, 0.5, 2, velocity * 0.5, rng);
     }
     return {};
 }
@@ -318,7 +318,8 @@ Samples renderSong(const Song& song, Rng& rng) {
     for (const Part& part : song.parts) {
         for (const Note& note : part.notes) {
             double hz = note.midi > 0 ? midiToHz(note.midi) : 0;
-            Samples clip = renderInstrument(part.instrument, hz, note.beats * beatSeconds, note.velocity, rng);
+            Samples clip =
+                renderInstrument(part.instrument, hz, note.beats * beatSeconds, note.velocity, rng);
             double at = note.beat * beatSeconds;
             if (song.looped) {
                 addLooped(dry, clip, at, part.gain);
@@ -418,14 +419,15 @@ void append(std::vector<Note>& into, const std::vector<Note>& more) {
 namespace {
 
 // One chord per bar (written as "d3 f3 a3 1" groups separated by '|'), held `beats` long.
-std::vector<Note> progression(std::string_view bars, double beatsPerBar, double velocity, double heldBeats = 0) {
+std::vector<Note> progression(std::string_view bars, double beatsPerBar, double velocity,
+                              double heldBeats = 0) {
     std::vector<Note> notes;
     double beat = 0;
     std::size_t start = 0;
     while (start <= bars.size()) {
         std::size_t end = bars.find('|', start);
-        std::string_view bar = bars.substr(start, end == std::string_view::npos ? bars.size() - start
-                                                                                 : end - start);
+        std::string_view bar =
+            bars.substr(start, end == std::string_view::npos ? bars.size() - start : end - start);
         std::string withLengths;
         std::string word;
         for (char c : std::string(bar) + " ") {
@@ -492,7 +494,8 @@ Samples titleThemeHalloween(Rng& rng) {
                          "bb5 1 a5 .5 g5 .5 f5 .5 e5 .5 d5 1  c#5 2 e5 1 a4 1";
     song.parts.push_back({Instrument::Lead, 0.32, notesFrom(0, melody), 0.35});
     song.parts.push_back({Instrument::MusicBox, 0.18, notesFrom(0, melody), 0.5});
-    const char* chords = "d4 f4 a4 | c#4 e4 a4 | d4 f4 bb4 | c#4 e4 a4 | d4 f4 a4 | c4 f4 a4 | d4 g4 bb4 | c#4 e4 a4";
+    const char* chords =
+        "d4 f4 a4 | c#4 e4 a4 | d4 f4 bb4 | c#4 e4 a4 | d4 f4 a4 | c4 f4 a4 | d4 g4 bb4 | c#4 e4 a4";
     song.parts.push_back({Instrument::Organ, 0.09, progression(chords, 4, 1, 3.8)});
     song.parts.push_back({Instrument::Bass, 0.42, walkingBass({38, 33, 34, 33, 38, 41, 43, 45}, 1)});
     std::vector<std::vector<double>> arp = {{62, 65, 69}, {61, 64, 69}, {62, 65, 70}, {61, 64, 69},
@@ -513,16 +516,19 @@ Samples atmosphereHalloween(Rng& rng) {
     Song song{84, 32, true, {}};
     song.echoBeats = 1.5;
     song.echoFeedback = 0.45;
-    const char* chords = "a3 c4 e4 | f3 a3 c4 | d3 f3 a3 | e3 g#3 b3 | a3 c4 e4 | c4 e4 g4 | d3 f3 a3 | e3 g#3 b3";
+    const char* chords =
+        "a3 c4 e4 | f3 a3 c4 | d3 f3 a3 | e3 g#3 b3 | a3 c4 e4 | c4 e4 g4 | d3 f3 a3 | e3 g#3 b3";
     song.parts.push_back({Instrument::Pad, 0.2, progression(chords, 4, 1)});
     song.parts.push_back({Instrument::Bass, 0.35,
-                          notesFrom(0, "a1 3 a1 1 f1 3 f1 1 d2 3 d2 1 e2 3 e1 1 a1 3 a1 1 c2 3 c2 1 "
-                                       "d2 3 d2 1 e2 3 e1 1", 0.8)});
+                          notesFrom(0,
+                                    "a1 3 a1 1 f1 3 f1 1 d2 3 d2 1 e2 3 e1 1 a1 3 a1 1 c2 3 c2 1 "
+                                    "d2 3 d2 1 e2 3 e1 1",
+                                    0.8)});
     const char* melody = "e5 2 - 1 c5 1  a4 3 - 1  f5 2 e5 1 d5 1  b4 3 g#4 1  e5 2 - 1 a5 1  g5 3 - 1 "
                          "f5 1.5 e5 .5 d5 2  e5 2 b4 2";
     song.parts.push_back({Instrument::Bell, 0.16, notesFrom(0, melody), 0.6});
-    song.parts.push_back({Instrument::Theremin, 0.08, notesFrom(16, "e5 2 - 1 a5 1 g5 3 - 1 f5 1.5 e5 .5 d5 2 e5 4"),
-                          0.5});
+    song.parts.push_back(
+        {Instrument::Theremin, 0.08, notesFrom(16, "e5 2 - 1 a5 1 g5 3 - 1 f5 1.5 e5 .5 d5 2 e5 4"), 0.5});
     // A slow heartbeat under the level.
     song.parts.push_back({Instrument::Kick, 0.4, hitsFrom(0, "xo......", 0.5, 8, 0.8)});
     song.parts.push_back({Instrument::Shaker, 0.07, hitsFrom(0, "..o...o.", 0.5, 8)});
@@ -543,10 +549,12 @@ Samples levelCompleteCue(Rng& rng) {
 
 Samples gameCompleteCue(Rng& rng) {
     Song song{112, 16, false, {}};
-    const char* melody = "a4 .5 d5 .5 f#5 .5 a5 .5 d6 2  b5 1 a5 1 g5 1 f#5 1  e5 .5 f#5 .5 g5 1 a5 1 b5 1  d6 4";
+    const char* melody =
+        "a4 .5 d5 .5 f#5 .5 a5 .5 d6 2  b5 1 a5 1 g5 1 f#5 1  e5 .5 f#5 .5 g5 1 a5 1 b5 1  d6 4";
     song.parts.push_back({Instrument::Brass, 0.3, notesFrom(0, melody), 0.3});
     song.parts.push_back({Instrument::Bell, 0.12, notesFrom(0, melody), 0.4});
-    song.parts.push_back({Instrument::Pad, 0.2, progression("d4 f#4 a4 | g3 b3 d4 | a3 c#4 e4 | d4 f#4 a4", 4, 1)});
+    song.parts.push_back(
+        {Instrument::Pad, 0.2, progression("d4 f#4 a4 | g3 b3 d4 | a3 c#4 e4 | d4 f#4 a4", 4, 1)});
     song.parts.push_back({Instrument::Bass, 0.35, walkingBass({38, 43, 45, 38}, 1)});
     song.parts.push_back({Instrument::Tom, 0.35, hitsFrom(0, "x..x..x.", 0.5, 3, 1, 45)});
     song.parts.push_back({Instrument::Snare, 0.25, hitsFrom(10, "xoxoxoxoxxxx", 0.1666, 1)});
@@ -559,12 +567,13 @@ Samples birdsIntroCue(Rng& rng) {
     Song song{80, 18, false, {}};
     song.echoBeats = 1.5;
     song.echoFeedback = 0.45;
-    song.parts.push_back({Instrument::Pad, 0.22, progression("d3 a3 d4 | bb2 f3 d4 | g2 d3 bb3 | a2 e3 c#4", 4, 1)});
+    song.parts.push_back(
+        {Instrument::Pad, 0.22, progression("d3 a3 d4 | bb2 f3 d4 | g2 d3 bb3 | a2 e3 c#4", 4, 1)});
     song.parts.push_back({Instrument::Bass, 0.3, notesFrom(0, "d2 4 bb1 4 g1 4 a1 6", 0.7)});
     song.parts.push_back({Instrument::Kick, 0.45, hitsFrom(0, "xo......", 0.5, 4, 0.7)});
     song.parts.push_back({Instrument::Kick, 0.6, hitsFrom(8, "xo..xo..", 0.5, 2, 0.9)});
-    song.parts.push_back({Instrument::Theremin, 0.14, notesFrom(4, "a4 2 d5 1 f5 1 e5 2 c#5 2 a4 1 bb4 1 a4 2 - 2 e5 2"),
-                          0.5});
+    song.parts.push_back({Instrument::Theremin, 0.14,
+                          notesFrom(4, "a4 2 d5 1 f5 1 e5 2 c#5 2 a4 1 bb4 1 a4 2 - 2 e5 2"), 0.5});
     song.parts.push_back({Instrument::Bell, 0.12, notesFrom(12, "d6 1 c#6 1 bb5 1 a5 3"), 0.6});
     song.parts.push_back({Instrument::Snare, 0.2, hitsFrom(14, "oooooooxxxxxxxxx", 0.125, 1)});
     song.parts.push_back({Instrument::Crash, 0.2, hitsFrom(16, "x", 1)});
@@ -573,8 +582,10 @@ Samples birdsIntroCue(Rng& rng) {
 
 Samples birdsBossCue(Rng& rng) {
     Song song{96, 8, false, {}};
-    song.parts.push_back({Instrument::Brass, 0.3, notesFrom(0, "d3 .5 d3 .5 - .5 d3 .5 f3 1 e3 1 d3 .5 d3 .5 - .5 "
-                                                              "g#3 .5 a3 2"), 0.2});
+    song.parts.push_back({Instrument::Brass, 0.3,
+                          notesFrom(0, "d3 .5 d3 .5 - .5 d3 .5 f3 1 e3 1 d3 .5 d3 .5 - .5 "
+                                       "g#3 .5 a3 2"),
+                          0.2});
     song.parts.push_back({Instrument::Pad, 0.2, chordAt(0, 6, {38, 45, 50}), 0});
     song.parts.push_back({Instrument::Pad, 0.2, chordAt(6, 2, {44, 50, 56})});
     song.parts.push_back({Instrument::Tom, 0.45, hitsFrom(0, "x.xx..x.x.xx.xxx", 0.5, 1, 1, 70)});
@@ -589,7 +600,8 @@ Samples birdsOutroCue(Rng& rng) {
     const char* melody = "f#5 1 a5 1 d6 2  c#6 1 b5 1 a5 2  g5 1 b5 1 a5 1 f#5 1  d5 4";
     song.parts.push_back({Instrument::Lead, 0.28, notesFrom(0, melody), 0.4});
     song.parts.push_back({Instrument::Bell, 0.12, notesFrom(0, melody), 0.4});
-    song.parts.push_back({Instrument::Pad, 0.2, progression("d4 f#4 a4 | a3 c#4 e4 | g3 b3 d4 | d4 f#4 a4", 4, 1)});
+    song.parts.push_back(
+        {Instrument::Pad, 0.2, progression("d4 f#4 a4 | a3 c#4 e4 | g3 b3 d4 | d4 f#4 a4", 4, 1)});
     song.parts.push_back({Instrument::Bass, 0.35, notesFrom(0, "d2 4 a1 4 g1 4 d2 4", 0.8)});
     song.parts.push_back({Instrument::Kick, 0.45, hitsFrom(0, "x...x...", 0.5, 6)});
     song.parts.push_back({Instrument::Brush, 0.3, hitsFrom(0, "..x...x.", 0.5, 6)});
@@ -606,7 +618,8 @@ Samples radioTitleTheme(Rng& rng) {
     song.parts.push_back({Instrument::Marimba, 0.25, notesFrom(0, melody)});
     song.parts.push_back({Instrument::Organ, 0.08,
                           progression("f4 a4 c5 | e4 g4 c5 | d4 f4 a4 | d4 f4 bb4 | f4 a4 c5 | e4 g4 c5 | "
-                                      "d4 f4 bb4 | f4 a4 c5", 4, 1, 3.8)});
+                                      "d4 f4 bb4 | f4 a4 c5",
+                                      4, 1, 3.8)});
     std::vector<Note> oomPah;
     double roots[] = {41, 36, 38, 34, 41, 36, 34, 41};
     for (int bar = 0; bar < 8; ++bar) {
@@ -627,13 +640,17 @@ Samples ambientTheme(int number, Rng& rng) {
         Song song{76, 32, true, {}};
         song.echoBeats = 1.5;
         song.echoFeedback = 0.5;
-        song.parts.push_back({Instrument::Pad, 0.22,
-                              progression("e3 g3 b3 | c3 e3 g3 | g3 b3 d4 | d3 f#3 a3 | e3 g3 b3 | c3 e3 g3 | "
-                                          "a3 c4 e4 | b2 d#3 f#3 a3", 4, 1)});
+        song.parts.push_back(
+            {Instrument::Pad, 0.22,
+             progression("e3 g3 b3 | c3 e3 g3 | g3 b3 d4 | d3 f#3 a3 | e3 g3 b3 | c3 e3 g3 | "
+                         "a3 c4 e4 | b2 d#3 f#3 a3",
+                         4, 1)});
         song.parts.push_back({Instrument::Bell, 0.14,
                               notesFrom(0, "b5 3 - 1 g5 3 - 1 d6 2 b5 2 a5 4 b5 2 e6 2 g5 4 "
-                                           "e5 2 c6 2 b5 3 d#5 1"), 0.7});
-        song.parts.push_back({Instrument::Bass, 0.3, notesFrom(0, "e2 4 c2 4 g1 4 d2 4 e2 4 c2 4 a1 4 b1 4", 0.7)});
+                                           "e5 2 c6 2 b5 3 d#5 1"),
+                              0.7});
+        song.parts.push_back(
+            {Instrument::Bass, 0.3, notesFrom(0, "e2 4 c2 4 g1 4 d2 4 e2 4 c2 4 a1 4 b1 4", 0.7)});
         return renderSong(song, rng);
     }
     if (number == 2) {
@@ -644,20 +661,22 @@ Samples ambientTheme(int number, Rng& rng) {
         song.parts.push_back({Instrument::MusicBox, 0.2, arpeggio(chords, 4, 1), 0.5});
         song.parts.push_back({Instrument::Pad, 0.12,
                               progression("a3 c4 e4 | e3 g3 b3 | f3 a3 c4 | g3 b3 d4 | a3 c4 e4 | e3 g3 b3 | "
-                                          "d3 f3 a3 | e3 g#3 b3", 4, 1)});
+                                          "d3 f3 a3 | e3 g#3 b3",
+                                          4, 1)});
         song.parts.push_back({Instrument::Theremin, 0.1,
                               notesFrom(0, "e5 4 d5 2 b4 2 c5 4 d5 4 e5 3 a5 1 g5 4 f5 2 e5 2 g#4 4"), 0.4});
-        song.parts.push_back({Instrument::Bass, 0.3, notesFrom(0, "a1 4 e2 4 f1 4 g1 4 a1 4 e2 4 d2 4 e1 4", 0.7)});
+        song.parts.push_back(
+            {Instrument::Bass, 0.3, notesFrom(0, "a1 4 e2 4 f1 4 g1 4 a1 4 e2 4 d2 4 e1 4", 0.7)});
         return renderSong(song, rng);
     }
     Song song{66, 24, true, {}};
     song.echoBeats = 1;
     song.echoFeedback = 0.4;
-    song.parts.push_back({Instrument::Organ, 0.12,
-                          progression("c4 eb4 g4 | ab3 c4 eb4 | f3 ab3 c4 | g3 b3 d4 | c4 eb4 g4 | g3 b3 d4 f4", 4, 1,
-                                      3.9)});
-    song.parts.push_back({Instrument::Bell, 0.12, notesFrom(0, "g5 2 eb5 2 c5 3 - 1 ab5 2 f5 2 d5 4 g5 3 c6 1 b5 4"),
-                          0.6});
+    song.parts.push_back(
+        {Instrument::Organ, 0.12,
+         progression("c4 eb4 g4 | ab3 c4 eb4 | f3 ab3 c4 | g3 b3 d4 | c4 eb4 g4 | g3 b3 d4 f4", 4, 1, 3.9)});
+    song.parts.push_back(
+        {Instrument::Bell, 0.12, notesFrom(0, "g5 2 eb5 2 c5 3 - 1 ab5 2 f5 2 d5 4 g5 3 c6 1 b5 4"), 0.6});
     song.parts.push_back({Instrument::Bass, 0.32, notesFrom(0, "c2 4 ab1 4 f1 4 g1 4 c2 4 g1 4", 0.8)});
     song.parts.push_back({Instrument::Brush, 0.2, hitsFrom(0, "x.o.x.o.", 0.5, 6, 0.7)});
     return renderSong(song, rng);
@@ -696,7 +715,8 @@ Samples funkyTheme(Rng& rng) {
     song.parts.push_back({Instrument::Clav, 0.1, stabs});
     song.parts.push_back({Instrument::Brass, 0.2,
                           notesFrom(16, "e5 .5 g5 .5 a5 .5 - .5 b5 .5 a5 .25 g5 .25 e5 1 - 4 "
-                                        "d5 .5 e5 .5 g5 .5 - .5 a5 .5 g5 .25 e5 .25 d5 1 - 1 d#5 2"), 0.3});
+                                        "d5 .5 e5 .5 g5 .5 - .5 a5 .5 g5 .25 e5 .25 d5 1 - 1 d#5 2"),
+                          0.3});
     song.parts.push_back({Instrument::Kick, 0.55, hitsFrom(0, "x.....x.x....x..", 0.25, 8)});
     song.parts.push_back({Instrument::Snare, 0.3, hitsFrom(0, "....x..o....x...", 0.25, 8)});
     song.parts.push_back({Instrument::Hat, 0.14, hitsFrom(0, "xoxoxoxoxoxoxoxo", 0.25, 8)});

@@ -67,7 +67,8 @@ std::vector<Note> notesFrom(double startBeat, std::string_view text, double velo
 // One step per character: 'x' full, 'o' soft, anything else none; repeated `repeats` times.
 std::vector<Note> hitsFrom(double startBeat, std::string_view pattern, double stepBeats, int repeats = 1,
                            double velocity = 1, double midi = 0);
-std::vector<Note> chordAt(double beat, double beats, std::initializer_list<double> midis, double velocity = 1);
+std::vector<Note> chordAt(double beat, double beats, std::initializer_list<double> midis,
+                          double velocity = 1);
 void append(std::vector<Note>& into, const std::vector<Note>& more);
 double noteNumber(std::string_view name);
 

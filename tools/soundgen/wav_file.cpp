@@ -25,13 +25,13 @@ std::string encodeWav(const Samples& samples, int sampleRate) {
     out += "RIFF";
     putLe(out, 36 + dataBytes, 4);
     out += "WAVEfmt ";
-    putLe(out, 16, 4);                                        // fmt chunk size
-    putLe(out, 1, 2);                                         // PCM
-    putLe(out, 1, 2);                                         // mono
-    putLe(out, static_cast<std::uint32_t>(sampleRate), 4);    // frames per second
+    putLe(out, 16, 4);                                         // fmt chunk size
+    putLe(out, 1, 2);                                          // PCM
+    putLe(out, 1, 2);                                          // mono
+    putLe(out, static_cast<std::uint32_t>(sampleRate), 4);     // frames per second
     putLe(out, static_cast<std::uint32_t>(sampleRate * 2), 4); // bytes per second
-    putLe(out, 2, 2);                                         // bytes per frame
-    putLe(out, 16, 2);                                        // bits per sample
+    putLe(out, 2, 2);                                          // bytes per frame
+    putLe(out, 16, 2);                                         // bits per sample
     out += "data";
     putLe(out, dataBytes, 4);
     for (float s : samples) {

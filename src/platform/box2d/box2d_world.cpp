@@ -20,7 +20,9 @@ constexpr double kMinArea = 1.0e-4;
 // Vertices closer than this are one (Box2D itself welds at half of it).
 constexpr double kWeld = b2_linearSlop;
 
-bool usable(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+bool usable(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
+}
 
 std::string text(double v) {
     char buffer[32];
@@ -28,7 +30,9 @@ std::string text(double v) {
     return buffer;
 }
 
-std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
 
 double wrapAngle(double a) {
     double w = std::remainder(a, 2.0 * std::numbers::pi);
@@ -183,6 +187,8 @@ struct Box2dWorld::Body {
     b2Body* body = nullptr;
     bool bird = false;
     bool circle = false;
+    // Rolling resistance of a dynamic circle, tied to the world's anchor.
+    b2FrictionJoint* rolling = nullptr;
     Seat seat = Seat::None;
     // Past the level limits: disabled until placed.
     bool stopped = false;
@@ -263,8 +269,8 @@ private:
         const b2Body* b = contact->GetFixtureB()->GetBody();
         double fastest = 0;
         for (int i = 0; i < manifold->pointCount; ++i) {
-            const b2Vec2 relative =
-                a->GetLinearVelocityFromWorldPoint(world.points[i]) - b->GetLinearVelocityFromWorldPoint(world.points[i]);
+            const b2Vec2 relative = a->GetLinearVelocityFromWorldPoint(world.points[i]) -
+                                    b->GetLinearVelocityFromWorldPoint(world.points[i]);
             // The normal points from A to B.
             fastest = std::max(fastest, static_cast<double>(b2Dot(relative, world.normal)));
         }
@@ -276,9 +282,16 @@ private:
 };
 
 Box2dWorld::Box2dWorld(Log log) : log_(std::move(log)), contacts_(std::make_unique<Contacts>()) {
+    makeWorld();
+}
+
+void Box2dWorld::makeWorld() {
     world_ = std::make_unique<b2World>(b2Vec2(0.0f, static_cast<float>(kGravity)));
     world_->SetAllowSleeping(true);
     world_->SetContactListener(contacts_.get());
+    b2BodyDef anchor;
+    anchor.type = b2_staticBody;
+    anchor_ = world_->CreateBody(&anchor);
 }
 
 Box2dWorld::~Box2dWorld() = default;
@@ -307,19 +320,33 @@ WorldObject* Box2dWorld::entry(std::string_view name) {
     return it == state_->world.end() ? nullptr : &it->second;
 }
 
-void Box2dWorld::setListener(PhysicsListener* listener) { listener_ = listener; }
+void Box2dWorld::setListener(PhysicsListener* listener) {
+    listener_ = listener;
+}
 
-void Box2dWorld::setWorldState(WorldState* state) { state_ = state; }
+void Box2dWorld::setWorldState(WorldState* state) {
+    state_ = state;
+}
 
-bool Box2dWorld::createBox(const BodyDef& def) { return createBody(def, Shape::Box); }
+bool Box2dWorld::createBox(const BodyDef& def) {
+    return createBody(def, Shape::Box);
+}
 
-void Box2dWorld::clearPolygon() { polygon_.clear(); }
+void Box2dWorld::clearPolygon() {
+    polygon_.clear();
+}
 
-void Box2dWorld::addPolygonVertex(double x, double y) { polygon_.push_back({x, y}); }
+void Box2dWorld::addPolygonVertex(double x, double y) {
+    polygon_.push_back({x, y});
+}
 
-bool Box2dWorld::createPolygon(const BodyDef& def) { return createBody(def, Shape::Polygon); }
+bool Box2dWorld::createPolygon(const BodyDef& def) {
+    return createBody(def, Shape::Polygon);
+}
 
-bool Box2dWorld::createCircle(const BodyDef& def) { return createBody(def, Shape::Circle); }
+bool Box2dWorld::createCircle(const BodyDef& def) {
+    return createBody(def, Shape::Circle);
+}
 
 bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     const std::string kind = shape == Shape::Box ? "box" : shape == Shape::Polygon ? "polygon" : "circle";
@@ -401,6 +428,13 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     for (const b2PolygonShape& polygon : polygons) {
         fixture.shape = &polygon;
         body->CreateFixture(&fixture);
+    }
+    if (shape == Shape::Circle && dynamic) {
+        b2FrictionJointDef rolling;
+        rolling.bodyA = anchor_;
+        rolling.bodyB = body;
+        rolling.localAnchorA = body->GetPosition();
+        record->rolling = static_cast<b2FrictionJoint*>(world_->CreateJoint(&rolling));
     }
     record->body = body;
     Body& added = *record;
@@ -485,9 +519,7 @@ void Box2dWorld::clear() {
     joints_.clear();
     bodies_.clear();
     // A fresh Box2D world: the next level starts exactly as a first one would.
-    world_ = std::make_unique<b2World>(b2Vec2(0.0f, static_cast<float>(kGravity)));
-    world_->SetAllowSleeping(true);
-    world_->SetContactListener(contacts_.get());
+    makeWorld();
     contacts_->take();
     accumulator_ = 0;
     strict_ = false;
@@ -498,7 +530,10 @@ void Box2dWorld::clear() {
 }
 
 void Box2dWorld::updateDamping(Body& body) {
-    const bool jointed = body.body->GetJointList() != nullptr;
+    bool jointed = false;
+    for (const b2JointEdge* edge = body.body->GetJointList(); edge; edge = edge->next) {
+        jointed = jointed || edge->joint != body.rolling;
+    }
     body.body->SetLinearDamping(static_cast<float>(jointed ? kJointedLinearDamping : kLinearDamping));
     body.body->SetAngularDamping(static_cast<float>(jointed ? kJointedAngularDamping : kAngularDamping));
 }
@@ -673,8 +708,8 @@ void Box2dWorld::applyImpulse(std::string_view name, double ix, double iy, doubl
         return;
     }
     if (!usable(ix) || !usable(iy) || !usable(px) || !usable(py)) {
-        log("impulse " + text(ix) + ", " + text(iy) + " at " + text(px) + ", " + text(py) + " on " + quoted(name) +
-            " refused");
+        log("impulse " + text(ix) + ", " + text(iy) + " at " + text(px) + ", " + text(py) + " on " +
+            quoted(name) + " refused");
         return;
     }
     if (body->seat == Body::Seat::Held && (ix != 0 || iy != 0)) {
@@ -690,8 +725,8 @@ void Box2dWorld::applyForce(std::string_view name, double fx, double fy, double 
         return;
     }
     if (!usable(fx) || !usable(fy) || !usable(px) || !usable(py)) {
-        log("force " + text(fx) + ", " + text(fy) + " at " + text(px) + ", " + text(py) + " on " + quoted(name) +
-            " refused");
+        log("force " + text(fx) + ", " + text(fy) + " at " + text(px) + ", " + text(py) + " on " +
+            quoted(name) + " refused");
         return;
     }
     body->forces.emplace_back(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
@@ -765,13 +800,21 @@ void Box2dWorld::setDamageFactorSets(const DataValue& sets) {
     damageFactorSets_ = sets.isTable() ? sets : DataValue::table();
 }
 
-void Box2dWorld::run() { running_ = true; }
+void Box2dWorld::run() {
+    running_ = true;
+}
 
-void Box2dWorld::pause() { running_ = false; }
+void Box2dWorld::pause() {
+    running_ = false;
+}
 
-bool Box2dWorld::isRunning() const { return running_; }
+bool Box2dWorld::isRunning() const {
+    return running_;
+}
 
-void Box2dWorld::setEditingMode(bool on) { editing_ = on; }
+void Box2dWorld::setEditingMode(bool on) {
+    editing_ = on;
+}
 
 void Box2dWorld::setSimulationScale(double scale) {
     if (!usable(scale) || scale <= 0) {
@@ -783,7 +826,8 @@ void Box2dWorld::setSimulationScale(double scale) {
 
 void Box2dWorld::setLevelLimits(double minX, double minY, double maxX, double maxY) {
     if (!usable(minX) || !usable(minY) || !usable(maxX) || !usable(maxY) || minX >= maxX || minY >= maxY) {
-        log("level limits " + text(minX) + ", " + text(minY) + ", " + text(maxX) + ", " + text(maxY) + " refused");
+        log("level limits " + text(minX) + ", " + text(minY) + ", " + text(maxX) + ", " + text(maxY) +
+            " refused");
         return;
     }
     hasLimits_ = true;
@@ -833,7 +877,8 @@ bool Box2dWorld::anyBodyMoving() const {
             continue;
         }
         const b2Body* b = body->body;
-        if (clock_ - body->lastMoving < kMovingHold - 1e-9 || b->GetLinearVelocity().Length() > kMovingSpeed ||
+        if (clock_ - body->lastMoving < kMovingHold - 1e-9 ||
+            b->GetLinearVelocity().Length() > kMovingSpeed ||
             std::fabs(b->GetAngularVelocity()) > kMovingSpin) {
             return true;
         }
@@ -841,9 +886,13 @@ bool Box2dWorld::anyBodyMoving() const {
     return false;
 }
 
-void Box2dWorld::raiseStrictMoving() { strict_ = true; }
+void Box2dWorld::raiseStrictMoving() {
+    strict_ = true;
+}
 
-bool Box2dWorld::strictMoving() const { return strict_; }
+bool Box2dWorld::strictMoving() const {
+    return strict_;
+}
 
 void Box2dWorld::stopAtLimits(Body& body) {
     body.stopped = true;
@@ -880,16 +929,14 @@ void Box2dWorld::simulate(double dt) {
             if (speed > fastest) {
                 b->SetLinearVelocity(static_cast<float>(fastest / speed) * v);
             }
-            if (body->circle && b->IsAwake() && body->seat != Body::Seat::Held) {
+            if (body->rolling) {
                 bool touching = false;
                 for (const b2ContactEdge* edge = b->GetContactList(); edge && !touching; edge = edge->next) {
                     touching = edge->contact->IsTouching() && edge->contact->IsEnabled();
                 }
-                const double w = b->GetAngularVelocity();
-                if (touching && w != 0) {
-                    const double slower = std::max(0.0, std::fabs(w) - kRollingResistance * h);
-                    b->SetAngularVelocity(static_cast<float>(std::copysign(slower, w)));
-                }
+                const double radius = b->GetFixtureList()->GetShape()->m_radius;
+                const double torque = kRollingFriction * b->GetMass() * kGravity * radius;
+                body->rolling->SetMaxTorque(touching ? static_cast<float>(torque) : 0.0f);
             }
         }
         world_->Step(static_cast<float>(h), kVelocityIterations, kPositionIterations);
@@ -996,20 +1043,28 @@ void Box2dWorld::sync() {
     if (!state_) {
         return;
     }
+    // Both maps are in name order: one walk over the two, no lookups.
+    auto object = state_->world.begin();
     for (const auto& [name, body] : bodies_) {
-        WorldObject* object = entry(name);
-        if (!object) {
+        while (object != state_->world.end() && object->first < name) {
+            ++object;
+        }
+        if (object == state_->world.end()) {
+            break;
+        }
+        if (object->first != name) {
             continue;
         }
+        WorldObject& o = object->second;
         const b2Body* b = body->body;
-        object->x = b->GetPosition().x;
-        object->y = b->GetPosition().y;
-        object->angle = wrapAngle(b->GetAngle());
-        object->xVel = b->GetLinearVelocity().x;
-        object->yVel = b->GetLinearVelocity().y;
-        object->angularVel = b->GetAngularVelocity();
-        object->mass = b->GetMass();
-        object->sleeping = body->stopped || !b->IsAwake();
+        o.x = b->GetPosition().x;
+        o.y = b->GetPosition().y;
+        o.angle = wrapAngle(b->GetAngle());
+        o.xVel = b->GetLinearVelocity().x;
+        o.yVel = b->GetLinearVelocity().y;
+        o.angularVel = b->GetAngularVelocity();
+        o.mass = b->GetMass();
+        o.sleeping = body->stopped || !b->IsAwake();
     }
 }
 
@@ -1054,13 +1109,26 @@ void Box2dWorld::step(double frameTime) {
     stepping_ = false;
 }
 
-bool Box2dWorld::hasBody(std::string_view name) const { return find(name) != nullptr; }
+bool Box2dWorld::hasBody(std::string_view name) const {
+    return find(name) != nullptr;
+}
 
-bool Box2dWorld::hasJoint(std::string_view name) const { return joints_.find(name) != joints_.end(); }
+bool Box2dWorld::hasJoint(std::string_view name) const {
+    return joints_.find(name) != joints_.end();
+}
 
-std::size_t Box2dWorld::bodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
+// Box2D's own counts, less the anchor and the rolling joints, so a leak would show.
+std::size_t Box2dWorld::bodyCount() const {
+    return static_cast<std::size_t>(world_->GetBodyCount() - 1);
+}
 
-std::size_t Box2dWorld::jointCount() const { return static_cast<std::size_t>(world_->GetJointCount()); }
+std::size_t Box2dWorld::jointCount() const {
+    std::size_t rolling = 0;
+    for (const auto& [name, body] : bodies_) {
+        rolling += body->rolling != nullptr;
+    }
+    return static_cast<std::size_t>(world_->GetJointCount()) - rolling;
+}
 
 int Box2dWorld::fixtureCount(std::string_view name) const {
     const Body* body = find(name);

@@ -51,8 +51,9 @@ public:
     // Bodies hanging on a joint swing out within a few seconds.
     static constexpr double kJointedLinearDamping = 2.0;
     static constexpr double kJointedAngularDamping = 2.0;
-    // Spin lost per second by a touching circle, so pigs and birds do not roll forever.
-    static constexpr double kRollingResistance = 15.0;
+    // Rolling resistance of a touching circle, as a torque of this times m g r: pigs and birds
+    // stop rolling on flat ground (about 2.6 units/s^2) and stay put on slopes under 17 degrees.
+    static constexpr double kRollingFriction = 0.3;
     // Anchors closer than this are pinned together rather than held by a rod.
     static constexpr double kPinLength = 0.05;
 
@@ -62,13 +63,17 @@ public:
     //     kDamagePerMomentum x approach speed x striking mass x bird factor - X's defence,
     // at least 0 and at most X's strength left. The striking mass is O's mass, X's own mass
     // when O is static (a fall), and for a bird X at most its own mass. The bird factor is the
-    // hitting bird's multiplier for X's material. A full-speed bird of mass 5 deals about 58:
-    // a light block (40, defence 2) breaks, wood (60, 2.5) cracks, rock (120, 15) loses a third.
+    // hitting bird's multiplier for X's material, from its `damageFactors` field: the name of a
+    // set given to setDamageFactorSets, or a table itself; either holds `damageMultiplier`
+    // (material -> factor) or is that map; 1 when absent. A full-speed bird of mass 5 deals
+    // about 58: light (strength 40, defence 2) breaks, wood (60, 2.5) cracks, rock (120, 15)
+    // loses a third. Seated and waiting birds, bodies stopped at the limits, editing mode and
+    // birds with `useLegacyCollisionPath` take no damage (those birds still deal it).
     static constexpr double kImpactSpeed = 2.0;
     static constexpr double kDamagePerMomentum = 0.25;
     // Reported force = kForcePerMomentum x approach speed x reduced mass of the pair: a resting
-    // contact stays near 0, a wood block falling a quarter unit onto the ground passes 3, a
-    // bird meeting a wall at 10 units/s passes 10.
+    // contact stays near 0, a wood cube (mass 5) dropped half a unit onto the ground passes 3,
+    // a bird (mass 5) meeting a wall at 10 units/s passes 10.
     static constexpr double kForcePerMomentum = 0.2;
     // A contact that goes on is reported again only when it hits at least this hard.
     static constexpr double kReportSpeed = 0.5;
@@ -149,6 +154,7 @@ private:
     void destroyBody(Body& body);
     void destroyJointsOf(const Body& body);
     void updateDamping(Body& body);
+    void makeWorld();
     void stopAtLimits(Body& body);
     void launch(Body& body);
     void simulate(double dt);
@@ -162,6 +168,8 @@ private:
 
     Log log_;
     std::unique_ptr<b2World> world_;
+    // Bodyless static body that the circles' rolling resistance holds on to.
+    b2Body* anchor_ = nullptr;
     std::unique_ptr<Contacts> contacts_;
     std::map<std::string, std::unique_ptr<Body>, std::less<>> bodies_;
     std::map<std::string, std::unique_ptr<Joint>, std::less<>> joints_;

@@ -13,7 +13,9 @@ inline constexpr int kMixerTracks = 8;
 // the game sets all effect tracks together, so the sound fade reaches those plays too.
 inline constexpr int kMixerDefaultTrack = 0;
 
-inline bool isMixerTrack(int track) { return track >= 0 && track < kMixerTracks; }
+inline bool isMixerTrack(int track) {
+    return track >= 0 && track < kMixerTracks;
+}
 
 inline int mixerTrackOf(std::optional<int> track) {
     return track && isMixerTrack(*track) ? *track : kMixerDefaultTrack;

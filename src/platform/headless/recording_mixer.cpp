@@ -13,7 +13,8 @@ namespace nf {
 namespace {
 
 std::uint32_t littleEndian32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 } // namespace
@@ -90,7 +91,8 @@ std::optional<SoundHandle> RecordingMixer::play(std::string_view id, double volu
                                                 std::optional<int> track) {
     auto clip = clips_.find(id);
     if (!running_ || clip == clips_.end()) {
-        dropped.push_back({time_, frame_, std::string(id), running_ ? DropReason::UnknownClip : DropReason::Stopped});
+        dropped.push_back(
+            {time_, frame_, std::string(id), running_ ? DropReason::UnknownClip : DropReason::Stopped});
         return std::nullopt;
     }
     Instance instance;
@@ -144,9 +146,13 @@ bool RecordingMixer::isPlaying(std::string_view id) const {
                        [&](const Instance& instance) { return instance.id == id && sounds(instance); });
 }
 
-bool RecordingMixer::isPlaying(SoundHandle handle) const { return find(handle) != nullptr; }
+bool RecordingMixer::isPlaying(SoundHandle handle) const {
+    return find(handle) != nullptr;
+}
 
-double RecordingMixer::trackVolume(int track) const { return isMixerTrack(track) ? volumes_[track] : 0.0; }
+double RecordingMixer::trackVolume(int track) const {
+    return isMixerTrack(track) ? volumes_[track] : 0.0;
+}
 
 void RecordingMixer::setTrackVolume(int track, double volume) {
     if (isMixerTrack(track)) {

@@ -180,7 +180,9 @@ bool SdlAudioMixer::isPlaying(SoundHandle handle) const {
     return false;
 }
 
-double SdlAudioMixer::trackVolume(int track) const { return isMixerTrack(track) ? volumes_[track] : 0.0; }
+double SdlAudioMixer::trackVolume(int track) const {
+    return isMixerTrack(track) ? volumes_[track] : 0.0;
+}
 
 void SdlAudioMixer::setTrackVolume(int track, double volume) {
     if (!isMixerTrack(track)) {

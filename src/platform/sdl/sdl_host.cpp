@@ -292,6 +292,9 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
         }
         previousStart = start;
         sprites.beginFrame();
+        if (backends.beforeUpdate) {
+            backends.beforeUpdate(kHostFrameTime);
+        }
         client.update(kHostFrameTime, realFrameTime);
 
         // 4. What was asked for this frame, then the picture is shown.

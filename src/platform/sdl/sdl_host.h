@@ -3,6 +3,8 @@
 // writes the screenshots and dumps asked for, and presents.
 #pragma once
 
+#include <functional>
+
 #include "frame/data_value.h"
 #include "platform/common/event_input.h"
 #include "platform/common/host_options.h"
@@ -57,6 +59,8 @@ struct HostBackends {
     EventInput* input = nullptr;
     DeviceHost* device = nullptr;
     PhysicsWorld* physics = nullptr;
+    // Called once a frame before the game's update, for services that keep time (the recording mixer).
+    std::function<void(double frameTime)> beforeUpdate;
 };
 
 // Runs the game until --frames is reached, a "quit" script event, the window is closed, SIGINT

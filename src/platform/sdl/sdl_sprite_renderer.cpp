@@ -66,7 +66,8 @@ void clipToSlab(std::vector<SDL_FPoint>& polygon, bool alongX, float low, float 
 
 } // namespace
 
-SdlSpriteRenderer::SdlSpriteRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlSpriteRenderer::SdlSpriteRenderer(SDL_Renderer* renderer, SpriteSheets::Log log)
+    : renderer_(renderer), files_(renderer, std::move(log)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -145,13 +146,16 @@ void SdlSpriteRenderer::addSheet(const std::string& name, SDL_Texture* texture,
     }
 }
 
-// Sheet files (a PNG and its index) are read by the sheet loader, which hands them to addSheet.
 bool SdlSpriteRenderer::loadSheet(const std::string& path) {
     const std::string name = sheetName(path);
-    return std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; });
+    if (std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; })) {
+        return true;
+    }
+    return files_.loadSheet(path);
 }
 
 void SdlSpriteRenderer::releaseSheet(const std::string& path) {
+    files_.releaseSheet(path);
     const std::string name = sheetName(path);
     auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; });
     if (it != sheets_.end()) {
@@ -160,36 +164,43 @@ void SdlSpriteRenderer::releaseSheet(const std::string& path) {
     }
 }
 
-bool SdlSpriteRenderer::loadComposites(const std::string&) {
-    return false;
-}
+bool SdlSpriteRenderer::loadComposites(const std::string& path) { return files_.loadComposites(path); }
 
-std::pair<const SdlSpriteRenderer::Sheet*, const SdlSpriteRenderer::SpriteFrame*>
-SdlSpriteRenderer::find(std::string_view sheet, std::string_view key) const {
+std::optional<SdlSpriteRenderer::Found> SdlSpriteRenderer::find(std::string_view sheet,
+                                                                std::string_view key) const {
     if (key.empty()) {
-        return {nullptr, nullptr};
+        return std::nullopt;
+    }
+    if (const SheetSprite* sprite = files_.find(sheet, key)) {
+        return Found{sprite->texture, sprite->source, sprite->size};
     }
     for (const Sheet& s : sheets_) {
         if (!sheet.empty() && s.name != sheet) {
             continue;
         }
         if (auto it = s.frames.find(key); it != s.frames.end()) {
-            return {&s, &it->second};
+            return Found{s.texture, it->second.source, it->second.size};
         }
     }
-    return {nullptr, nullptr};
+    return std::nullopt;
 }
 
 SpriteSize SdlSpriteRenderer::spriteSize(std::string_view sheet, std::string_view key) const {
-    auto [s, frame] = find(sheet, key);
-    return frame ? frame->size : SpriteSize{};
+    auto found = find(sheet, key);
+    return found ? found->size : SpriteSize{};
 }
 
-Bounds SdlSpriteRenderer::compositeBounds(std::string_view) const {
-    return {};
-}
+Bounds SdlSpriteRenderer::compositeBounds(std::string_view key) const { return files_.compositeBounds(key); }
 
-void SdlSpriteRenderer::drawComposite(std::string_view, double, double) {}
+void SdlSpriteRenderer::drawComposite(std::string_view key, double x, double y) {
+    const auto* parts = files_.composite(key);
+    if (!parts) {
+        return;
+    }
+    for (const CompositeSpritePart& part : *parts) {
+        drawSprite("", part.sprite, x + part.x, y + part.y);
+    }
+}
 
 SDL_FPoint SdlSpriteRenderer::toOutput(double x, double y, double originX, double originY) const {
     const DrawTransform& t = transform_;
@@ -279,12 +290,14 @@ void SdlSpriteRenderer::drawRing(const SDL_FPoint outer[4], const SDL_FPoint inn
 
 void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key, double x, double y,
                                    SpritePlacement placement, double width, double height, double alpha) {
-    auto [s, frame] = find(sheet, key);
-    if (!frame || !s->texture || !finite({x, y, width, height}) || s->textureWidth <= 0 ||
-        s->textureHeight <= 0) {
+    auto found = find(sheet, key);
+    int textureWidth = 0, textureHeight = 0;
+    if (!found || !found->texture || !finite({x, y, width, height}) ||
+        SDL_QueryTexture(found->texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0 ||
+        textureWidth <= 0 || textureHeight <= 0) {
         return;
     }
-    const SpriteSize& size = frame->size;
+    const SpriteSize& size = found->size;
     const double w = width > 0 ? width : size.width;
     const double h = height > 0 ? height : size.height;
     double left = x;
@@ -318,12 +331,13 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
     const SDL_FPoint corners[4] = {toOutput(left, top, left, top), toOutput(left + w, top, left, top),
                                    toOutput(left + w, top + h, left, top),
                                    toOutput(left, top + h, left, top)};
-    const float u0 = static_cast<float>(frame->source.x) / s->textureWidth;
-    const float v0 = static_cast<float>(frame->source.y) / s->textureHeight;
-    const float u1 = static_cast<float>(frame->source.x + frame->source.w) / s->textureWidth;
-    const float v1 = static_cast<float>(frame->source.y + frame->source.h) / s->textureHeight;
+    const SDL_Rect& source = found->source;
+    const float u0 = static_cast<float>(source.x) / textureWidth;
+    const float v0 = static_cast<float>(source.y) / textureHeight;
+    const float u1 = static_cast<float>(source.x + source.w) / textureWidth;
+    const float v1 = static_cast<float>(source.y + source.h) / textureHeight;
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    drawTexturedQuad(corners, uv, SDL_Color{255, 255, 255, unitToByte(alpha)}, s->texture);
+    drawTexturedQuad(corners, uv, SDL_Color{255, 255, 255, unitToByte(alpha)}, found->texture);
 }
 
 void SdlSpriteRenderer::drawRect(double x1, double y1, double x2, double y2, double r, double g, double b,

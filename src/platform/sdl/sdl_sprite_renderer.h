@@ -8,11 +8,13 @@
 // outlines are logical pixels, whatever the scale. Clip rectangles are logical pixels, untransformed.
 #pragma once
 
+#include "platform/sdl/sprite_sheets.h"
 #include "platform/sprite_renderer.h"
 
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,7 +32,8 @@ public:
         SpriteSize size;
     };
 
-    explicit SdlSpriteRenderer(SDL_Renderer* renderer);
+    // Sheet files are read through SpriteSheets; its problems go to the log.
+    explicit SdlSpriteRenderer(SDL_Renderer* renderer, SpriteSheets::Log log = {});
     ~SdlSpriteRenderer() override;
     SdlSpriteRenderer(const SdlSpriteRenderer&) = delete;
     SdlSpriteRenderer& operator=(const SdlSpriteRenderer&) = delete;
@@ -85,8 +88,14 @@ private:
         std::unordered_map<std::string, SpriteFrame, KeyHash, std::equal_to<>> frames;
     };
 
-    // The sprite and the sheet holding it; the sheet "" searches every sheet in load order.
-    std::pair<const Sheet*, const SpriteFrame*> find(std::string_view sheet, std::string_view key) const;
+    // A sprite ready to draw, from the loaded sheet files or the added sheets.
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+        SpriteSize size;
+    };
+    // The sheet "" searches every sheet in load order, loaded files first.
+    std::optional<Found> find(std::string_view sheet, std::string_view key) const;
     SDL_FPoint toOutput(double x, double y, double originX, double originY) const;
     void drawPolygon(const SDL_FPoint* corners, int count, SDL_Color colour);
     void drawTexturedQuad(const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color colour,
@@ -97,6 +106,7 @@ private:
     void useColour(SDL_Color colour);
 
     SDL_Renderer* renderer_;
+    SpriteSheets files_;
     std::vector<Sheet> sheets_;
     DrawTransform transform_;
     SDL_Color clear_{0, 0, 0, 255};

@@ -1,0 +1,242 @@
+// The local game service (see local_game_service.h).
+#include "platform/common/local_game_service.h"
+
+#include "frame/data_file.h"
+#include "platform/common/atomic_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <utility>
+
+namespace nf {
+
+namespace {
+
+constexpr const char* kFileName = "gameservice.tbl";
+constexpr const char* kRecordName = "gameservice";
+
+std::string formatScore(double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+// The file syntax cannot carry quotes, backslashes or line breaks inside a string.
+std::string storable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '"' || c == '\\') {
+            c = '\'';
+        } else if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+LocalGameService::LocalGameService(std::string userDir, Log log)
+    : LocalGameService(std::move(userDir), std::move(log), Options{}) {}
+
+LocalGameService::LocalGameService(std::string userDir, Log log, Options options)
+    : userDir_(std::move(userDir)), log_(std::move(log)), options_(std::move(options)) {
+    status_.set("available", false);
+    status_.set("signingIn", false);
+    load();
+    if (options_.available) {
+        due_.push_back([this] { becomeAvailable(true); });
+    }
+}
+
+std::string LocalGameService::filePath() const {
+    return userDir_ + "/" + kFileName;
+}
+
+void LocalGameService::log(const std::string& line) const {
+    if (log_) {
+        log_("game service: " + line);
+    }
+}
+
+void LocalGameService::load() {
+    kept_ = DataValue::table();
+    kept_.set("achievements", DataValue::table());
+    kept_.set("leaderboards", DataValue::table());
+    const std::string path = filePath();
+    FileText file = readWholeFile(path);
+    if (file.status == FileReadStatus::Missing) {
+        return;
+    }
+    std::string problem = file.error;
+    if (file.status == FileReadStatus::Read) {
+        Result<DataValue> top = readDataFile(file.text, path);
+        const DataValue* record = top ? top.value->asTable()->find(kRecordName) : nullptr;
+        if (record && record->isTable()) {
+            for (const char* part : {"achievements", "leaderboards"}) {
+                if ((*record)[part].isTable()) {
+                    kept_.set(part, (*record)[part]);
+                }
+            }
+            return;
+        }
+        problem = top ? path + ": holds no table named " + kRecordName : top.error;
+    }
+    // Kept under a name of its own, so the next write does not lose what it held.
+    Result<std::string> aside = linkAside(path, static_cast<std::int64_t>(std::time(nullptr)));
+    log(problem + (aside ? "; kept aside as " + *aside.value : "; starting empty"));
+}
+
+void LocalGameService::write() {
+    DataValue top = DataValue::table();
+    top.set(kRecordName, kept_);
+    Result<std::string> text = writeDataFile(top, saveFileOptions());
+    if (!text) {
+        log(std::string(kFileName) + ": " + text.error + "; not written");
+        return;
+    }
+    Result<bool> folder = makeFolders(userDir_, 0700);
+    AtomicWriteOptions options;
+    options.mode = 0600;
+    Result<bool> written = folder ? writeFileAtomically(filePath(), *text.value, options) : folder;
+    if (!written) {
+        log(std::string(kFileName) + ": " + written.error + "; not written");
+    }
+}
+
+// Becoming available loads the achievement list one poll later, as a service fetching it would.
+void LocalGameService::becomeAvailable(bool available) {
+    if (available == available_) {
+        return;
+    }
+    available_ = available;
+    status_.set("available", available);
+    if (!available) {
+        status_.erase("achievements");
+        status_.erase("leaderboards");
+        if (listener_) {
+            listener_->disableGameCenter();
+        }
+        return;
+    }
+    DataValue list = DataValue::table();
+    list.set("loading", true);
+    status_.set("achievements", std::move(list));
+    DataValue boards = DataValue::table();
+    for (const std::string& id : options_.boards) {
+        boards[id].set("posted", true);
+    }
+    for (const auto& [id, value] : kept_["leaderboards"].asTable()->named()) {
+        boards[id].set("posted", true);
+    }
+    status_.set("leaderboards", std::move(boards));
+    due_.push_back([this] { fillLists(); });
+    if (listener_) {
+        listener_->enableGameCenter();
+    }
+}
+
+void LocalGameService::fillLists() {
+    if (!available_) {
+        return;
+    }
+    DataValue& list = status_["achievements"];
+    for (const auto& [id, name] : kept_["achievements"].asTable()->named()) {
+        DataValue& record = list[id];
+        record.set("title", name);
+        record.set("achievedText", name.stringOr(""));
+    }
+    list.set("loading", false);
+}
+
+void LocalGameService::unlockAchievement(std::string_view id, std::string_view name) {
+    log("achievement " + std::string(id) + " (" + std::string(name) + ")");
+    const std::string key(id);
+    if (kept_["achievements"].has(key)) {
+        return;
+    }
+    kept_["achievements"].set(key, storable(name));
+    write();
+    const std::string title(name);
+    due_.push_back([this, key, title] {
+        if (!available_) {
+            return;
+        }
+        DataValue& list = status_["achievements"];
+        DataValue& record = list[key];
+        record.set("title", title);
+        record.set("achievedText", title);
+        status_["achievements"].set("show", key);
+        if (listener_) {
+            listener_->showAchievementPopUp();
+        }
+    });
+}
+
+void LocalGameService::postScore(std::string_view boardId, double score, bool) {
+    log("score " + formatScore(score) + " on " + std::string(boardId));
+    if (!std::isfinite(score)) {
+        return;
+    }
+    const std::string key(boardId);
+    due_.push_back([this, key] {
+        if (available_) {
+            status_["leaderboards"][key].set("posted", true);
+        }
+    });
+    DataValue& board = kept_["leaderboards"][key];
+    const std::optional<double> best = std::as_const(board)["best"].number();
+    const std::optional<double> last = std::as_const(board)["last"].number();
+    if (best && *best >= score && last == score) {
+        return;
+    }
+    board.set("best", best ? std::max(*best, score) : score);
+    board.set("last", score);
+    write();
+}
+
+void LocalGameService::startSignIn() {
+    status_.set("signingIn", true);
+    due_.push_back([this] {
+        status_.set("signingIn", false);
+        if (options_.signInSucceeds) {
+            becomeAvailable(true);
+        }
+        if (listener_) {
+            listener_->hideLoadingInitGameCenter();
+        }
+    });
+}
+
+void LocalGameService::showLeaderboards() {
+    due_.push_back([this] {
+        if (listener_) {
+            listener_->hideLoadingLeaderboards();
+        }
+    });
+}
+
+void LocalGameService::showAchievements() {
+    due_.push_back([this] {
+        if (listener_) {
+            listener_->hideLoadingAchievements();
+        }
+    });
+}
+
+void LocalGameService::setAvailable(bool available) {
+    due_.push_back([this, available] { becomeAvailable(available); });
+}
+
+void LocalGameService::poll() {
+    // Answers asked for while these run are due at the next poll, not this one.
+    std::vector<Answer> answers = std::move(due_);
+    due_.clear();
+    for (Answer& answer : answers) {
+        answer();
+    }
+}
+
+} // namespace nf
