@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
         services.input = &input;
 
         nf::GameApp app(services, loader.load(), saves.load("settings.tbl"), saves.load("highscores.tbl"));
+        if (!options.level.empty()) {
+            app.startLevelAfterStartUp(options.level);
+        }
 
         nf::HostBackends backends;
         backends.display = &display;

@@ -130,19 +130,20 @@ std::vector<AudioClip> buildCatalogue() {
     // The bonus screens' own sounds: the bird keyboard's notes, the drum sequencer's piglets
     // and the radio's tunes.
     for (const char* key : {"C", "Cis", "D", "dis", "E", "F", "Fis", "G"}) {
-        add(std::string("note") + key, std::string("sfx/note ") + key + ".wav");
+        const std::string id = std::string("note") + key;
+        add(id, "sfx/" + id + ".wav");
     }
-    add("pig_bd", "sfx/pig bd.wav");
+    add("pig_bd", "sfx/pig_bd.wav");
     for (int n = 1; n <= 2; ++n) {
-        add(numbered("pig_hi-hat_", n), numbered("sfx/pig hi-hat ", n, ".wav"));
+        add(numbered("pig_hi-hat_", n), numbered("sfx/pig_hi-hat_", n, ".wav"));
     }
     for (int n = 1; n <= 4; ++n) {
-        add(numbered("pig_snare_", n), numbered("sfx/pig snare ", n, ".wav"));
+        add(numbered("pig_snare_", n), numbered("sfx/pig_snare_", n, ".wav"));
     }
-    add("funky_theme", "music/funky_theme.mp3");
-    add("title_theme", "music/title_theme.mp3");
+    add("funky_theme", "music/funky_theme.wav");
+    add("title_theme", "music/title_theme.wav");
     for (int n = 1; n <= 3; ++n) {
-        add(numbered("ambient_theme", n), numbered("music/ambient_theme", n, ".mp3"));
+        add(numbered("ambient_theme", n), numbered("music/ambient_theme", n, ".wav"));
     }
     return clips;
 }

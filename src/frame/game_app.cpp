@@ -5,6 +5,8 @@
 #include "frame/game.h"
 #include "frame/pause.h"
 #include "frame/startup.h"
+#include "menu/menu_mode.h"
+#include "play/command_line_level.h"
 #include "progress/progress.h"
 
 namespace nf {
@@ -32,6 +34,10 @@ void GameApp::update(double frameTime, double realFrameTime) {
     game_->services.gameService->poll();
     game_->services.adverts->poll();
     nf::update(*game_, frameTime, realFrameTime);
+    if (!pendingLevel_.empty() && game_->frame.currentGameMode == updateMenu) {
+        startLevelFromCommandLine(*game_, pendingLevel_);
+        pendingLevel_.clear();
+    }
 }
 
 void GameApp::gamePaused() { nf::gamePaused(*game_); }

@@ -6,6 +6,7 @@
 #include "platform/services.h"
 
 #include <memory>
+#include <string>
 
 namespace nf {
 
@@ -21,6 +22,8 @@ public:
     ~GameApp() override;
 
     Game& game() { return *game_; }
+    // A level to start as soon as the start-up hands over to the menus (the --level option).
+    void startLevelAfterStartUp(std::string levelPath) { pendingLevel_ = std::move(levelPath); }
 
     void createStartUpAssets() override;
     void update(double frameTime, double realFrameTime) override;
@@ -46,6 +49,7 @@ public:
 
 private:
     std::unique_ptr<Game> game_;
+    std::string pendingLevel_;
 };
 
 } // namespace nf

@@ -17,12 +17,19 @@
 
 namespace nf {
 
+// A score that pops up where it was earned (physics units), grows, holds and shrinks.
 struct FloatingScore {
     double x = 0;
     double y = 0;
+    // Exactly one is set: the points as text, or a sprite key of the sheet "MENU_ELEMENTS_1".
     std::string text;
-    // Current scale, grown and shrunk while the score floats.
-    double xs = 1;
+    std::string sprite;
+    double score = 0;
+    double time = 0;
+    double lifetime = 0.6;
+    double maxScale = 1;
+    // Current scale, grown and shrunk while the score floats; nothing is drawn at 0.
+    double xs = 0;
 };
 
 struct PlayState {
@@ -162,6 +169,14 @@ struct PlayState {
     std::vector<FlyingGrenade> flyingGrenades;
     // The hidden egg of the green bird's tutorial picture may be found (set by the replay only).
     bool showTutorialGoldenEgg = false;
+
+    // ---- Contacts, destruction and the HUD (contacts.h, destruction.h, hud.h) ----
+    // The SkyWarden veil over the screen, alpha 0 to 0.5; absent until a strike first raises it.
+    std::optional<double> wardenDarkness;
+    // Set by the bait's first contact: the strike body is still to appear.
+    bool wardenMoving = false;
+    // Set at the strike's thump: every joint goes in the next frame the strike clock runs.
+    bool destroyJoints = false;
 };
 
 } // namespace nf

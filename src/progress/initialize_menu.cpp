@@ -46,7 +46,8 @@ public:
             return false;
         }
         if (!stored.isNil()) {
-            game_.log("settings: " + std::string(name) + " holds a value of another kind; set to its default");
+            game_.log("settings: " + std::string(name) +
+                      " holds a value of another kind; set to its default");
         }
         game_.settings.set(name, std::move(value));
         return true;
@@ -164,8 +165,8 @@ void fillAndMigrateSettings(Game& game) {
     seedTotals(game, fill);
     fill.field("gameRestarted", Kind::Number, 0);
     fill.field("birdsShooted", Kind::Number, 0);
-    for (const char* open : {"lastOpenLevel", "lastOpenLevelLP2", "lastOpenLevelLP3", "lastOpenLevelLP4",
-                             "lastOpenLevelLPH"}) {
+    for (const char* open :
+         {"lastOpenLevel", "lastOpenLevelLP2", "lastOpenLevelLP3", "lastOpenLevelLP4", "lastOpenLevelLPH"}) {
         fill.field(open, Kind::Number, 1);
     }
     deriveWorldFlags(game);

@@ -37,7 +37,9 @@ int calculateTotalLevelsCompleted(const Game& game, const DataValue& group);
 bool groupStandsAtGold(const Game& game, const DataValue& group);
 
 // Halloween numbering: level n (1 to 45) of the episode is position k of world w (12 to 14).
-inline int halloweenLevelNumber(int world, int positionInWorld) { return 15 * (world - 12) + positionInWorld; }
+inline int halloweenLevelNumber(int world, int positionInWorld) {
+    return 15 * (world - 12) + positionInWorld;
+}
 // The name of Halloween level n; empty when n is out of range or the catalogue is not built.
 std::string halloweenLevelName(const Game& game, int levelNumber);
 // Open rule of the Halloween strip: n at most `lastOpenLevelLPH`, or the level has an entry.

@@ -37,8 +37,8 @@ void recordWardenRun(Game& game, const LevelResult& r, LevelOutcome& out, bool& 
     const int percent = skyWardenPercentage(game, r.levelName, r.score);
     const std::optional<StarLimits> limits = starLimitsFor(game, r.levelName);
     if (limits && limits->wardenScore && *limits->wardenScore > 0) {
-        game.log("skyWardenScore = " + formatLogNumber(r.score) + " / " + formatLogNumber(*limits->wardenScore) +
-                 " = " + std::to_string(percent));
+        game.log("skyWardenScore = " + formatLogNumber(r.score) + " / " +
+                 formatLogNumber(*limits->wardenScore) + " = " + std::to_string(percent));
     }
     out.wardenRun = true;
     out.skyWardenScore = percent;
@@ -113,7 +113,8 @@ void worldAndEpisodeStep(Game& game, const LevelResult& r, LevelOutcome& out) {
                 out.pageToOpen = episode->endPage;
                 if (out.episodeAllGold && !settings.flag(episode->allGoldFlag)) {
                     settings.setFlag(episode->allGoldFlag);
-                    goldenEggAchieved(game, episode->goldenEggSlot, std::string_view(episode->goldenEggSlot) == "Level19");
+                    goldenEggAchieved(game, episode->goldenEggSlot,
+                                      std::string_view(episode->goldenEggSlot) == "Level19");
                     out.endPageLeadsToAllGold = true;
                 }
             }
@@ -124,7 +125,8 @@ void worldAndEpisodeStep(Game& game, const LevelResult& r, LevelOutcome& out) {
     }
     if (out.episodeAllGold && !settings.flag(episode->allGoldFlag)) {
         settings.setFlag(episode->allGoldFlag);
-        goldenEggAchieved(game, episode->goldenEggSlot, std::string_view(episode->goldenEggSlot) == "Level19");
+        goldenEggAchieved(game, episode->goldenEggSlot,
+                          std::string_view(episode->goldenEggSlot) == "Level19");
         out.pageToOpen = episode->allGoldPage;
     }
     if (settings.whole(episode->openLevelField).value_or(1) <= r.levelNumber) {
@@ -136,7 +138,8 @@ void worldAndEpisodeStep(Game& game, const LevelResult& r, LevelOutcome& out) {
 
 void sendCompletedEvent(Game& game, const LevelResult& r, int runStars) {
     if (r.inExtraWorld) {
-        game.services.analytics->logEvent("Golden egg level completed", "Level", goldenEggContent(game, slotOf(r)));
+        game.services.analytics->logEvent("Golden egg level completed", "Level",
+                                          goldenEggContent(game, slotOf(r)));
         return;
     }
     const AnalyticsParams params{{"Level", levelLabel(r)},
@@ -149,7 +152,8 @@ void sendCompletedEvent(Game& game, const LevelResult& r, int runStars) {
 
 void sendFailedEvent(Game& game, const LevelResult& r) {
     if (r.inExtraWorld) {
-        game.services.analytics->logEvent("Golden egg level failed", "Level", goldenEggContent(game, slotOf(r)));
+        game.services.analytics->logEvent("Golden egg level failed", "Level",
+                                          goldenEggContent(game, slotOf(r)));
         return;
     }
     const AnalyticsParams params{{"Level", levelLabel(r)},

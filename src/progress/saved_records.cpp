@@ -131,7 +131,8 @@ DataValue& SettingsRecord::editMap(std::string_view name) {
     return value;
 }
 
-std::int64_t SettingsRecord::addToMapCount(std::string_view mapName, std::string_view key, std::int64_t delta) {
+std::int64_t SettingsRecord::addToMapCount(std::string_view mapName, std::string_view key,
+                                           std::int64_t delta) {
     const std::int64_t count = mapCount(mapName, key).value_or(0) + delta;
     editMap(mapName).set(key, static_cast<double>(count));
     return count;

@@ -72,7 +72,9 @@ public:
     double scoreOrZero() const { return score().value_or(0); }
     bool completed() const { return readFlag((*entry_)["completed"]).value_or(false); }
     std::optional<double> number(std::string_view field) const { return readNumber((*entry_)[field]); }
-    std::optional<std::int64_t> whole(std::string_view field) const { return readWholeNumber((*entry_)[field]); }
+    std::optional<std::int64_t> whole(std::string_view field) const {
+        return readWholeNumber((*entry_)[field]);
+    }
 
 private:
     const DataValue* entry_;

@@ -18,7 +18,8 @@ std::optional<StarLimits> starLimitsFor(const Game& game, std::string_view level
         }
         return std::nullopt;
     }
-    return StarLimits{readNumber(row["silverScore"]), readNumber(row["goldScore"]), readNumber(row["wardenScore"])};
+    return StarLimits{readNumber(row["silverScore"]), readNumber(row["goldScore"]),
+                      readNumber(row["wardenScore"])};
 }
 
 int starsForScore(const std::optional<StarLimits>& limits, double score) {

@@ -89,10 +89,11 @@ TEST(CatchUp, QueuesEveryEarnedAchievementInItsOrder) {
     ProgressGame p(settingsOfAPlayerWhoEarnedEverything());
     p.setHalloweenBest([&](const std::string& level) { return p.goldOf(level) + 50000; });
     checkForAchievements(*p.game);
-    EXPECT_EQ(p.queueNames(), (std::vector<std::string>{
-                                  "Bird Slinger", "Pumpkin Smasher", "Pig Popper", "Stonecutter", "Icepicker",
-                                  "Woodpecker", "Smash Maniac", "Block Smasher", "Pork O'Lantern", "Ominous Oinker",
-                                  "Haunted Ham", "Halloween - Total Destruction", "Halloween - Score Addict"}));
+    EXPECT_EQ(p.queueNames(),
+              (std::vector<std::string>{"Bird Slinger", "Pumpkin Smasher", "Pig Popper", "Stonecutter",
+                                        "Icepicker", "Woodpecker", "Smash Maniac", "Block Smasher",
+                                        "Pork O'Lantern", "Ominous Oinker", "Haunted Ham",
+                                        "Halloween - Total Destruction", "Halloween - Score Addict"}));
     checkForAchievements(*p.game);
     EXPECT_EQ(p.queueNames().size(), 13u);
 }

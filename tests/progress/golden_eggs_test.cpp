@@ -32,9 +32,7 @@ struct GoldenEggTest : ::testing::Test {
     ProgressGame p;
     Game& game = *p.game;
 
-    GoldenEggTest() {
-        game.menu.goldenEggAchievedPage.items.push_back(MenuItem{"egg"});
-    }
+    GoldenEggTest() { game.menu.goldenEggAchievedPage.items.push_back(MenuItem{"egg"}); }
     std::optional<int> slot(const char* key) const { return SettingsView(game.settings).goldenEggSlot(key); }
 };
 
@@ -90,7 +88,8 @@ TEST_F(GoldenEggTest, StarAwardOnAnAbsentSlotFindsAndStarsIt) {
     EXPECT_EQ(game.highscores["SOUNDBOARD1"], discoveryShape(true));
     EXPECT_EQ(p.fakes->audio.playsOf("star_collect"), 1);
     EXPECT_EQ(p.journal, (std::vector<std::string>{"save highscores.tbl", "save settings.tbl"}));
-    EXPECT_EQ(p.analytics.events, (std::vector<std::string>{"Golden egg level completed | Level=SOUNDBOARD1"}));
+    EXPECT_EQ(p.analytics.events,
+              (std::vector<std::string>{"Golden egg level completed | Level=SOUNDBOARD1"}));
 }
 
 TEST_F(GoldenEggTest, StarAwardOnAStarredSlotPlaysNothingButStillSavesAndReports) {

@@ -35,10 +35,11 @@ TEST(Leaderboards, OnlyTheTotalsAboveZeroArePostedInTheirOrder) {
     p.game->highscores.set("LevelP5_515", lost);
     postTotalHighScores(*p.game);
     EXPECT_EQ(p.gameService.posts, (std::vector<std::string>{"1=190000", "3=190000"}));
-    EXPECT_EQ(p.fakes->host.logLines,
-              (std::vector<std::string>{"Posting highscore for level totalScore (score = 190000 leaderboard = 1)",
-                                        "Posting highscore for level totalScoreHalloweenWorld2 (score = 190000 "
-                                        "leaderboard = 3)"}));
+    EXPECT_EQ(
+        p.fakes->host.logLines,
+        (std::vector<std::string>{"Posting highscore for level totalScore (score = 190000 leaderboard = 1)",
+                                  "Posting highscore for level totalScoreHalloweenWorld2 (score = 190000 "
+                                  "leaderboard = 3)"}));
 }
 
 TEST(Leaderboards, ABoardWithoutAnIdIsLoggedAndSkipped) {
@@ -72,12 +73,9 @@ TEST(Leaderboards, ANewBestClearsTheMarksOfItsWorldAndTheEpisode) {
         std::vector<std::string> cleared;
     };
     const Case cases[] = {
-        {"LevelP5_515", true, {"1", "2"}},
-        {"LevelP5_396", true, {"1", "4"}},
-        {"LevelGE_13", true, {}},
-        {"Level1", true, {}},
-        {"MyEditorLevel", true, {}},
-        {"LevelP5_515", false, {}},
+        {"LevelP5_515", true, {"1", "2"}}, {"LevelP5_396", true, {"1", "4"}},
+        {"LevelGE_13", true, {}},          {"Level1", true, {}},
+        {"MyEditorLevel", true, {}},       {"LevelP5_515", false, {}},
     };
     for (const Case& c : cases) {
         ProgressGame p;

@@ -69,7 +69,8 @@ TEST(LevelCatalogue, PackNumbers) {
 
 TEST(LevelTotals, EmptyHighscoresGiveNothingOfTheMaximum) {
     ProgressGame p;
-    const ScoreAndStars totals = calculateTotalScoreAndStars(*p.game, p.game->progress.levelOrder_packHalloween);
+    const ScoreAndStars totals =
+        calculateTotalScoreAndStars(*p.game, p.game->progress.levelOrder_packHalloween);
     EXPECT_EQ(totals.score, 0);
     EXPECT_EQ(totals.stars, 0);
     EXPECT_EQ(totals.maxStars, 135);
@@ -83,8 +84,9 @@ TEST(LevelTotals, StarsOfCompletedEntriesAtTheLimits) {
         std::int64_t score;
     };
     const Case cases[] = {
-        {entry(34000), 2, 34000}, {entry(37000), 3, 37000}, {entry(36999), 2, 36999}, {entry(33999), 1, 33999},
-        {entry(1), 1, 1},         {entry(0), 0, 0},         {entry(50000, false), 0, 0},
+        {entry(34000), 2, 34000},    {entry(37000), 3, 37000}, {entry(36999), 2, 36999},
+        {entry(33999), 1, 33999},    {entry(1), 1, 1},         {entry(0), 0, 0},
+        {entry(50000, false), 0, 0},
     };
     for (const Case& c : cases) {
         ProgressGame p;
@@ -101,7 +103,8 @@ TEST(LevelTotals, StarsOfCompletedEntriesAtTheLimits) {
 TEST(LevelTotals, ScoresAddUpBeyondThirtyTwoBits) {
     ProgressGame p;
     p.setHalloweenBest([](const std::string&) { return 3000000000.0; });
-    const ScoreAndStars totals = calculateTotalScoreAndStars(*p.game, p.game->progress.levelOrder_packHalloween);
+    const ScoreAndStars totals =
+        calculateTotalScoreAndStars(*p.game, p.game->progress.levelOrder_packHalloween);
     EXPECT_EQ(totals.score, 45 * 3000000000LL);
     EXPECT_EQ(totals.stars, 135);
 }
@@ -118,7 +121,8 @@ TEST(StarRule, WonRunsAtTheShippedLimits) {
         {"LevelP5_590", 98000, 2}, {"LevelP5_590", 0, 1},     {"LevelGE_15", 2000, 3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(starsForWonRun(starLimitsFor(*p.game, c.level), c.score), c.stars) << c.level << " " << c.score;
+        EXPECT_EQ(starsForWonRun(starLimitsFor(*p.game, c.level), c.score), c.stars)
+            << c.level << " " << c.score;
     }
 }
 

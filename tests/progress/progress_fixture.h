@@ -114,8 +114,8 @@ inline DataValue everyAchievementName() {
     DataValue map = DataValue::table();
     int id = 100;
     for (const char* name :
-         {"Egg Hunter", "Egg Cracker", "Star Collector", "Star Gatherer", "Backward Compatibility", "Split it!",
-          "Seeing Red", "Episode 1 - Total Destruction", "Herr Helmet", "Apple Shot"}) {
+         {"Egg Hunter", "Egg Cracker", "Star Collector", "Star Gatherer", "Backward Compatibility",
+          "Split it!", "Seeing Red", "Episode 1 - Total Destruction", "Herr Helmet", "Apple Shot"}) {
         map.set(name, std::to_string(id++));
     }
     for (const auto& [name, value] : shippedData().achievements.asTable()->named()) {

@@ -53,7 +53,9 @@ struct BookkeepingTest : ::testing::Test {
     }
     const DataValue& entry(const std::string& level) const { return game.highscores[level]; }
     std::int64_t count(const char* field) const { return SettingsView(game.settings).count(field); }
-    std::int64_t wardens() const { return *SettingsView(game.settings).mapCount("wardensAvailable", "packH"); }
+    std::int64_t wardens() const {
+        return *SettingsView(game.settings).mapCount("wardensAvailable", "packH");
+    }
 };
 
 TEST_F(BookkeepingTest, AFirstWinRecordsEverythingInOrder) {
@@ -69,7 +71,8 @@ TEST_F(BookkeepingTest, AFirstWinRecordsEverythingInOrder) {
     EXPECT_EQ(game.settings["lastOpenLevelLPH"], DataValue(2));
 
     // The entry is written before the totals are posted; the open level after them.
-    EXPECT_EQ(p.journal, (std::vector<std::string>{"save highscores.tbl", "post 1", "post 2", "save settings.tbl"}));
+    EXPECT_EQ(p.journal,
+              (std::vector<std::string>{"save highscores.tbl", "post 1", "post 2", "save settings.tbl"}));
     EXPECT_EQ(p.saves.files["highscores.tbl"]["LevelP5_515"], e);
     EXPECT_EQ(p.saves.files["settings.tbl"]["lastOpenLevelLPH"], DataValue(2));
     EXPECT_EQ(p.analytics.events,
@@ -92,7 +95,8 @@ TEST_F(BookkeepingTest, ALossLeavesAnEntryAndWritesNothing) {
     EXPECT_EQ(entry("LevelP5_598"), zero);
     EXPECT_TRUE(p.journal.empty());
     EXPECT_EQ(p.analytics.events,
-              (std::vector<std::string>{"Level failed | Level=1-4 | Attempts=2 | Birds used=3 | Birds available=4"}));
+              (std::vector<std::string>{
+                  "Level failed | Level=1-4 | Attempts=2 | Birds used=3 | Birds available=4"}));
     EXPECT_EQ(out.pageToOpen, "levelFailed");
     EXPECT_EQ(out.bestStars, 0);
     EXPECT_EQ(count("totalLevelsCompleted"), 0);

@@ -48,14 +48,16 @@ TEST(StartUpFill, AFirstStartGetsEveryDefault) {
     EXPECT_EQ(s["cumulativeScore"], DataValue("0"));
     EXPECT_EQ(s["gameRestarted"], DataValue(0));
     EXPECT_EQ(s["birdsShooted"], DataValue(0));
-    for (const char* open : {"lastOpenLevel", "lastOpenLevelLP2", "lastOpenLevelLP3", "lastOpenLevelLP4",
-                             "lastOpenLevelLPH"}) {
+    for (const char* open :
+         {"lastOpenLevel", "lastOpenLevelLP2", "lastOpenLevelLP3", "lastOpenLevelLP4", "lastOpenLevelLPH"}) {
         EXPECT_EQ(s[open], DataValue(1)) << open;
     }
-    for (const char* flag : {"theme1Completed", "gameCompleted", "theme14Completed", "threeStars", "threeStarsLPH"}) {
+    for (const char* flag :
+         {"theme1Completed", "gameCompleted", "theme14Completed", "threeStars", "threeStarsLPH"}) {
         EXPECT_FALSE(s.has(flag)) << flag;
     }
-    EXPECT_EQ(s["currentLevelSelectionPages"], ones({"basic", "extra", "pack3", "pack4", "goldeneggs", "packH"}));
+    EXPECT_EQ(s["currentLevelSelectionPages"],
+              ones({"basic", "extra", "pack3", "pack4", "goldeneggs", "packH"}));
     EXPECT_EQ(s["wardensAvailable"], ones({"basic", "extra", "pack3", "pack4", "packH"}));
     EXPECT_EQ(s["wardensUsedIn"], DataValue::table());
     EXPECT_EQ(s["openGoldenEggLevels"], DataValue::table());
@@ -131,8 +133,8 @@ const SaveCase kSaves[] = {
          EXPECT_EQ(s["wardensAvailable"]["basic"], DataValue(0));
          EXPECT_EQ(s["currentLevelSelectionPages"]["packH"], DataValue(3));
      }},
-    {"each missing key is filled on its own", "currentLevelSelectionPages = { basic = 4 } wardensAvailable = { packH = 0 }",
-     "",
+    {"each missing key is filled on its own",
+     "currentLevelSelectionPages = { basic = 4 } wardensAvailable = { packH = 0 }", "",
      [](const DataValue& s) {
          EXPECT_EQ(s["currentLevelSelectionPages"]["basic"], DataValue(4));
          EXPECT_EQ(s["currentLevelSelectionPages"]["packH"], DataValue(1));
@@ -142,7 +144,8 @@ const SaveCase kSaves[] = {
          EXPECT_EQ(s["wardensAvailable"]["basic"], DataValue(1));
      }},
     {"fields of another kind take their defaults",
-     "lastOpenLevelLPH = \"soon\" wardensAvailable = true tutorials = 5 cumulativeScore = { } gameStarts = false "
+     "lastOpenLevelLPH = \"soon\" wardensAvailable = true tutorials = 5 cumulativeScore = { } gameStarts = "
+     "false "
      "audioEnabled = 0",
      "",
      [](const DataValue& s) {
@@ -154,7 +157,8 @@ const SaveCase kSaves[] = {
          EXPECT_EQ(s["audioEnabled"], DataValue(true));
      }},
     {"fields that read well are kept whatever the edition wrote",
-     "cumulativeScore = \"123456789012345678\" lastOpenLevelLPH = \"12\" cumulativeStars = 3 audioEnabled = false "
+     "cumulativeScore = \"123456789012345678\" lastOpenLevelLPH = \"12\" cumulativeStars = 3 audioEnabled = "
+     "false "
      "tutorials = { BIRD_BLUE = true } wardensUsedIn = { { world = 12, level = 3 } }",
      "",
      [](const DataValue& s) {
@@ -165,7 +169,8 @@ const SaveCase kSaves[] = {
          EXPECT_EQ(s["tutorials"]["BIRD_BLUE"], DataValue(true));
          EXPECT_EQ(s["wardensUsedIn"].at(1)["level"], DataValue(3));
      }},
-    {"fields this version does not know survive", "futureOption = { colour = \"teal\" } lpHStarted = true", "",
+    {"fields this version does not know survive", "futureOption = { colour = \"teal\" } lpHStarted = true",
+     "",
      [](const DataValue& s) {
          EXPECT_EQ(s["futureOption"]["colour"], DataValue("teal"));
          EXPECT_EQ(s["lpHStarted"], DataValue(true));
@@ -215,7 +220,7 @@ TEST(StartUpFill, TestersGetEveryLevelOpen) {
 TEST(StartUpFill, MissingAndBrokenFilesOnDisk) {
     struct Case {
         const char* name;
-        const char* settingsFile;  // null: no file
+        const char* settingsFile; // null: no file
         const char* backupFile;
         std::int64_t starts;
     };

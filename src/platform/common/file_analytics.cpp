@@ -25,7 +25,8 @@ std::string oneLine(std::string_view text) {
 
 } // namespace
 
-FileAnalytics::FileAnalytics(std::string userDir, Log log) : userDir_(std::move(userDir)), log_(std::move(log)) {}
+FileAnalytics::FileAnalytics(std::string userDir, Log log)
+    : userDir_(std::move(userDir)), log_(std::move(log)) {}
 
 std::string FileAnalytics::filePath() const {
     return userDir_ + "/analytics.log";

@@ -1,0 +1,410 @@
+// Contacts and damage (see contacts.h).
+#include "play/contacts.h"
+
+#include "frame/audio.h"
+#include "frame/game.h"
+#include "frame/number_format.h"
+#include "frame/random.h"
+#include "play/destruction.h"
+#include "play/object_catalogue.h"
+#include "progress/achievements.h"
+#include "progress/saved_records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace nf {
+
+namespace {
+
+// Audio tracks of the contact sounds.
+constexpr int kImpactTrack = 2;
+constexpr int kExplosionTrack = 1;
+constexpr double kBirdImpactVolume = 0.7;
+constexpr double kBlockImpactVolume = 0.5;
+// A bird's own impact sound is never quieter than this.
+constexpr double kQuietestBirdImpact = 0.2;
+// Damage above this makes a bird's impact play the material's damage sound.
+constexpr double kLoudDamage = 10;
+// A pig this far right of the seat (physics units) earns the long-shot achievement.
+constexpr double kBullsEyeDistance = 75;
+constexpr int kFewestImpactParticles = 12;
+constexpr int kMostImpactParticles = 20;
+// The strike clock at the bait's first contact and after the thump.
+constexpr double kStrikeClock = 8.7;
+constexpr double kClockAfterThump = 4;
+constexpr double kThumpShake = 100;
+
+bool flag(const WorldObject& object, std::string_view field) { return object.fields[field].truthy(); }
+
+void setFlag(WorldObject& object, std::string_view field, bool value = true) { object.fields.set(field, value); }
+
+WorldObject* live(Game& game, const std::string& name) {
+    auto it = game.play.objects.world.find(name);
+    return it == game.play.objects.world.end() ? nullptr : &it->second;
+}
+
+const DataValue* materialOf(const Game& game, const DataValue& definition) {
+    const std::string* name = definition["material"].string();
+    return name ? findMaterial(game, *name) : nullptr;
+}
+
+// A sound or sprite name of a record, or none for an absent or empty one.
+std::optional<std::string> nameOf(const DataValue& record, std::string_view field) {
+    const std::string* name = record[field].string();
+    if (!name || name->empty()) {
+        return std::nullopt;
+    }
+    return *name;
+}
+
+void playOnce(Game& game, std::string_view sound, double volume, std::optional<int> track) {
+    game.services.audio->play(getAudioName(game, sound), volume, false, track);
+}
+
+void renewDamageSprites(Game& game, WorldObject& object) {
+    const DamageSprites sprites = getDamageSprite(game, object);
+    object.fields.set("damageSprite", sprites.sprite);
+    object.fields.set("blinkSprite", sprites.blink);
+    object.fields.set("smileSprite", sprites.smile);
+}
+
+void queueAchievement(Game& game, std::string_view settingsFlag, std::string_view achievement) {
+    game.settings.set(settingsFlag, true);
+    addToAchievementUnlockQueue(game, achievement);
+}
+
+bool settingsFlag(const Game& game, std::string_view name) { return SettingsView(game.settings).flag(name); }
+
+// A shot bird's first contact with a pig far right of the seat.
+bool bullsEye(Game& game, WorldObject& bird, const WorldObject& pig) {
+    if (flag(bird, "hasCollided") || !(pig.x - game.play.levelStartPosition.x > kBullsEyeDistance)) {
+        return false;
+    }
+    setFlag(bird, "hasCollided");
+    queueAchievement(game, "bullsEye", "Bull's Eye");
+    return true;
+}
+
+void contactAchievements(Game& game, WorldObject& a, WorldObject& b) {
+    const bool shotA = flag(a, "shot"), shotB = flag(b, "shot");
+    if (shotA && shotB) {
+        if (!flag(a, "hasCollided") && !flag(b, "hasCollided") && !settingsFlag(game, "appleShot") &&
+            !flag(a, "isWardenBait") && !flag(b, "isWardenBait")) {
+            const std::string* parentA = a.fields["parentName"].string();
+            const std::string* parentB = b.fields["parentName"].string();
+            if (!(parentA && parentB && *parentA == *parentB)) {
+                setFlag(a, "hasCollided");
+                setFlag(b, "hasCollided");
+                queueAchievement(game, "appleShot", "Apple Shot");
+            }
+        } else if (flag(a, "isSkyWarden") && flag(b, "isWardenBait")) {
+            setFlag(b, "frozen");
+        } else if (flag(b, "isSkyWarden") && flag(a, "isWardenBait")) {
+            setFlag(a, "frozen");
+        }
+    } else if (shotA && b.levelGoal && !settingsFlag(game, "bullsEye")) {
+        bullsEye(game, a, b);
+    } else if (shotB && a.levelGoal && !settingsFlag(game, "bullsEye")) {
+        bullsEye(game, b, a);
+    } else if (shotA) {
+        setFlag(a, "hasCollided");
+    } else if (shotB) {
+        setFlag(b, "hasCollided");
+    }
+}
+
+void flyingBirdContact(Game& game, WorldObject& a, WorldObject& b) {
+    PlayState& play = game.play;
+    if (!play.flyingBird || (*play.flyingBird != a.name && *play.flyingBird != b.name)) {
+        return;
+    }
+    if ((!a.controllable || !b.controllable) && play.cameraTargetObject &&
+        (*play.cameraTargetObject == a.name || *play.cameraTargetObject == b.name)) {
+        play.cameraTargetObject.reset();
+        play.animationScreen = {play.view.screen.x, play.view.screen.y};
+        play.animationWorldScale = play.view.worldScale;
+    }
+    WorldObject& bird = *play.flyingBird == a.name ? a : b;
+    const DataValue& definition = getObjectDefinition(game, bird.name);
+    const std::string specialty = definition["specialty"].stringOr("");
+    if (specialty != "BOMB") {
+        const std::optional<std::string> collisionSprite = nameOf(definition, "spriteCollision");
+        if (collisionSprite && (specialty != "GRENADE" || play.birdSpecialtyAvailable)) {
+            bird.sprite = *collisionSprite;
+            game.services.physics->setSprite(bird.name, bird.sprite);
+        }
+        play.birdSpecialtyAvailable = false;
+        if (specialty == "SUMMON_SKY_WARDEN" && !play.wardenTimer) {
+            play.wardenTimer = kStrikeClock;
+            play.wardenMoving = true;
+        }
+    } else if (!flag(bird, "collision")) {
+        // The bomb's fuse: a press before it burns down still sets it off.
+        bird.fields.set("bombTimer", 1.5);
+        bird.sprite = "BIRD_GREY_1";
+        bird.fields.set("damageSprite", bird.sprite);
+        game.services.physics->setSprite(bird.name, bird.sprite);
+        play.birdSpecialtyAvailable = true;
+    }
+    setFlag(bird, "collision");
+}
+
+void strikeContact(Game& game, WorldObject& a, WorldObject& b) {
+    if (a.definition == "SkyWardenBird" && b.definition == "BaitSardine") {
+        b.strength = 0;
+        return;
+    }
+    if (!flag(a, "lowerThanGround") && !(a.definition == "SkyWardenBird" && b.name == "ground")) {
+        return;
+    }
+    PlayState& play = game.play;
+    setFlag(a, "hitGround");
+    play.cameraShake = kThumpShake;
+    if (DataValue* definition = findBlockDefinition(game, a.definition)) {
+        definition->set("spriteCollision", "BIRD_SKY_WARDEN_RADIAL");
+    }
+    a.sprite = "BIRD_SKY_WARDEN_RADIAL";
+    game.services.physics->setSprite(a.name, a.sprite);
+    game.services.audio->play("sky_warden_thump", 1, false);
+    for (auto& [name, object] : play.objects.world) {
+        if (object.levelGoal) {
+            game.services.physics->applyImpulse(name, 0, -15 * object.mass, object.x, object.y);
+            object.strength = 0.0001;
+            object.defence = 0;
+        } else if (flag(object, "isWardenBait")) {
+            object.strength = 0;
+        }
+    }
+    play.destroyJoints = true;
+    play.wardenTimer = kClockAfterThump;
+}
+
+double impactMultiplier(const Game& game, const WorldObject& bird, const DataValue& birdDefinition,
+                        const std::string& material) {
+    const DataValue& own = bird.fields["damageFactors"];
+    const DataValue& setName = own.isNil() ? birdDefinition["damageFactors"] : own;
+    const DataValue& set = setName.isTable() ? setName : game.data.blockTable["damageFactors"][setName.stringOr("")];
+    const std::optional<double> factor = set["damageMultiplier"][material].number();
+    return factor && std::isfinite(*factor) ? *factor : 1;
+}
+
+void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const DataValue& defB, double force,
+                   double damage) {
+    const PlayState& play = game.play;
+    const std::string materialB = defB["material"].stringOr("");
+    double impact = 0;
+    if ((materialB == "immovable" || materialB == "staticGround") && play.birds.count(a.name)) {
+        impact = std::hypot(a.xVel, a.yVel) * a.mass / 10;
+    }
+    const double threshold = game.tuning.collisionParticleForceThreshold;
+    if (!(force > threshold || impact > threshold)) {
+        return;
+    }
+    if (const DataValue* material = findMaterial(game, materialB)) {
+        std::optional<std::string> sound = damage > kLoudDamage ? nameOf(*material, "damageSound") : std::nullopt;
+        if (!sound) {
+            sound = nameOf(*material, "collisionSound");
+        }
+        if (sound) {
+            playOnce(game, *sound, kBirdImpactVolume, kImpactTrack);
+        }
+    }
+
+    int lo = kFewestImpactParticles, hi = kMostImpactParticles;
+    const DataValue& limits = defA["particlesAmountLimits"];
+    if (limits.at(1).isNumber() && limits.at(2).isNumber()) {
+        lo = static_cast<int>(*limits.at(1).number());
+        hi = static_cast<int>(*limits.at(2).number());
+    }
+    if (const std::string* effect = defA["particles"].string()) {
+        addParticles(game, a.name, *effect, randomInt(game, lo, hi), false);
+    }
+
+    double volume = kBirdImpactVolume;
+    if (play.birds.count(a.name)) {
+        double base = 6 * a.mass;
+        const double multiplier = impactMultiplier(game, a, defA, materialB);
+        if (multiplier > 1) {
+            base *= multiplier;
+        }
+        // A body without mass has no scale to be quiet against; it plays at full volume.
+        volume = base > 0 ? std::max(std::max(force, impact) / base, kQuietestBirdImpact) : 1;
+    }
+    if (const std::optional<std::string> sound = nameOf(defA, "collisionSound")) {
+        playOnce(game, *sound, volume, kImpactTrack);
+    }
+}
+
+} // namespace
+
+void birdCollision(Game& game, const std::string& nameA, const std::string& nameB, double force, double damage) {
+    WorldObject* a = live(game, nameA);
+    WorldObject* b = live(game, nameB);
+    if (!a || !b || a == b) {
+        return;
+    }
+    const DataValue& defA = getObjectDefinition(game, nameA);
+    const DataValue& defB = getObjectDefinition(game, nameB);
+    if (!defA.isTable() || !defB.isTable()) {
+        return;
+    }
+    PlayState& play = game.play;
+    if (!std::isfinite(force)) {
+        force = 0;
+    }
+    if (!std::isfinite(damage)) {
+        damage = 0;
+    }
+
+    // 1. The bird's hit score.
+    if (a->controllable && damage > 0) {
+        const double points = damage * 10;
+        addTextFloatingScore(game, a->x, a->y, points);
+        play.scoreTable[a->name] += points;
+    }
+    // 2-5.
+    contactAchievements(game, *a, *b);
+    flyingBirdContact(game, *a, *b);
+    for (WorldObject* bird : {a, b}) {
+        if (getObjectDefinition(game, bird->name)["specialty"].stringOr("") == "BOOMERANG") {
+            setFlag(*bird, "boomerangActive", false);
+        }
+    }
+    for (auto [bird, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (flag(*bird, "shot")) {
+            setFlag(*bird, "collision");
+            if (!other->controllable) {
+                setFlag(*bird, "recordTrajectory", false);
+            }
+        }
+    }
+    // 6. Eggs go off at the next frame when they touch anything but a bird.
+    bool eggIsA = false;
+    for (auto it = play.flyingGrenades.rbegin(); it != play.flyingGrenades.rend(); ++it) {
+        const bool isA = it->name == a->name, isB = it->name == b->name;
+        if (!isA && !isB) {
+            continue;
+        }
+        const WorldObject& other = isA ? *b : *a;
+        if (other.controllable) {
+            return;
+        }
+        it->explode = true;
+        eggIsA = eggIsA || isA;
+    }
+    if (eggIsA) {
+        return;
+    }
+    // 7.
+    strikeContact(game, *a, *b);
+    impactEffects(game, *a, defA, defB, force, damage);
+    // 8.
+    if (!b->controllable) {
+        renewDamageSprites(game, *b);
+    }
+}
+
+void blockCollision(Game& game, const std::string& nameA, const std::string& nameB, double force, bool damaged) {
+    WorldObject* a = live(game, nameA);
+    WorldObject* b = live(game, nameB);
+    if (!a || !b) {
+        return;
+    }
+    const DataValue& defA = getObjectDefinition(game, nameA);
+    const DataValue& defB = getObjectDefinition(game, nameB);
+    if (damaged) {
+        for (auto [object, definition] : {std::pair{a, &defA}, std::pair{b, &defB}}) {
+            const DamageSprites sprites = getDamageSprite(game, *object);
+            if (sprites.sprite == object->fields["damageSprite"].stringOr("")) {
+                continue;
+            }
+            object->fields.set("damageSprite", sprites.sprite);
+            object->fields.set("blinkSprite", sprites.blink);
+            object->fields.set("smileSprite", sprites.smile);
+            if (const std::optional<std::string> sound = nameOf(*definition, "damageSound")) {
+                playOnce(game, *sound, kBlockImpactVolume, kImpactTrack);
+            }
+        }
+    }
+    if (!(force > game.tuning.collisionSoundForceThreshold)) {
+        return;
+    }
+    const DataValue* materialA = materialOf(game, defA);
+    const DataValue* materialB = materialOf(game, defB);
+    if (materialA) {
+        if (const std::optional<std::string> sound = nameOf(*materialA, "collisionSound")) {
+            playOnce(game, *sound, kBlockImpactVolume, kImpactTrack);
+        }
+    }
+    // Wood on wood is one knock, not two.
+    if (materialB && materialB != materialA) {
+        if (const std::optional<std::string> sound = nameOf(*materialB, "collisionSound")) {
+            playOnce(game, *sound, kBlockImpactVolume, kImpactTrack);
+        }
+    }
+}
+
+void makeExplosion(Game& game, std::string_view objectName, const DataValue& definition,
+                   std::optional<std::string_view> sound) {
+    const std::optional<double> force = definition["explosionForce"].number();
+    if (!force || !std::isfinite(*force)) {
+        return;
+    }
+    auto centre = game.play.objects.world.find(std::string(objectName));
+    if (centre == game.play.objects.world.end()) {
+        return;
+    }
+    if (sound && !sound->empty()) {
+        game.services.audio->play(*sound, kBirdImpactVolume, false, kExplosionTrack);
+    }
+    addParticles(game, objectName, "explosion", 1, true);
+    addParticles(game, objectName, "explosionBuff", 1, true);
+
+    const double radius = definition["explosionRadius"].numberOr(0);
+    const double damage = definition["explosionDamage"].numberOr(0);
+    const double damageRadius = definition["explosionDamageRadius"].numberOr(0);
+    const double physicsScale = game.play.view.physicsScale;
+    const double cx = centre->second.x, cy = centre->second.y;
+    for (auto& [name, object] : game.play.objects.world) {
+        if (name == centre->first || object.controllable) {
+            continue;
+        }
+        const double dx = object.x - cx, dy = object.y - cy;
+        const double d = std::hypot(dx, dy);
+        if (!std::isfinite(d)) {
+            continue;
+        }
+        // At the very centre the push goes straight up, away from the ground.
+        const Vec2 direction = d > 0 ? Vec2{dx / d, dy / d} : Vec2{0, -1};
+        const double reach = std::max(d, kNearestExplosionDistance);
+        if (d < radius) {
+            const double impulse = physicsScale * *force / reach;
+            game.services.physics->applyImpulse(name, direction.x * impulse, direction.y * impulse, object.x,
+                                                object.y);
+        }
+        const double hurt = damage / reach;
+        if (d < damageRadius && object.defence < hurt) {
+            object.strength -= hurt;
+            renewDamageSprites(game, object);
+        }
+    }
+}
+
+void addParticles(Game& game, std::string_view objectName, std::string_view effect, int count, bool explosion) {
+    auto it = game.play.objects.world.find(std::string(objectName));
+    if (it == game.play.objects.world.end() || effect.empty() || count <= 0) {
+        return;
+    }
+    const WorldObject& object = it->second;
+    const double toWorld = game.play.view.physicsToWorld;
+    const bool circle = std::as_const(object.fields)["type"].stringOr("") == "circle";
+    const double width = (circle ? 2 * object.radius : object.width) * toWorld;
+    const double height = (circle ? 2 * object.radius : object.height) * toWorld;
+    newParticles(game, effect, count, object.x * toWorld, object.y * toWorld, width, height, object.angle,
+                 explosion);
+}
+
+} // namespace nf

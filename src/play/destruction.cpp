@@ -1,0 +1,273 @@
+// Destruction and scoring (see destruction.h).
+#include "play/destruction.h"
+
+#include "frame/audio.h"
+#include "frame/game.h"
+#include "frame/number_format.h"
+#include "frame/random.h"
+#include "play/contacts.h"
+#include "play/object_catalogue.h"
+#include "progress/achievements.h"
+#include "progress/golden_eggs.h"
+#include "progress/saved_records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace nf {
+
+namespace {
+
+constexpr double kTextLifetime = 0.6;
+constexpr double kSpriteLifetime = 0.9;
+// Floating scores grow for this long and shrink for this long before their end.
+constexpr double kGrowTime = 0.25;
+constexpr int kDestroyedTrack = 3;
+constexpr int kForcedDestroyedTrack = 4;
+constexpr double kDestroyedVolume = 0.7;
+constexpr int kBlockParticles = 12;
+
+// Golden eggs hidden in levels: by world, level number within the world and object name.
+struct HiddenEgg {
+    int world;
+    int level;
+    const char* object;
+    const char* slot;
+};
+constexpr HiddenEgg kHiddenEggs[] = {
+    {2, 2, "ExtraBeachBall_1", "Level3"},     {6, 14, "StaticBalloon03_2", "Level10"},
+    {4, 7, "ExtraGoldenEgg_1", "Level9"},     {5, 19, "ExtraGoldenEgg_1", "Level2"},
+    {8, 15, "ExtraGoldenEgg_1", "Level13"},   {9, 14, "ExtraGoldenEgg_1", "Level14"},
+    {10, 3, "ExtraRubberDuck_1", "Level15"},  {11, 15, "ExtraGoldenEgg_1", "Level16"},
+    {14, 2, "ExtraGoldenEgg_1", "Level18"},
+};
+
+// Material counters of the statistics and the count at which each one's achievement comes.
+struct MaterialCount {
+    const char* material;
+    const char* counter;
+    std::int64_t threshold;
+    const char* achievement;
+    // Not counted while the SkyWarden bait was launched in the attempt.
+    bool outsideStrikeOnly;
+};
+constexpr MaterialCount kMaterialCounts[] = {
+    {"wood", "woodBlocksDestroyed", 1000, "Woodpecker", false},
+    {"light", "iceBlocksDestroyed", 1000, "Icepicker", false},
+    {"rock", "rockBlocksDestroyed", 1000, "Stonecutter", false},
+    {"piglette", "pigsDestroyed", 300, "Pig Popper", true},
+    {"pumpkin", "pumpkinsDestroyed", 500, "Pumpkin Smasher", true},
+    {"halloween", "pumpkinsDestroyed", 500, "Pumpkin Smasher", true},
+};
+
+bool keepsStatistics(const Game& game) {
+    const std::string& model = game.deviceModel();
+    return model == "iphone" || model == "ipad" || model == "iphone4";
+}
+
+void countDestruction(Game& game, const std::string& material) {
+    if (!keepsStatistics(game) || material.empty()) {
+        return;
+    }
+    SettingsRecord settings(game.settings);
+    for (const MaterialCount& row : kMaterialCounts) {
+        if (material != row.material || (row.outsideStrikeOnly && game.play.wardenBaitLaunched)) {
+            continue;
+        }
+        if (settings.addToCount(row.counter, 1) == row.threshold) {
+            addToAchievementUnlockQueue(game, row.achievement, true);
+        }
+    }
+    const std::int64_t blocks = settings.count("woodBlocksDestroyed") + settings.count("iceBlocksDestroyed") +
+                                settings.count("rockBlocksDestroyed");
+    if (blocks == 10000) {
+        addToAchievementUnlockQueue(game, "Block Smasher", true);
+    }
+    if (blocks == 50000) {
+        addToAchievementUnlockQueue(game, "Smash Maniac", true);
+    }
+}
+
+void awardHiddenEgg(Game& game, const std::string& name) {
+    if (game.play.wardenBaitLaunched) {
+        return;
+    }
+    for (const HiddenEgg& egg : kHiddenEggs) {
+        if (egg.world == game.menu.currentWorldNumber && egg.level == game.menu.currentLevelNumberInTheme &&
+            name == egg.object) {
+            goldenEggAchieved(game, egg.slot, false);
+        }
+    }
+}
+
+int destructionParticleCount(Game& game, const std::string& effect) {
+    if (effect == "smokeBuff" || effect == "flameBuff") {
+        return 1;
+    }
+    if (effect == "batBuff") {
+        return randomInt(game, 12, 20);
+    }
+    return kBlockParticles;
+}
+
+void destroyObject(Game& game, const std::string& name) {
+    PlayState& play = game.play;
+    const WorldObject& object = play.objects.world.at(name);
+    const DataValue& definition = getObjectDefinition(game, name);
+    const double x = object.x, y = object.y;
+
+    double points = definition["destroyedScoreInc"].numberOr(game.tuning.blockDestroyedScoreIncrement);
+    if (!std::isfinite(points)) {
+        points = game.tuning.blockDestroyedScoreIncrement;
+    }
+    const std::string* spriteScore = definition["spriteScore"].string();
+    if (object.levelGoal) {
+        points = game.tuning.pigletteDestroyedScoreIncrement;
+        game.services.audio->play(getAudioName(game, "piglette_damage"), 1, false);
+        addSpriteFloatingScore(game, x, y, "5K_GREEN", points);
+    } else if (spriteScore && !spriteScore->empty()) {
+        addSpriteFloatingScore(game, x, y, *spriteScore, points);
+    } else {
+        addTextFloatingScore(game, x, y, points);
+    }
+    play.scoreTable["blocks"] += points;
+
+    const DataValue* material = findMaterial(game, object.material);
+    std::string effect;
+    if (const std::string* own = definition["particles"].string()) {
+        effect = *own;
+    } else if (material) {
+        effect = (*material)["particles"].stringOr("");
+    }
+    const int particles = destructionParticleCount(game, effect);
+
+    if (definition["specialty"].stringOr("") == "BOMB") {
+        makeExplosion(game, name, definition, "tnt_explodes");
+    }
+    // The explosion may have added entries to the level; look the object up again.
+    const WorldObject& still = play.objects.world.at(name);
+    if (material) {
+        if (const std::string* sound = (*material)["destroyedSound"].string(); sound && !sound->empty()) {
+            const int track = (*material)["forcePlaying"].truthy() ? kForcedDestroyedTrack : kDestroyedTrack;
+            game.services.audio->play(getAudioName(game, *sound), kDestroyedVolume, false, track);
+        }
+    }
+    countDestruction(game, still.material);
+    awardHiddenEgg(game, name);
+    addParticles(game, name, effect, particles, false);
+    removeWorldObject(game, name);
+}
+
+void dropName(std::optional<std::string>& slot, std::string_view name) {
+    if (slot && *slot == name) {
+        slot.reset();
+    }
+}
+
+} // namespace
+
+void removeBlocks(Game& game) {
+    WorldState& level = game.play.objects;
+    if (level.world.empty()) {
+        return;
+    }
+    // Walk a copy of the names: removals and explosions change the live table as we go.
+    std::vector<std::string> names;
+    names.reserve(level.world.size());
+    for (const auto& [name, object] : level.world) {
+        names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        auto it = level.world.find(name);
+        if (it != level.world.end() && it->second.strength <= 0) {
+            destroyObject(game, name);
+        }
+    }
+}
+
+void removeWorldObject(Game& game, std::string_view nameView) {
+    PlayState& play = game.play;
+    WorldState& level = play.objects;
+    const std::string name(nameView);
+    if (!level.world.count(name)) {
+        return;
+    }
+    dropName(play.cameraTargetObject, name);
+    if (play.flyingBird && *play.flyingBird == name) {
+        play.flyingBird.reset();
+        play.birdSpecialtyAvailable = false;
+    }
+    dropName(play.currentBirdName, name);
+    dropName(play.selectedBird, name);
+    std::erase(game.editor.selectedObjects, name);
+    play.birds.erase(name);
+    play.levelGoals.erase(name);
+    std::erase_if(play.flyingGrenades, [&](const PlayState::FlyingGrenade& egg) { return egg.name == name; });
+    // A split bird's trails are kept by position, so its name is blanked, not erased.
+    for (std::string& other : play.otherBirds) {
+        if (other == name) {
+            other.clear();
+        }
+    }
+    std::erase_if(level.joints, [&](const auto& joint) {
+        return joint.second.end1 == name || joint.second.end2 == name;
+    });
+    game.services.physics->removeBody(name);
+    level.world.erase(name);
+}
+
+void addTextFloatingScore(Game& game, double x, double y, double points) {
+    FloatingScore score;
+    score.x = x;
+    score.y = y;
+    score.text = formatLogNumber(points);
+    score.score = points;
+    score.lifetime = kTextLifetime;
+    score.maxScale = game.play.floatingScoreScaling * (0.25 + points / 3000);
+    game.play.floatingScores.push_back(std::move(score));
+}
+
+void addSpriteFloatingScore(Game& game, double x, double y, std::string_view sprite, double points) {
+    FloatingScore score;
+    score.x = x;
+    score.y = y;
+    score.sprite = std::string(sprite);
+    score.score = points;
+    score.lifetime = kSpriteLifetime;
+    score.maxScale = game.play.floatingScoreScaling;
+    game.play.floatingScores.push_back(std::move(score));
+}
+
+void updateFloatingScores(Game& game, double frameTime) {
+    std::vector<FloatingScore>& scores = game.play.floatingScores;
+    for (FloatingScore& score : scores) {
+        score.time += frameTime;
+        if (score.time < kGrowTime) {
+            score.xs = score.maxScale * score.time / kGrowTime;
+        } else if (score.time < score.lifetime - kGrowTime) {
+            score.xs = score.maxScale;
+        } else {
+            score.xs = score.maxScale * (score.lifetime - score.time) / kGrowTime;
+        }
+    }
+    std::erase_if(scores, [](const FloatingScore& score) { return score.time > score.lifetime; });
+}
+
+void updateScore(Game& game) {
+    double sum = 0;
+    for (const auto& [source, points] : game.play.scoreTable) {
+        sum += points;
+    }
+    game.play.score = sum;
+}
+
+void newParticles(Game& game, std::string_view effect, int count, double x, double y, double width,
+                  double height, double angle, bool explosion) {
+    if (effect.empty() || count <= 0 || !game.data.particleTable["particles"][effect].isTable()) {
+        return;
+    }
+    game.services.particles->spawn(effect, count, x, y, width, height, angle, explosion);
+}
+
+} // namespace nf

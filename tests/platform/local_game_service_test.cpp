@@ -1,0 +1,199 @@
+// The local game service: answers only at a later poll, unlocks and posts kept in its file,
+// repeats harmless, unavailable unless asked.
+#include "platform/common/local_game_service.h"
+
+#include "frame/data_file.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+
+#include <string>
+#include <vector>
+
+namespace nf {
+namespace {
+
+using test::TempFolder;
+
+// Records the callbacks; can call back into the service from inside one, as the game does.
+struct Listener : GameServiceListener {
+    std::vector<std::string> calls;
+    std::function<void()> onEnable;
+
+    void enableGameCenter() override {
+        calls.push_back("enable");
+        if (onEnable) {
+            onEnable();
+        }
+    }
+    void disableGameCenter() override { calls.push_back("disable"); }
+    void showAchievementPopUp() override { calls.push_back("notice"); }
+    void hideLoadingInitGameCenter() override { calls.push_back("signInDone"); }
+    void hideLoadingLeaderboards() override { calls.push_back("leaderboardsClosed"); }
+    void hideLoadingAchievements() override { calls.push_back("achievementsClosed"); }
+};
+
+struct ServiceFixture : ::testing::Test {
+    TempFolder folder;
+    std::vector<std::string> logLines;
+    Listener listener;
+
+    DataValue fileRecord() const {
+        Result<DataValue> top = readDataFile(test::readText(folder / "gameservice.tbl"));
+        EXPECT_TRUE(top.ok()) << top.error;
+        return top.ok() ? (*top.value)["gameservice"] : DataValue();
+    }
+};
+
+LocalGameService::Options availableWithBoards() {
+    LocalGameService::Options options;
+    options.available = true;
+    options.boards = {"1", "2", "3", "4"};
+    return options;
+}
+
+TEST_F(ServiceFixture, AnAvailableServiceSaysSoAtTheFirstPollAndLoadsItsListAtTheNext) {
+    LocalGameService service(folder.path(), {}, availableWithBoards());
+    service.setListener(&listener);
+    EXPECT_FALSE(service.available());
+    EXPECT_TRUE(listener.calls.empty());
+    service.poll();
+    EXPECT_TRUE(service.available());
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"enable"}));
+    EXPECT_EQ(service.status()["achievements"]["loading"], DataValue(true));
+    EXPECT_EQ(service.status()["leaderboards"]["3"]["posted"], DataValue(true));
+    service.poll();
+    EXPECT_EQ(service.status()["achievements"]["loading"], DataValue(false));
+}
+
+TEST_F(ServiceFixture, EveryAnswerComesAtTheNextPollNeverInsideTheCall) {
+    LocalGameService::Options options;
+    options.signInSucceeds = true;
+    LocalGameService service(folder.path(), {}, options);
+    service.setListener(&listener);
+    service.startSignIn();
+    EXPECT_EQ(service.status()["signingIn"], DataValue(true));
+    service.showLeaderboards();
+    service.showAchievements();
+    EXPECT_TRUE(listener.calls.empty());
+    service.poll();
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"enable", "signInDone", "leaderboardsClosed", "achievementsClosed"}));
+    EXPECT_EQ(service.status()["signingIn"], DataValue(false));
+    EXPECT_TRUE(service.available());
+    service.poll();
+    EXPECT_EQ(listener.calls.size(), 4u);
+}
+
+TEST_F(ServiceFixture, AskingFromInsideACallbackIsAnsweredAtTheFollowingPoll) {
+    LocalGameService service(folder.path(), {}, availableWithBoards());
+    service.setListener(&listener);
+    // The game posts its totals when it hears the service is back.
+    listener.onEnable = [&] {
+        service.postScore("1", 37000, false);
+        service.unlockAchievement("3", "Haunted Ham");
+    };
+    service.poll();
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"enable"}));
+    service.status()["leaderboards"]["1"].set("posted", false);
+    service.poll();
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"enable", "notice"}));
+    EXPECT_EQ(service.status()["leaderboards"]["1"]["posted"], DataValue(true));
+    const DataValue& list = service.status()["achievements"];
+    EXPECT_EQ(list["show"], DataValue("3"));
+    EXPECT_EQ(list["3"]["title"], DataValue("Haunted Ham"));
+}
+
+TEST_F(ServiceFixture, UnlocksAndPostsAreKeptAndRepeatsAreHarmless) {
+    LocalGameService service(folder.path(), {}, availableWithBoards());
+    service.setListener(&listener);
+    service.poll();
+    service.unlockAchievement("7", "Woodpecker");
+    service.postScore("2", 37000, false);
+    service.postScore("2", 30000, false);
+    service.poll();
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"enable", "notice"}));
+    const std::string written = test::readText(folder / "gameservice.tbl");
+
+    service.unlockAchievement("7", "Woodpecker");
+    service.postScore("2", 30000, false);
+    service.poll();
+    // No second notice, and the file stays as it was.
+    EXPECT_EQ(listener.calls.size(), 2u);
+    EXPECT_EQ(test::readText(folder / "gameservice.tbl"), written);
+
+    const DataValue kept = fileRecord();
+    EXPECT_EQ(kept["achievements"]["7"], DataValue("Woodpecker"));
+    EXPECT_EQ(kept["leaderboards"]["2"]["best"], DataValue(37000));
+    EXPECT_EQ(kept["leaderboards"]["2"]["last"], DataValue(30000));
+
+    // A new run finds them again, and lists the unlocked achievement once available.
+    LocalGameService again(folder.path(), {}, availableWithBoards());
+    EXPECT_EQ(again.kept()["achievements"]["7"], DataValue("Woodpecker"));
+    again.poll();
+    again.poll();
+    EXPECT_EQ(again.status()["achievements"]["7"]["title"], DataValue("Woodpecker"));
+}
+
+TEST_F(ServiceFixture, UnavailableByDefaultItLogsAndKeepsButShowsNothing) {
+    LocalGameService service(folder.path(), [this](std::string_view l) { logLines.emplace_back(l); });
+    service.setListener(&listener);
+    service.unlockAchievement("1", "Pork O'Lantern");
+    service.postScore("1", 120000, false);
+    service.poll();
+    service.poll();
+    EXPECT_FALSE(service.available());
+    EXPECT_TRUE(listener.calls.empty());
+    EXPECT_FALSE(service.status().has("achievements"));
+    EXPECT_EQ(logLines, (std::vector<std::string>{"game service: achievement 1 (Pork O'Lantern)",
+                                                  "game service: score 120000 on 1"}));
+    EXPECT_EQ(fileRecord()["achievements"]["1"], DataValue("Pork O'Lantern"));
+
+    // A sign-in on the desktop ends without making it available.
+    service.startSignIn();
+    service.poll();
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"signInDone"}));
+    EXPECT_FALSE(service.available());
+}
+
+TEST_F(ServiceFixture, AvailabilityChangesAreToldAtThePoll) {
+    LocalGameService service(folder.path(), {});
+    service.setListener(&listener);
+    service.setAvailable(true);
+    EXPECT_FALSE(service.available());
+    service.poll();
+    EXPECT_TRUE(service.available());
+    service.setAvailable(false);
+    service.poll();
+    EXPECT_FALSE(service.available());
+    EXPECT_FALSE(service.status().has("leaderboards"));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"enable", "disable"}));
+}
+
+TEST_F(ServiceFixture, ABrokenFileIsKeptAsideAndTheServiceStartsEmpty) {
+    test::writeText(folder / "gameservice.tbl", "gameservice = { achievements = {");
+    LocalGameService service(folder.path(), [this](std::string_view l) { logLines.emplace_back(l); });
+    EXPECT_EQ(service.kept()["achievements"], DataValue::table());
+    EXPECT_EQ(test::namesStartingWith(folder.path(), "gameservice.tbl.bad-").size(), 1u);
+    ASSERT_EQ(logLines.size(), 1u);
+    service.unlockAchievement("2", "Ominous \"Oinker\"");
+    EXPECT_EQ(fileRecord()["achievements"]["2"], DataValue("Ominous 'Oinker'"));
+}
+
+TEST_F(ServiceFixture, AnUnwritableFolderIsLoggedNotThrown) {
+    ::chmod(folder.path().c_str(), 0500);
+    if (::access((folder / "probe").c_str(), F_OK) == 0 || ::geteuid() == 0) {
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    LocalGameService service(folder.path(), [this](std::string_view l) { logLines.emplace_back(l); });
+    service.unlockAchievement("2", "Ominous Oinker");
+    EXPECT_EQ(service.kept()["achievements"]["2"], DataValue("Ominous Oinker"));
+    EXPECT_EQ(logLines.size(), 2u);
+}
+
+} // namespace
+} // namespace nf
