@@ -10,7 +10,9 @@
 #include "platform/common/host_options.h"
 #include "platform/headless/inert_services.h"
 #include "platform/headless/null_services.h"
+#include "platform/common/file_analytics.h"
 #include "platform/common/file_text_store.h"
+#include "platform/common/local_game_service.h"
 #include "platform/headless/recording_mixer.h"
 #include "platform/sdl/sdl_audio_mixer.h"
 #include "platform/sdl/sdl_font_renderer.h"
@@ -61,8 +63,8 @@ int main(int argc, char** argv) {
         nf::SdlAudioMixer speakers(log);
         nf::RecordingMixer recorder(log);
         nf::AudioMixer& audio = options.headless ? static_cast<nf::AudioMixer&>(recorder) : speakers;
-        nf::LogAnalytics analytics;
-        nf::NullGameService gameService(log);
+        nf::FileAnalytics analytics(options.userDir, log);
+        nf::LocalGameService gameService(options.userDir, log);
         nf::NullAdvertService adverts;
         nf::Box2dWorld physics(log);
         nf::FileTextStore texts(log);

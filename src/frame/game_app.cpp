@@ -7,6 +7,8 @@
 #include "frame/startup.h"
 #include "menu/menu_mode.h"
 #include "play/command_line_level.h"
+#include "play/contacts.h"
+#include "play/destruction.h"
 #include "progress/progress.h"
 
 namespace nf {
@@ -73,9 +75,13 @@ DataValue GameApp::debugDump() {
 }
 
 // Contacts and removals are answered by level play.
-void GameApp::birdCollision(const std::string&, const std::string&, double, double) {}
-void GameApp::blockCollision(const std::string&, const std::string&, double, bool) {}
-void GameApp::removeBlocks() {}
+void GameApp::birdCollision(const std::string& a, const std::string& b, double force, double damage) {
+    nf::birdCollision(*game_, a, b, force, damage);
+}
+void GameApp::blockCollision(const std::string& a, const std::string& b, double force, bool damaged) {
+    nf::blockCollision(*game_, a, b, force, damaged);
+}
+void GameApp::removeBlocks() { nf::removeBlocks(*game_); }
 
 void GameApp::enableGameCenter() { nf::enableGameCenter(*game_); }
 void GameApp::disableGameCenter() { nf::disableGameCenter(*game_); }

@@ -1,6 +1,10 @@
 // Item lookup shared by every page.
 #include "menu/menu_state.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace nf {
 
 std::optional<ItemLookup> getItemByName(std::vector<MenuItem>& items, std::string_view name) {
@@ -18,6 +22,15 @@ std::optional<ItemLookup> getItemByName(std::vector<MenuItem>& items, std::strin
         }
     }
     return std::nullopt;
+}
+
+MenuItem& itemNamed(MenuPage& page, std::string_view name) {
+    if (auto found = getItemByName(page.items, name)) {
+        return *found->item;
+    }
+    // A page record without an item its own code names is a fault in the records themselves.
+    std::fprintf(stderr, "nightfling: page %s has no item %s\n", page.name.c_str(), std::string(name).c_str());
+    std::abort();
 }
 
 } // namespace nf

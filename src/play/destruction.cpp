@@ -145,15 +145,13 @@ void destroyObject(Game& game, const std::string& name) {
     if (definition["specialty"].stringOr("") == "BOMB") {
         makeExplosion(game, name, definition, "tnt_explodes");
     }
-    // The explosion may have added entries to the level; look the object up again.
-    const WorldObject& still = play.objects.world.at(name);
     if (material) {
         if (const std::string* sound = (*material)["destroyedSound"].string(); sound && !sound->empty()) {
             const int track = (*material)["forcePlaying"].truthy() ? kForcedDestroyedTrack : kDestroyedTrack;
             game.services.audio->play(getAudioName(game, *sound), kDestroyedVolume, false, track);
         }
     }
-    countDestruction(game, still.material);
+    countDestruction(game, object.material);
     awardHiddenEgg(game, name);
     addParticles(game, name, effect, particles, false);
     removeWorldObject(game, name);

@@ -17,6 +17,8 @@
 
 namespace nf {
 
+struct Game;
+
 // A score that pops up where it was earned (physics units), grows, holds and shrinks.
 struct FloatingScore {
     double x = 0;
@@ -177,6 +179,55 @@ struct PlayState {
     bool wardenMoving = false;
     // Set at the strike's thump: every joint goes in the next frame the strike clock runs.
     bool destroyJoints = false;
+
+    // ---- Level frame, camera and slingshot (level_frame.h, level_camera.h, slingshot.h) ----
+    // The camera step run once per play frame; none means the default step.
+    using CameraStep = void (*)(Game& game, double frameTime);
+    CameraStep cameraFunction = nullptr;
+    // The slider between the two views (0 slingshot, 1 structure; beyond is an overshoot) and
+    // the end it springs to.
+    double cameraAnimationSlider = 1;
+    int cameraAnimationSliderTarget = 1;
+    bool forceSprings = false;
+    bool animateScale = true;
+    // The player's zoom, kept across restarts of a level; absent before the first set-up.
+    std::optional<double> currentZoomedScale;
+    double animationWorldScale2 = 1;
+    // Camera limits (world units) and the zoom they allow.
+    double leftLimit = 0;
+    double rightLimit = 0;
+    double groundLimit = 0;
+    double maxLevelWidth = 0;
+    double minWorldScale = 0;
+    // The horizontal limits handed to the physics world (physics units).
+    double levelLimitMinX = 0;
+    double levelLimitMaxX = 0;
+    // The structure view's fitted scale, for a refit after a screen-size change.
+    struct PresetScale {
+        double sx = 1;
+        double sy = 1;
+    };
+    std::optional<PresetScale> originalCcd;
+    // Overrides the drawing scale for the one frame after a screen-size change.
+    std::optional<double> tempWorldScale;
+    // This frame's drag ended as a sweep to the left or to the right.
+    bool leftSweep = false;
+    bool rightSweep = false;
+    // Longest band (physics units), set again at every pull step.
+    double shootMaxLength = 5.4;
+    // A launch asked the scene renderer to start a new set of trails once the shot stops recording.
+    bool allowTrajectoryClearing = false;
+    // The flying bird's y in the previous frame, for the height achievement; never reset.
+    std::optional<double> previousSpaceInvaderY;
+    // The tutorial page's preparation lays these out (screen pixels); while it has not, the
+    // level frame places the OK button itself.
+    std::optional<Vec2> tutorialOkButton;
+    struct HitBox {
+        double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    };
+    std::optional<HitBox> tutorialGoldenEggPosition;
+    // The editor page to return to after a play-test; the editor sets it when it starts one.
+    int levelSelectionPageNumber = 1;
 };
 
 } // namespace nf

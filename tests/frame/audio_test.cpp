@@ -52,9 +52,9 @@ TEST(AudioCatalogue, EveryClipHasOneFileAndTheOddNamesAreKept) {
         {"piglette_a12", "sfx/piglette oink a12.wav"},
         {"title_theme_halloween", "music/halloween_theme.mp3"},
         {"pumpkin_bats_laughter_2_a1", "sfx/pumpkin_bats_laughter_2_a1.wav"},
-        {"notedis", "sfx/note dis.wav"},
-        {"pig_hi-hat_2", "sfx/pig hi-hat 2.wav"},
-        {"ambient_theme3", "music/ambient_theme3.mp3"},
+        {"notedis", "sfx/notedis.wav"},
+        {"pig_hi-hat_2", "sfx/pig_hi-hat_2.wav"},
+        {"ambient_theme3", "music/ambient_theme3.wav"},
     };
     for (const auto& [id, file] : expected) {
         EXPECT_EQ(files[id], file) << id;

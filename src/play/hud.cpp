@@ -1,0 +1,265 @@
+// The overlay of the level picture (see hud.h).
+#include "play/hud.h"
+
+#include "frame/game.h"
+#include "menu/menu_mode.h"
+#include "menu/menu_state.h"
+#include "progress/saved_records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace nf {
+
+namespace {
+
+constexpr std::string_view kTexts = "TEXTS_BASIC";
+// The number column ends this far from the screen's right edge.
+constexpr double kRightMargin = 3;
+constexpr double kWidestBand = 25;
+constexpr double kNarrowestBand = 10;
+// The SkyWarden veil starts this far (physics units) short of the strike's target.
+constexpr double kDarknessReach = 100;
+
+// "%d": the fraction dropped.
+std::string wholeText(double value) {
+    if (!std::isfinite(value)) {
+        return "0";
+    }
+    value = std::clamp(std::trunc(value), -9.0e18, 9.0e18);
+    return std::to_string(static_cast<long long>(value));
+}
+
+double levelScale(const Game& game) { return game.play.view.worldScale; }
+
+// The level's world transform without the camera shake.
+DrawTransform worldTransform(const Game& game) {
+    const ScreenRect& screen = game.play.view.screen;
+    DrawTransform t;
+    t.tx = -screen.left;
+    t.ty = -screen.top;
+    t.sx = t.sy = levelScale(game);
+    return t;
+}
+
+bool editorIsCurrent(const Game& game) {
+    return std::string_view(gameModeName(game.frame.currentGameMode)) == "updateEditor";
+}
+
+void drawFloatingScores(Game& game) {
+    SpriteRenderer& sprites = *game.services.sprites;
+    FontRenderer& fonts = *game.services.fonts;
+    const ViewTransform& view = game.play.view;
+    const double s = levelScale(game);
+    fonts.setCurrentFont("FONT_SCORE");
+    for (const FloatingScore& score : game.play.floatingScores) {
+        if (!(score.xs > 0) || !std::isfinite(score.xs)) {
+            continue;
+        }
+        const double px = (score.x * view.physicsToWorld - view.screen.left) * s / score.xs;
+        const double py = (score.y * view.physicsToWorld - view.screen.top) * s / score.xs;
+        DrawTransform grown;
+        grown.sx = grown.sy = score.xs;
+        sprites.setTransform(grown);
+        if (!score.text.empty()) {
+            fonts.drawText(game.services.texts->text(kTexts, score.text), px, py, HAnchor::HCenter, VAnchor::Bottom);
+        }
+        if (!score.sprite.empty()) {
+            sprites.drawSprite("MENU_ELEMENTS_1", score.sprite, std::floor(px), std::floor(py),
+                               SpritePlacement::BottomCenter);
+        }
+    }
+    sprites.resetTransform();
+}
+
+void drawScoreLines(Game& game) {
+    FontRenderer& fonts = *game.services.fonts;
+    const TextStore& texts = *game.services.texts;
+    PlayState& play = game.play;
+    const double right = game.services.host->screenWidth() - kRightMargin;
+
+    const std::string current = wholeText(play.score);
+    double column = std::max(fonts.textWidth(current), static_cast<double>(play.oldScoreTextLength));
+    play.oldScoreTextLength = static_cast<int>(std::ceil(column));
+
+    const HighscoreEntryView entry = highscoreEntry(game.highscores, game.menu.levelName);
+    if (play.wardenBaitLaunched) {
+        const double best = entry.number("wardenScore").value_or(0);
+        if (best > 0) {
+            const std::string percent = wholeText(best) + "%";
+            fonts.drawText("Warden Highscore: ", right - fonts.textWidth(percent), 0, HAnchor::Right, VAnchor::Top);
+            fonts.drawText(percent, right, 0, HAnchor::Right, VAnchor::Top);
+        }
+        return;
+    }
+    double line = 0;
+    const double best = entry.score().value_or(0);
+    if (best > 0) {
+        const std::string bestText = wholeText(best);
+        column = std::max(column, fonts.textWidth(bestText));
+        line = fonts.leading() + 1;
+        fonts.drawText(texts.text(kTexts, "MI_HIGH_SCORE") + " ", right - column, 0, HAnchor::Right, VAnchor::Top);
+        fonts.drawText(bestText, right, 0, HAnchor::Right, VAnchor::Top);
+    }
+    fonts.drawText(texts.text(kTexts, "MI_SCORE") + " ", right - column, line, HAnchor::Right, VAnchor::Top);
+    fonts.drawText(current, right, line, HAnchor::Right, VAnchor::Top);
+    drawFloatingScores(game);
+}
+
+// A nine-part box of sprites named by a prefix ("TUTORIAL_TOP_LEFT" ...) around a rectangle.
+void drawNinePartBox(SpriteRenderer& sprites, std::string_view prefix, double left, double top, double width,
+                     double height) {
+    const std::string p(prefix);
+    const SpriteSize corner = sprites.spriteSize("", p + "_TOP_LEFT");
+    const double cw = corner.width, ch = corner.height;
+    const double right = left + width, bottom = top + height;
+    auto part = [&](const char* name, double x, double y, double w, double h) {
+        sprites.drawSprite("", p + name, x, y, SpritePlacement::TopLeft, w, h);
+    };
+    part("_CENTER", left, top, width, height);
+    part("_TOP_MIDDLE", left, top - ch, width, ch);
+    part("_BOTTOM_MIDDLE", left, bottom, width, ch);
+    part("_LEFT", left - cw, top, cw, height);
+    part("_RIGHT", right, top, cw, height);
+    part("_TOP_LEFT", left - cw, top - ch, cw, ch);
+    part("_TOP_RIGHT", right, top - ch, cw, ch);
+    part("_BOTTOM_LEFT", left - cw, bottom, cw, ch);
+    part("_BOTTOM_RIGHT", right, bottom, cw, ch);
+}
+
+} // namespace
+
+double rubberBandWidth(double length) {
+    if (!(length > 0) || !std::isfinite(length)) {
+        return kWidestBand;
+    }
+    return std::clamp(50 / length, kNarrowestBand, kWidestBand);
+}
+
+const MenuItem* tutorialPicture(const Game& game, std::string_view name) {
+    for (const MenuItem& item : game.menu.tutorials.items) {
+        if (item.name == name) {
+            return item.sprite.empty() ? nullptr : &item;
+        }
+    }
+    return nullptr;
+}
+
+void drawOffscreenArrow(Game& game) {
+    const PlayState& play = game.play;
+    if (!play.cameraTargetObject) {
+        return;
+    }
+    auto it = play.objects.world.find(*play.cameraTargetObject);
+    if (it == play.objects.world.end()) {
+        return;
+    }
+    const double x = it->second.x * play.view.physicsToWorld;
+    const double y = it->second.y * play.view.physicsToWorld;
+    const double top = play.view.screen.top;
+    if (!(y < top)) {
+        return;
+    }
+    SpriteRenderer& sprites = *game.services.sprites;
+    sprites.setTransform(worldTransform(game));
+    sprites.drawSprite("INGAME_BIRDS_1", "HUD_ARROW_UP", std::floor(x), std::floor(top));
+    sprites.resetTransform();
+}
+
+bool hudHidden(const Game& game) {
+    if (game.frame.currentGameMode != &updateMenu || !game.frame.currentMenuPage) {
+        return false;
+    }
+    const MenuPage* page = game.frame.currentMenuPage;
+    return page == &game.menu.levelComplete || page == &game.menu.levelFailed ||
+           page->name.starts_with("gameFinished");
+}
+
+void drawHud(Game& game) {
+    SpriteRenderer& sprites = *game.services.sprites;
+    sprites.resetTransform();
+    game.services.fonts->setCurrentFont(game.frame.fontBasic);
+    drawScoreLines(game);
+    game.services.fonts->setCurrentFont(game.frame.fontBasic);
+    sprites.drawSprite("BUTTONS_SHEET_1", "MENU_BUTTON", 0, 0, SpritePlacement::TopLeft);
+    sprites.resetTransform();
+}
+
+void drawTutorial(Game& game) {
+    if (game.play.birdTutorialPopups.empty()) {
+        return;
+    }
+    const MenuItem* picture = tutorialPicture(game, game.play.birdTutorialPopups.front());
+    if (!picture) {
+        return;
+    }
+    SpriteRenderer& sprites = *game.services.sprites;
+    const DeviceHost& host = *game.services.host;
+    sprites.resetTransform();
+    sprites.drawRect(0, 0, host.screenWidth(), host.screenHeight(), 0, 0, 0, 0.5);
+    const Bounds bounds = sprites.compositeBounds(picture->sprite);
+    drawNinePartBox(sprites, "TUTORIAL", picture->x + bounds.left, picture->y + bounds.top,
+                    bounds.right - bounds.left, bounds.bottom - bounds.top);
+    sprites.drawComposite(picture->sprite, picture->x, picture->y);
+    sprites.drawSprite("", "TUTORIAL_OK", std::floor(picture->x + bounds.right), std::floor(picture->y + bounds.bottom));
+}
+
+void drawSleepingMarkers(Game& game) {
+    if (!game.frame.showSleepingObjects) {
+        return;
+    }
+    SpriteRenderer& sprites = *game.services.sprites;
+    const DrawTransform world = worldTransform(game);
+    const double toWorld = game.play.view.physicsToWorld;
+    for (const auto& [name, object] : game.play.objects.world) {
+        if (!object.sleeping || object.sprite.empty()) {
+            continue;
+        }
+        const SpriteSize size = sprites.spriteSize("", object.sprite);
+        DrawTransform turned = world;
+        turned.rotation = object.angle;
+        turned.pivotX = size.pivotX;
+        turned.pivotY = size.pivotY;
+        sprites.setTransform(turned);
+        const double x = object.x * toWorld, y = object.y * toWorld;
+        sprites.drawRect(x - size.width / 2, y - size.height / 2, x + size.width / 2, y + size.height / 2, 1, 0, 0,
+                         0.5, true);
+    }
+    sprites.resetTransform();
+}
+
+void drawWardenDarkness(Game& game) {
+    PlayState& play = game.play;
+    auto strike = play.objects.world.find("SkyWarden_a");
+    if (strike != play.objects.world.end()) {
+        const std::optional<double> targetX = strike->second.fields["targetX"].number();
+        if (targetX && *targetX > strike->second.x) {
+            play.wardenDarkness = (kDarknessReach - std::min(std::abs(*targetX - strike->second.x), kDarknessReach)) /
+                                  (2 * kDarknessReach);
+        }
+    }
+    if (!play.wardenDarkness || !(*play.wardenDarkness > 0)) {
+        return;
+    }
+    const DeviceHost& host = *game.services.host;
+    SpriteRenderer& sprites = *game.services.sprites;
+    sprites.resetTransform();
+    sprites.drawRect(0, 0, host.screenWidth(), host.screenHeight(), 0, 0, 0, *play.wardenDarkness);
+}
+
+void drawLevelOverlay(Game& game) {
+    drawOffscreenArrow(game);
+    if (!editorIsCurrent(game)) {
+        game.services.sprites->resetTransform();
+        if (!hudHidden(game)) {
+            drawHud(game);
+        }
+        drawTutorial(game);
+    }
+    drawSleepingMarkers(game);
+    drawWardenDarkness(game);
+    game.services.sprites->resetTransform();
+}
+
+} // namespace nf
