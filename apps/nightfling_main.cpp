@@ -1,5 +1,6 @@
 // nightfling: the game in a window, or headless (--headless) for scripted runs and tests.
 // Parses the command line, builds the services, hands them to the game and runs the host loop.
+#include "frame/game.h"
 #include "frame/game_app.h"
 #include "platform/box2d/box2d_world.h"
 #include "platform/common/event_input.h"
@@ -8,10 +9,11 @@
 #include "platform/common/file_save_store.h"
 #include "platform/common/host_device.h"
 #include "platform/common/host_options.h"
-#include "platform/headless/inert_services.h"
 #include "platform/headless/null_services.h"
 #include "platform/common/file_analytics.h"
 #include "platform/common/file_text_store.h"
+#include "platform/common/sprite_particle_system.h"
+#include "platform/common/sprite_scene_renderer.h"
 #include "platform/common/local_game_service.h"
 #include "platform/headless/recording_mixer.h"
 #include "platform/sdl/sdl_audio_mixer.h"
@@ -69,9 +71,9 @@ int main(int argc, char** argv) {
         nf::Box2dWorld physics(log);
         nf::FileTextStore texts(log);
         nf::SdlFontRenderer fonts(display.renderer(), sprites, log);
-        // Stand-ins until the level picture and the particles have their renderers.
-        nf::InertSceneRenderer scene;
-        nf::InertParticleSystem particles;
+        nf::GameData data = loader.load();
+        nf::SpriteParticleSystem particles(sprites, data.particleTable);
+        nf::SpriteSceneRenderer scene(sprites, device, &particles);
 
         nf::Services services;
         services.sprites = &sprites;
@@ -89,7 +91,9 @@ int main(int argc, char** argv) {
         services.host = &device;
         services.input = &input;
 
-        nf::GameApp app(services, loader.load(), saves.load("settings.tbl"), saves.load("highscores.tbl"));
+        nf::GameApp app(services, std::move(data), saves.load("settings.tbl"), saves.load("highscores.tbl"));
+        scene.setWorldState(&app.game().play.objects);
+        scene.setCatalogue(&app.game().data.blockTable);
         if (!options.level.empty()) {
             app.startLevelAfterStartUp(options.level);
         }
@@ -102,6 +106,20 @@ int main(int argc, char** argv) {
         backends.physics = &physics;
         if (options.headless) {
             backends.beforeUpdate = [&recorder](double frameTime) { recorder.advance(frameTime); };
+            backends.addToDump = [&recorder](nf::DataValue& dump) {
+                nf::DataValue& sounds = dump["sounds"];
+                sounds = nf::DataValue::table();
+                for (const auto& play : recorder.plays) {
+                    nf::DataValue entry = nf::DataValue::table();
+                    entry.set("frame", play.frame);
+                    entry.set("id", play.id);
+                    if (play.requestedTrack) {
+                        entry.set("track", *play.requestedTrack);
+                    }
+                    entry.set("volume", play.volume);
+                    sounds.push(std::move(entry));
+                }
+            };
         }
         status = nf::runHost(options, backends, app);
     }

@@ -5,6 +5,8 @@
 #include "frame/game.h"
 #include "frame/startup.h"
 #include "menu/menu_mode.h"
+#include "menu/reward_popups.h"
+#include "menu/sound_switch.h"
 #include "play/level_frame.h"
 
 #include <cstdio>
@@ -86,7 +88,8 @@ void startLoadedLevel(Game& game, double frameTime) {
 
 void applyPopupSwitch(Game& game) {
     FrameState& f = game.frame;
-    if (!f.additionalPopupPageDelay && f.newPopupPage && f.popupPage != f.newPopupPage) {
+    if (!f.additionalPopupPageDelay && f.newPopupPage && f.popupPage != f.newPopupPage &&
+        !popupRequestWaits(game, f.newPopupPage)) {
         f.popupPage = f.newPopupPage;
         if (f.newPopupPageNeedsPrepare != false) {
             prepareMenuPage(game, f.popupPage);
@@ -215,6 +218,9 @@ void update(Game& game, double frameTime, double realFrameTime) {
     applyPopupSwitch(game);
     advanceClocks(game, frameTime);
     detectDoubleTap(game, frameTime);
+    // The sound switch's fade runs whatever the mode, so sound switched off on the pause panel
+    // is off in play too.
+    stepAudioRamp(game, frameTime);
     game.frame.currentGameMode(game, frameTime, *game.frame.time);
     handleDebugKeys(game);
     drawFpsMeter(game, realFrameTime);

@@ -2,6 +2,8 @@
 // the game clock, the double tap and the debug switches.
 #pragma once
 
+#include "frame/adverts.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +34,7 @@ struct FrameState {
     bool additionalPopupPageDelay = false;
     std::optional<std::string> loadLevelDelayed;
     bool prepareMenusAfterAd = false;
+    AdvertState adverts;
 
     bool doubleClick = false;
     std::optional<double> doubleClickTimer;

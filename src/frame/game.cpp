@@ -1,6 +1,7 @@
 // The Game aggregate's set-up and the names of the game modes.
 #include "frame/game.h"
 
+#include "editor/play_test.h"
 #include "frame/startup.h"
 #include "menu/menu_mode.h"
 #include "play/level_frame.h"
@@ -51,6 +52,7 @@ const char* gameModeName(GameMode mode) {
         {updateSplashes, "updateSplashes"},
         {updateMenu, "updateMenu"},
         {updateGame, "updateGame"},
+        {updateEditor, "updateEditor"},
     };
     for (const Named& n : names) {
         if (n.mode == mode) {

@@ -1,10 +1,12 @@
 // GameApp: forwards the platform's calls to the game's entry points.
 #include "frame/game_app.h"
 
+#include "frame/adverts.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/pause.h"
 #include "frame/startup.h"
+#include "menu/about_panel.h"
 #include "menu/menu_mode.h"
 #include "play/command_line_level.h"
 #include "play/contacts.h"
@@ -70,7 +72,63 @@ DataValue GameApp::debugDump() {
         entry.set("y", object.y);
         entry.set("angle", object.angle);
         entry.set("strength", object.strength);
+        entry.set("xVel", object.xVel);
+        entry.set("yVel", object.yVel);
+        entry.set("mass", object.mass);
+        entry.set("sprite", object.sprite);
     }
+    // The level score and where it came from.
+    DataValue& play = dump["play"];
+    play.set("score", g.play.score);
+    DataValue& scoreTable = play["scoreTable"];
+    scoreTable = DataValue::table();
+    for (const auto& [source, points] : g.play.scoreTable) {
+        scoreTable.set(source, points);
+    }
+    play.set("floatingScores", static_cast<double>(g.play.floatingScores.size()));
+    play.set("particles", g.services.particles->count());
+    // The slingshot, the bird queue and the camera.
+    const PlayState& p = g.play;
+    play.set("levelStartTimer", p.levelStartTimer);
+    play.set("currentBirdIndex", p.currentBirdIndex.value_or(-1));
+    play.set("currentBirdName", p.currentBirdName.value_or(""));
+    play.set("birdReady", p.birdReady);
+    play.set("flyingBird", p.flyingBird.value_or(""));
+    play.set("birdsShot", p.birdsShot);
+    play.set("rubberBandLength", p.rubberBandLength);
+    play.set("cameraTargetObject", p.cameraTargetObject.value_or(""));
+    play.set("trailPoints", static_cast<double>(p.birdTrajectory[0].size()));
+    DataValue& view = play["view"];
+    view.set("x", p.view.screen.x);
+    view.set("y", p.view.screen.y);
+    view.set("left", p.view.screen.left);
+    view.set("top", p.view.screen.top);
+    view.set("worldScale", p.view.worldScale);
+    DataValue& seat = play["seat"];
+    seat.set("x", p.levelStartPosition.x);
+    seat.set("y", p.levelStartPosition.y);
+    // Where the seat shows on screen, for scripts that pull the band.
+    const Vec2 seatOnScreen =
+        physicsToScreenTransform(p.view, p.levelStartPosition.x, p.levelStartPosition.y);
+    seat.set("screenX", seatOnScreen.x);
+    seat.set("screenY", seatOnScreen.y);
+    DataValue& queue = play["birds"];
+    queue = DataValue::table();
+    for (const std::string& name : p.birds) {
+        auto it = p.objects.world.find(name);
+        if (it != p.objects.world.end() && it->second.startNumber) {
+            queue.set(name, *it->second.startNumber);
+        }
+    }
+    // The level end and the level it ends.
+    DataValue& end = play["levelEnd"];
+    end.set("levelName", g.menu.levelName);
+    end.set("levelCompleted", p.levelCompleted);
+    end.set("levelCompleteTimer", p.levelCompleteTimer);
+    end.set("levelFailedTimer", p.levelFailedTimer);
+    end.set("birdsLeftCounter", p.birdsLeftCounter);
+    end.set("levelEndMenuPage", p.levelEndMenuPage);
+    end.set("pigsLeft", static_cast<double>(p.levelGoals.size()));
     return dump;
 }
 
@@ -86,13 +144,13 @@ void GameApp::removeBlocks() { nf::removeBlocks(*game_); }
 void GameApp::enableGameCenter() { nf::enableGameCenter(*game_); }
 void GameApp::disableGameCenter() { nf::disableGameCenter(*game_); }
 void GameApp::showAchievementPopUp() { nf::showAchievementPopUp(*game_); }
-void GameApp::hideLoadingInitGameCenter() {}
-void GameApp::hideLoadingLeaderboards() {}
-void GameApp::hideLoadingAchievements() {}
+void GameApp::hideLoadingInitGameCenter() { nf::hideLoadingInitGameCenter(*game_); }
+void GameApp::hideLoadingLeaderboards() { nf::hideLoadingLeaderboards(*game_); }
+void GameApp::hideLoadingAchievements() { nf::hideLoadingAchievements(*game_); }
 
-void GameApp::requestAdSuccesful() {}
-void GameApp::requestAdFailed() {}
-void GameApp::startAdTimer() {}
-void GameApp::fullScreenAdDismissed() { game_->frame.prepareMenusAfterAd = true; }
+void GameApp::requestAdSuccesful() { nf::requestAdSuccesful(*game_); }
+void GameApp::requestAdFailed() { nf::requestAdFailed(*game_); }
+void GameApp::startAdTimer() { nf::startAdTimer(*game_); }
+void GameApp::fullScreenAdDismissed() { nf::fullScreenAdDismissed(*game_); }
 
 } // namespace nf

@@ -101,8 +101,9 @@ void updateAnimations(Game& game, double frameTime) {
             }
         }
     }
-    // After the walk: resuming may touch the registry through the page hooks.
-    if (resumePlay) {
+    // After the walk: resuming may touch the registry through the page hooks. A menu or restart
+    // press while the panel slid out has taken the game elsewhere; then it just ends hidden.
+    if (resumePlay && pausePanelMayResumePlay(game)) {
         resumePlayAfterPausePanel(game);
     }
 }

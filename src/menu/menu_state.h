@@ -4,6 +4,7 @@
 
 #include "frame/data_value.h"
 #include "frame/frame_state.h"
+#include "menu/screen_state.h"
 
 #include <map>
 #include <optional>
@@ -52,37 +53,37 @@ using ItemDrawFunction = void (*)(Game& game, MenuPage& page, MenuItem& item, do
 using PageDrawFunction = void (*)(Game& game, MenuPage& page);
 
 struct MenuItem {
-    std::string name;
-    std::string sprite;
+    std::string name{};
+    std::string sprite{};
     // Absent: drawn in the default column; hit-tested there only as a text.
-    std::optional<double> x;
-    std::optional<double> y;
+    std::optional<double> x{};
+    std::optional<double> y{};
     bool visible = true;
     bool selectable = true;
     // A key of `group` or a literal; absent for an item without text.
-    std::optional<std::string> text;
-    std::optional<double> number;
+    std::optional<std::string> text{};
+    std::optional<double> number{};
     MenuPage* page = nullptr;
-    std::vector<MenuItem> children;
+    std::vector<MenuItem> children{};
 
-    std::string sheet;
+    std::string sheet{};
     bool isCompoSprite = false;
     // "" means "TEXTS_BASIC".
-    std::string group;
+    std::string group{};
     // Given the page's (or the default menu) font at the first preparation when "".
-    std::string font;
-    std::optional<double> textBoxSize;
+    std::string font{};
+    std::optional<double> textBoxSize{};
     // Written by the text layout; w and h are also a hit rectangle from the item's point.
-    std::vector<std::string> lines;
-    std::optional<double> w;
-    std::optional<double> h;
-    std::optional<BoxSpriteSet> box;
-    std::optional<double> width;
-    std::optional<double> height;
-    std::optional<FillColor> color;
+    std::vector<std::string> lines{};
+    std::optional<double> w{};
+    std::optional<double> h{};
+    std::optional<BoxSpriteSet> box{};
+    std::optional<double> width{};
+    std::optional<double> height{};
+    std::optional<FillColor> color{};
     // "" is an absent anchor.
-    std::string hanchor;
-    std::string vanchor;
+    std::string hanchor{};
+    std::string vanchor{};
     bool activateOnRelease = false;
     bool disableSelection = false;
     bool disableUpdateFunctionChange = false;
@@ -90,33 +91,33 @@ struct MenuItem {
     bool needLoadingScreen = false;
     bool restartLevel = false;
     ItemCallFunction callFunction = nullptr;
-    DataValue callParam1;
-    std::string sound;
+    DataValue callParam1{};
+    std::string sound{};
     ItemDrawFunction itemDrawFunction = nullptr;
     double angle = 0;
 
     // Title screen: the slide-out groups and the game-service spinners.
-    std::string state;
-    std::vector<SliderElement> elements;
+    std::string state{};
+    std::vector<SliderElement> elements{};
     double maxHeight = 0;
     bool show = false;
     // The SkyWarden meter.
     double fill = 0;
 
     // Level buttons and the strip's other items.
-    std::optional<int> levelIndex;
-    std::optional<int> pageLevelIndex;
-    std::optional<int> pageIndex;
-    std::optional<int> themeIndex;
-    std::optional<int> worldNumber;
-    std::string folder;
+    std::optional<int> levelIndex{};
+    std::optional<int> pageLevelIndex{};
+    std::optional<int> pageIndex{};
+    std::optional<int> themeIndex{};
+    std::optional<int> worldNumber{};
+    std::string folder{};
     // The level name; "" for an item that names no level.
-    std::string filename;
+    std::string filename{};
     double spriteWidth = 0;
     double spriteHeight = 0;
     double relativeX = 0;
-    std::string pictureLevel;
-    std::string soundboard;
+    std::string pictureLevel{};
+    std::string soundboard{};
 };
 
 // A page's back or menu key target: a page, or "goToGame" (leave the panel and resume play).
@@ -312,11 +313,15 @@ struct MenuState {
     MenuPage theme12Complete{"theme12Complete"};
     MenuPage theme13Complete{"theme13Complete"};
     MenuPage theme14Complete{"theme14Complete"};
+    MenuPage gameFinishedLPH{"gameFinishedLPH"};
+    MenuPage gameFinishedThreeStarsLPH{"gameFinishedThreeStarsLPH"};
     // Over the strip when a level file could not be loaded.
     MenuPage levelLoadFailedPage{"levelLoadFailed"};
 
     // createMenuPages has filled the records.
     bool pagesCreated = false;
+    // The credits scroller, the reward popups' fades and the cut-scenes' timing.
+    ScreenState screens;
     BoxSpriteTables boxes;
 
     int selectedMenuItem = -1;
@@ -326,6 +331,9 @@ struct MenuState {
     double goldenEggsStarEffectAngle = 0;
     // The splash sheets go once the title shows; releasing them again would do nothing.
     bool splashesReleased = false;
+    // The sound switch's fade: its value while it runs, and its signed length in seconds.
+    std::optional<double> audioRampVolume;
+    double audioRampLength = 0;
 
     // ---- Title screen ----
     std::vector<MenuBat> bats;

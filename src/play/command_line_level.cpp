@@ -50,6 +50,8 @@ LevelLoadReport startLevelFromCommandLine(Game& game, std::string_view levelPath
 
     MenuState& menu = game.menu;
     menu.levelName = std::string(name);
+    // Restarts and play-tests rebuild the path from the folder, as a level button sets it.
+    menu.levelFolder = folder.empty() ? std::string() : std::string(folder) + "/";
     const std::optional<int> position = catalogueIndex(game, pack, name);
     if (std::optional<int> world = packWorld(pack)) {
         menu.currentWorldNumber = *world;

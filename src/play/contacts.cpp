@@ -5,8 +5,10 @@
 #include "frame/game.h"
 #include "frame/number_format.h"
 #include "frame/random.h"
+#include "play/bird_specialties.h"
 #include "play/destruction.h"
 #include "play/object_catalogue.h"
+#include "play/sky_warden.h"
 #include "progress/achievements.h"
 #include "progress/saved_records.h"
 
@@ -32,14 +34,17 @@ constexpr double kLoudDamage = 10;
 constexpr double kBullsEyeDistance = 75;
 constexpr int kFewestImpactParticles = 12;
 constexpr int kMostImpactParticles = 20;
-// The strike clock at the bait's first contact and after the thump.
-constexpr double kStrikeClock = 8.7;
+// The strike clock after the thump.
 constexpr double kClockAfterThump = 4;
 constexpr double kThumpShake = 100;
 
-bool flag(const WorldObject& object, std::string_view field) { return object.fields[field].truthy(); }
+bool flag(const WorldObject& object, std::string_view field) {
+    return object.fields[field].truthy();
+}
 
-void setFlag(WorldObject& object, std::string_view field, bool value = true) { object.fields.set(field, value); }
+void setFlag(WorldObject& object, std::string_view field, bool value = true) {
+    object.fields.set(field, value);
+}
 
 WorldObject* live(Game& game, const std::string& name) {
     auto it = game.play.objects.world.find(name);
@@ -76,7 +81,9 @@ void queueAchievement(Game& game, std::string_view settingsFlag, std::string_vie
     addToAchievementUnlockQueue(game, achievement);
 }
 
-bool settingsFlag(const Game& game, std::string_view name) { return SettingsView(game.settings).flag(name); }
+bool settingsFlag(const Game& game, std::string_view name) {
+    return SettingsView(game.settings).flag(name);
+}
 
 // A shot bird's first contact with a pig far right of the seat.
 bool bullsEye(Game& game, WorldObject& bird, const WorldObject& pig) {
@@ -138,12 +145,12 @@ void flyingBirdContact(Game& game, WorldObject& a, WorldObject& b) {
         }
         play.birdSpecialtyAvailable = false;
         if (specialty == "SUMMON_SKY_WARDEN" && !play.wardenTimer) {
-            play.wardenTimer = kStrikeClock;
+            play.wardenTimer = kStrikeClockStart;
             play.wardenMoving = true;
         }
     } else if (!flag(bird, "collision")) {
         // The bomb's fuse: a press before it burns down still sets it off.
-        bird.fields.set("bombTimer", 1.5);
+        bird.fields.set("bombTimer", kBombFuse);
         bird.sprite = "BIRD_GREY_1";
         bird.fields.set("damageSprite", bird.sprite);
         game.services.physics->setSprite(bird.name, bird.sprite);
@@ -186,7 +193,8 @@ double impactMultiplier(const Game& game, const WorldObject& bird, const DataVal
                         const std::string& material) {
     const DataValue& own = bird.fields["damageFactors"];
     const DataValue& setName = own.isNil() ? birdDefinition["damageFactors"] : own;
-    const DataValue& set = setName.isTable() ? setName : game.data.blockTable["damageFactors"][setName.stringOr("")];
+    const DataValue& set =
+        setName.isTable() ? setName : game.data.blockTable["damageFactors"][setName.stringOr("")];
     const std::optional<double> factor = set["damageMultiplier"][material].number();
     return factor && std::isfinite(*factor) ? *factor : 1;
 }
@@ -204,7 +212,8 @@ void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const Data
         return;
     }
     if (const DataValue* material = findMaterial(game, materialB)) {
-        std::optional<std::string> sound = damage > kLoudDamage ? nameOf(*material, "damageSound") : std::nullopt;
+        std::optional<std::string> sound =
+            damage > kLoudDamage ? nameOf(*material, "damageSound") : std::nullopt;
         if (!sound) {
             sound = nameOf(*material, "collisionSound");
         }
@@ -215,9 +224,10 @@ void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const Data
 
     int lo = kFewestImpactParticles, hi = kMostImpactParticles;
     const DataValue& limits = defA["particlesAmountLimits"];
-    if (limits.at(1).isNumber() && limits.at(2).isNumber()) {
-        lo = static_cast<int>(*limits.at(1).number());
-        hi = static_cast<int>(*limits.at(2).number());
+    const double first = limits.at(1).numberOr(NAN), second = limits.at(2).numberOr(NAN);
+    if (std::isfinite(first) && std::isfinite(second)) {
+        lo = static_cast<int>(std::clamp(first, 0.0, 1000.0));
+        hi = static_cast<int>(std::clamp(second, 0.0, 1000.0));
     }
     if (const std::string* effect = defA["particles"].string()) {
         addParticles(game, a.name, *effect, randomInt(game, lo, hi), false);
@@ -240,7 +250,8 @@ void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const Data
 
 } // namespace
 
-void birdCollision(Game& game, const std::string& nameA, const std::string& nameB, double force, double damage) {
+void birdCollision(Game& game, const std::string& nameA, const std::string& nameB, double force,
+                   double damage) {
     WorldObject* a = live(game, nameA);
     WorldObject* b = live(game, nameB);
     if (!a || !b || a == b) {
@@ -259,13 +270,12 @@ void birdCollision(Game& game, const std::string& nameA, const std::string& name
         damage = 0;
     }
 
-    // 1. The bird's hit score.
+    // The bird's hit score.
     if (a->controllable && damage > 0) {
         const double points = damage * 10;
         addTextFloatingScore(game, a->x, a->y, points);
         play.scoreTable[a->name] += points;
     }
-    // 2-5.
     contactAchievements(game, *a, *b);
     flyingBirdContact(game, *a, *b);
     for (WorldObject* bird : {a, b}) {
@@ -281,7 +291,7 @@ void birdCollision(Game& game, const std::string& nameA, const std::string& name
             }
         }
     }
-    // 6. Eggs go off at the next frame when they touch anything but a bird.
+    // Eggs go off at the next frame when they touch anything but a bird.
     bool eggIsA = false;
     for (auto it = play.flyingGrenades.rbegin(); it != play.flyingGrenades.rend(); ++it) {
         const bool isA = it->name == a->name, isB = it->name == b->name;
@@ -298,16 +308,16 @@ void birdCollision(Game& game, const std::string& nameA, const std::string& name
     if (eggIsA) {
         return;
     }
-    // 7.
     strikeContact(game, *a, *b);
     impactEffects(game, *a, defA, defB, force, damage);
-    // 8.
+    // The hit body shows the damage band it is in now.
     if (!b->controllable) {
         renewDamageSprites(game, *b);
     }
 }
 
-void blockCollision(Game& game, const std::string& nameA, const std::string& nameB, double force, bool damaged) {
+void blockCollision(Game& game, const std::string& nameA, const std::string& nameB, double force,
+                    bool damaged) {
     WorldObject* a = live(game, nameA);
     WorldObject* b = live(game, nameB);
     if (!a || !b) {
@@ -393,7 +403,8 @@ void makeExplosion(Game& game, std::string_view objectName, const DataValue& def
     }
 }
 
-void addParticles(Game& game, std::string_view objectName, std::string_view effect, int count, bool explosion) {
+void addParticles(Game& game, std::string_view objectName, std::string_view effect, int count,
+                  bool explosion) {
     auto it = game.play.objects.world.find(std::string(objectName));
     if (it == game.play.objects.world.end() || effect.empty() || count <= 0) {
         return;

@@ -31,6 +31,7 @@ void makeExplosion(Game& game, std::string_view objectName, const DataValue& def
 
 // Particles of an effect over a live object: its centre and size in world units, at its angle.
 // Nothing happens when the object is gone.
-void addParticles(Game& game, std::string_view objectName, std::string_view effect, int count, bool explosion);
+void addParticles(Game& game, std::string_view objectName, std::string_view effect, int count,
+                  bool explosion);
 
 } // namespace nf

@@ -36,10 +36,10 @@ struct HiddenEgg {
     const char* slot;
 };
 constexpr HiddenEgg kHiddenEggs[] = {
-    {2, 2, "ExtraBeachBall_1", "Level3"},     {6, 14, "StaticBalloon03_2", "Level10"},
-    {4, 7, "ExtraGoldenEgg_1", "Level9"},     {5, 19, "ExtraGoldenEgg_1", "Level2"},
-    {8, 15, "ExtraGoldenEgg_1", "Level13"},   {9, 14, "ExtraGoldenEgg_1", "Level14"},
-    {10, 3, "ExtraRubberDuck_1", "Level15"},  {11, 15, "ExtraGoldenEgg_1", "Level16"},
+    {2, 2, "ExtraBeachBall_1", "Level3"},    {6, 14, "StaticBalloon03_2", "Level10"},
+    {4, 7, "ExtraGoldenEgg_1", "Level9"},    {5, 19, "ExtraGoldenEgg_1", "Level2"},
+    {8, 15, "ExtraGoldenEgg_1", "Level13"},  {9, 14, "ExtraGoldenEgg_1", "Level14"},
+    {10, 3, "ExtraRubberDuck_1", "Level15"}, {11, 15, "ExtraGoldenEgg_1", "Level16"},
     {14, 2, "ExtraGoldenEgg_1", "Level18"},
 };
 
@@ -208,9 +208,8 @@ void removeWorldObject(Game& game, std::string_view nameView) {
             other.clear();
         }
     }
-    std::erase_if(level.joints, [&](const auto& joint) {
-        return joint.second.end1 == name || joint.second.end2 == name;
-    });
+    std::erase_if(level.joints,
+                  [&](const auto& joint) { return joint.second.end1 == name || joint.second.end2 == name; });
     game.services.physics->removeBody(name);
     level.world.erase(name);
 }
@@ -250,6 +249,8 @@ void updateFloatingScores(Game& game, double frameTime) {
         }
     }
     std::erase_if(scores, [](const FloatingScore& score) { return score.time > score.lifetime; });
+    // Particles live on the same clock: they stand still whenever play does.
+    game.services.particles->update(frameTime);
 }
 
 void updateScore(Game& game) {

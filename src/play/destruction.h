@@ -31,7 +31,7 @@ void removeWorldObject(Game& game, std::string_view name);
 void addTextFloatingScore(Game& game, double x, double y, double points);
 void addSpriteFloatingScore(Game& game, double x, double y, std::string_view sprite, double points);
 // Ages the floating scores: growing for 0.25 s, holding, shrinking in the last 0.25 s, gone once
-// older than their lifetime.
+// older than their lifetime. The particles age with them, once per play frame.
 void updateFloatingScores(Game& game, double frameTime);
 // The level score: the sum of the score table.
 void updateScore(Game& game);

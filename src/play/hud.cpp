@@ -2,6 +2,7 @@
 #include "play/hud.h"
 
 #include "frame/game.h"
+#include "menu/menu_draw.h"
 #include "menu/menu_mode.h"
 #include "menu/menu_state.h"
 #include "progress/saved_records.h"
@@ -31,7 +32,10 @@ std::string wholeText(double value) {
     return std::to_string(static_cast<long long>(value));
 }
 
-double levelScale(const Game& game) { return game.play.view.worldScale; }
+// The frame after a screen-size change draws at its own scale.
+double levelScale(const Game& game) {
+    return game.play.tempWorldScale.value_or(game.play.view.worldScale);
+}
 
 // The level's world transform without the camera shake.
 DrawTransform worldTransform(const Game& game) {
@@ -63,7 +67,8 @@ void drawFloatingScores(Game& game) {
         grown.sx = grown.sy = score.xs;
         sprites.setTransform(grown);
         if (!score.text.empty()) {
-            fonts.drawText(game.services.texts->text(kTexts, score.text), px, py, HAnchor::HCenter, VAnchor::Bottom);
+            fonts.drawText(game.services.texts->text(kTexts, score.text), px, py, HAnchor::HCenter,
+                           VAnchor::Bottom);
         }
         if (!score.sprite.empty()) {
             sprites.drawSprite("MENU_ELEMENTS_1", score.sprite, std::floor(px), std::floor(py),
@@ -88,7 +93,8 @@ void drawScoreLines(Game& game) {
         const double best = entry.number("wardenScore").value_or(0);
         if (best > 0) {
             const std::string percent = wholeText(best) + "%";
-            fonts.drawText("Warden Highscore: ", right - fonts.textWidth(percent), 0, HAnchor::Right, VAnchor::Top);
+            fonts.drawText("Warden Highscore: ", right - fonts.textWidth(percent), 0, HAnchor::Right,
+                           VAnchor::Top);
             fonts.drawText(percent, right, 0, HAnchor::Right, VAnchor::Top);
         }
         return;
@@ -99,33 +105,13 @@ void drawScoreLines(Game& game) {
         const std::string bestText = wholeText(best);
         column = std::max(column, fonts.textWidth(bestText));
         line = fonts.leading() + 1;
-        fonts.drawText(texts.text(kTexts, "MI_HIGH_SCORE") + " ", right - column, 0, HAnchor::Right, VAnchor::Top);
+        fonts.drawText(texts.text(kTexts, "MI_HIGH_SCORE") + " ", right - column, 0, HAnchor::Right,
+                       VAnchor::Top);
         fonts.drawText(bestText, right, 0, HAnchor::Right, VAnchor::Top);
     }
     fonts.drawText(texts.text(kTexts, "MI_SCORE") + " ", right - column, line, HAnchor::Right, VAnchor::Top);
     fonts.drawText(current, right, line, HAnchor::Right, VAnchor::Top);
     drawFloatingScores(game);
-}
-
-// A nine-part box of sprites named by a prefix ("TUTORIAL_TOP_LEFT" ...) around a rectangle.
-void drawNinePartBox(SpriteRenderer& sprites, std::string_view prefix, double left, double top, double width,
-                     double height) {
-    const std::string p(prefix);
-    const SpriteSize corner = sprites.spriteSize("", p + "_TOP_LEFT");
-    const double cw = corner.width, ch = corner.height;
-    const double right = left + width, bottom = top + height;
-    auto part = [&](const char* name, double x, double y, double w, double h) {
-        sprites.drawSprite("", p + name, x, y, SpritePlacement::TopLeft, w, h);
-    };
-    part("_CENTER", left, top, width, height);
-    part("_TOP_MIDDLE", left, top - ch, width, ch);
-    part("_BOTTOM_MIDDLE", left, bottom, width, ch);
-    part("_LEFT", left - cw, top, cw, height);
-    part("_RIGHT", right, top, cw, height);
-    part("_TOP_LEFT", left - cw, top - ch, cw, ch);
-    part("_TOP_RIGHT", right, top - ch, cw, ch);
-    part("_BOTTOM_LEFT", left - cw, bottom, cw, ch);
-    part("_BOTTOM_RIGHT", right, bottom, cw, ch);
 }
 
 } // namespace
@@ -196,13 +182,16 @@ void drawTutorial(Game& game) {
     }
     SpriteRenderer& sprites = *game.services.sprites;
     const DeviceHost& host = *game.services.host;
+    const MenuPage& page = game.menu.tutorials;
     sprites.resetTransform();
     sprites.drawRect(0, 0, host.screenWidth(), host.screenHeight(), 0, 0, 0, 0.5);
-    const Bounds bounds = sprites.compositeBounds(picture->sprite);
-    drawNinePartBox(sprites, "TUTORIAL", picture->x + bounds.left, picture->y + bounds.top,
-                    bounds.right - bounds.left, bounds.bottom - bounds.top);
-    sprites.drawComposite(picture->sprite, picture->x, picture->y);
-    sprites.drawSprite("", "TUTORIAL_OK", std::floor(picture->x + bounds.right), std::floor(picture->y + bounds.bottom));
+    if (page.backgroundBox) {
+        const BackgroundBox& box = *page.backgroundBox;
+        drawBox(game, box.sprites, "", box.x, box.y, box.width, box.height, box.hanchor, box.vanchor,
+                box.color);
+    }
+    sprites.drawComposite(picture->sprite, picture->x.value_or(0), picture->y.value_or(0));
+    sprites.drawSprite("", "TUTORIAL_OK", std::floor(page.okButtonX), std::floor(page.okButtonY));
 }
 
 void drawSleepingMarkers(Game& game) {
@@ -223,8 +212,8 @@ void drawSleepingMarkers(Game& game) {
         turned.pivotY = size.pivotY;
         sprites.setTransform(turned);
         const double x = object.x * toWorld, y = object.y * toWorld;
-        sprites.drawRect(x - size.width / 2, y - size.height / 2, x + size.width / 2, y + size.height / 2, 1, 0, 0,
-                         0.5, true);
+        sprites.drawRect(x - size.width / 2, y - size.height / 2, x + size.width / 2, y + size.height / 2, 1,
+                         0, 0, 0.5, true);
     }
     sprites.resetTransform();
 }
@@ -235,8 +224,9 @@ void drawWardenDarkness(Game& game) {
     if (strike != play.objects.world.end()) {
         const std::optional<double> targetX = strike->second.fields["targetX"].number();
         if (targetX && *targetX > strike->second.x) {
-            play.wardenDarkness = (kDarknessReach - std::min(std::abs(*targetX - strike->second.x), kDarknessReach)) /
-                                  (2 * kDarknessReach);
+            play.wardenDarkness =
+                (kDarknessReach - std::min(std::abs(*targetX - strike->second.x), kDarknessReach)) /
+                (2 * kDarknessReach);
         }
     }
     if (!play.wardenDarkness || !(*play.wardenDarkness > 0)) {

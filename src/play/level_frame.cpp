@@ -1,29 +1,560 @@
-// The play mode as far as the frame needs it: it draws the level for the current view. Aiming,
-// launching, contacts and the camera come with level play.
+// The play game mode and the level picture (see level_frame.h). The steps of updateGame run in
+// a fixed order and several end the frame early; the comments number the steps, since later
+// steps rely on what earlier ones did in the same frame.
 #include "play/level_frame.h"
 
+#include "editor/play_test.h"
+#include "frame/audio.h"
+#include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "menu/level_launch.h"
+#include "menu/menu_mode.h"
+#include "menu/pause_panel.h"
+#include "play/bird_specialties.h"
+#include "play/destruction.h"
+#include "play/hud.h"
+#include "play/idle_animations.h"
+#include "play/level_end.h"
+#include "play/level_loader.h"
+#include "play/object_catalogue.h"
+#include "play/sky_warden.h"
+#include "play/slingshot.h"
+#include "progress/golden_eggs.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace nf {
 
-void updateGame(Game& game, double, double) { drawGame(game); }
+namespace {
 
-void drawGame(Game& game) {
-    SceneRenderer& scene = *game.services.scene;
-    const ViewTransform& view = game.play.view;
-    scene.setWorldScale(view.worldScale);
-    scene.setViewTopLeft(view.screen.left, view.screen.top);
-    if (game.frame.showBG) {
-        scene.drawBackground();
+constexpr const char* kBirdsSheet = "INGAME_BIRDS_1";
+constexpr const char* kKeyboardCommand = "keyboard command";
+// The tester's four-tap corner, in pixels from the top-right.
+constexpr double kQuadClickCorner = 40;
+constexpr double kQuadClickWindow = 0.5;
+
+Vec2 cursorOf(const Game& game) {
+    return {game.services.input->cursorX(), game.services.input->cursorY()};
+}
+
+bool screenSizeChanged(const Game& game) {
+    return game.services.host->screenWidth() != game.frame.oldScreenWidth ||
+           game.services.host->screenHeight() != game.frame.oldScreenHeight;
+}
+
+// 1.
+void prepareAfterSizeChange(Game& game) {
+    if (!screenSizeChanged(game)) {
+        return;
     }
-    scene.drawWorld();
-    if (game.frame.showBG) {
-        scene.drawForeground();
+    if (!game.play.birdTutorialPopups.empty()) {
+        prepareMenuPage(game, &game.menu.tutorials);
+    }
+    MenuPage* notice = &game.menu.achievementPopUpPage;
+    if (game.frame.popupPage == notice) {
+        const auto state = notice->animationState;
+        const double timer = notice->animationTimer;
+        prepareMenuPage(game, notice);
+        notice->animationState = state;
+        notice->animationTimer = timer;
     }
 }
 
-void initCameras(Game&) {}
+// 3. True when the frame ends: a popup other than the achievement notice freezes the level.
+bool updatePopup(Game& game, double frameTime) {
+    MenuPage* popup = game.frame.popupPage;
+    if (!popup) {
+        return false;
+    }
+    if (popup != &game.menu.achievementPopUpPage) {
+        updateMenuPage(game, popup, frameTime);
+        drawGame(game);
+        return true;
+    }
+    popup->animationTimer -= frameTime;
+    const double t = popup->animationTimer;
+    const double h = game.services.host->screenHeight();
+    if (std::optional<ItemLookup> box = getItemByName(popup->items, "achievementBox")) {
+        if (t > 2.4) {
+            box->item->y = h - 190 * (2.7 - t);
+        } else if (t > 0.4) {
+            box->item->y = h - 57;
+        } else if (t > 0) {
+            box->item->y = h - 190 * (t - 0.1);
+        }
+    }
+    if (t <= 0) {
+        game.frame.popupPage = nullptr;
+    }
+    return false;
+}
 
-void resetCameras(Game&) {}
+// 6.
+void takePointer(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    InputState& input = *game.services.input;
+    const Vec2 cursor = cursorOf(game);
+    if (std::isfinite(cursor.x) && std::isfinite(cursor.y)) {
+        p.cursorPhysics = screenToPhysicsTransform(p.view, cursor.x, cursor.y);
+        p.cursorWorld = screenToWorldTransform(p.view, cursor.x, cursor.y);
+    }
+    p.rightSweep = false;
+    p.leftSweep = false;
+    p.quadClickTimer -= frameTime;
+    // The wheel's zoom is the level's from here on.
+    if (const double zoom = input.zoom(); zoom != 0 && std::isfinite(zoom)) {
+        p.zoomLevel += zoom;
+    }
+    input.setZoom(0);
+}
+
+// 8. The level keys; the new game mode runs from the next frame.
+void handleLevelKeys(Game& game) {
+    const InputState& input = *game.services.input;
+    MenuState& menu = game.menu;
+    const bool restart = input.pressed("F5") || input.pressed("R");
+    if (!game.play.startedFromEditor) {
+        if (input.pressed("LEFT")) {
+            menu.levelRestartedFrom = kKeyboardCommand;
+            setGameMode(game, loadPreviousLevel);
+        }
+        if (input.pressed("RIGHT")) {
+            menu.levelRestartedFrom = kKeyboardCommand;
+            setGameMode(game, loadNextLevel);
+        }
+        if (restart) {
+            menu.levelRestartedFrom = kKeyboardCommand;
+            menu.loading = true;
+            setGameMode(game, updateLoading);
+        }
+        return;
+    }
+    if (!restart) {
+        return;
+    }
+    // A play-test restarts from its own copy and stays a play-test.
+    menu.levelRestartedFrom = kKeyboardCommand;
+    PhysicsWorld& physics = *game.services.physics;
+    physics.setEditingMode(false);
+    physics.pause();
+    checkDirectories(game);
+    loadLevelInternal(game, playTestPath(game));
+    game.play.startedFromEditor = true;
+    menu.currentThemeNumber = game.editor.currentThemeIndex;
+}
+
+// 9.
+void startLevel(Game& game) {
+    PlayState& p = game.play;
+    if (p.levelStartTimer != 0) {
+        return;
+    }
+    p.levelStartTimer = 0.01;
+    AudioMixer& audio = *game.services.audio;
+    audio.play(getAudioName(game, "level_start_military"), 1, false);
+    if (!game.audio.currentMainMenuSong.empty()) {
+        audio.stopClip(game.audio.currentMainMenuSong);
+    }
+    p.currentBirdIndex = 0;
+    p.fillInNextBird = true;
+    p.allowTrajectoryClearing = false;
+    offerSkyWardenLaunches(game);
+}
+
+// 10.
+void keepMusicPlaying(Game& game) {
+    const std::optional<std::string>& music = game.play.currentMusic;
+    if (music && !music->empty() && !game.services.audio->isPlaying(*music)) {
+        game.services.audio->play(*music, 1, true, kMusicTrack);
+    }
+}
+
+std::optional<std::string> tutorialPictureOf(const Game& game, const char* bird) {
+    const DataValue& entry = game.settings["tutorials"][bird];
+    if (const std::string* picture = entry["sprite"].string()) {
+        return *picture;
+    }
+    return std::nullopt;
+}
+
+// 11. True when the frame ends: while a picture shows, nothing of the level moves.
+bool showQueuedTutorial(Game& game) {
+    PlayState& p = game.play;
+    std::vector<std::string>& queue = p.birdTutorialPopups;
+    if (queue.empty()) {
+        return false;
+    }
+    PhysicsWorld& physics = *game.services.physics;
+    const bool fullResolutionModel = game.deviceModel() == "iphone4";
+    const std::optional<std::string> bait = tutorialPictureOf(game, "BAIT_SARDINE");
+    if (bait && queue.front() == *bait) {
+        queue.erase(queue.begin());
+        if (queue.empty()) {
+            physics.run();
+            if (fullResolutionModel) {
+                game.services.host->requestResolution("FULL");
+            }
+        }
+        return false;
+    }
+    physics.pause();
+    const Vec2 cursor = cursorOf(game);
+    if (game.services.input->pressed("LBUTTON")) {
+        const std::optional<std::string> green = tutorialPictureOf(game, "BIRD_GREEN");
+        const TutorialGoldenEggPosition& egg = game.menu.tutorialGoldenEggPosition;
+        if (p.showTutorialGoldenEgg && green && queue.front() == *green && cursor.x >= egg.hitBoxMinX &&
+            cursor.x < egg.hitBoxMaxX && cursor.y >= egg.hitBoxMinY && cursor.y < egg.hitBoxMaxY) {
+            goldenEggAchieved(game, "Level1", false);
+        }
+        const MenuPage& page = game.menu.tutorials;
+        if (checkSpriteBounds(*game.services.sprites, "", "TUTORIAL_OK", page.okButtonX, page.okButtonY,
+                              cursor.x, cursor.y)) {
+            queue.erase(queue.begin());
+            if (queue.empty()) {
+                if (fullResolutionModel) {
+                    game.services.host->requestResolution("FULL");
+                }
+                physics.run();
+            }
+        }
+    }
+    p.oldCursor = cursor;
+    drawGame(game);
+    game.menu.pausePage.backgroundOverlay.shade = 0;
+    return true;
+}
+
+// The pause hot spot in the top-left corner; measured from the button's sprite when the pages
+// have not measured it.
+bool onPauseHotSpot(const Game& game, Vec2 cursor) {
+    double w = game.menu.pauseButtonW;
+    double h = game.menu.pauseButtonH;
+    if (!(w > 0) || !(h > 0)) {
+        const SpriteSize size = game.services.sprites->spriteSize("BUTTONS_SHEET_1", "MENU_BUTTON");
+        const double factor = game.deviceModel() == "iphone4" ? 1.7 : 1;
+        w = size.width * factor;
+        h = size.height * factor;
+    }
+    return cursor.x < w && cursor.y < h;
+}
+
+// 15.
+void findHiddenTreasure(Game& game) {
+    const PlayState& p = game.play;
+    if (!game.frame.doubleClick || game.menu.currentWorldNumber != 1 ||
+        game.menu.currentLevelNumberInTheme != 8) {
+        return;
+    }
+    auto chest = p.objects.world.find("ExtraTreasureChest_1");
+    if (chest == p.objects.world.end() ||
+        !(distance(chest->second.x, chest->second.y, p.cursorPhysics.x, p.cursorPhysics.y) < 2.5)) {
+        return;
+    }
+    goldenEggAchieved(game, "Level6", false);
+    game.frame.additionalPopupPageDelay = false;
+}
+
+// 16. The bodies stay still for the first second of the level.
+void startPhysicsAfterOneSecond(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    if (p.levelStartTimer < 1) {
+        p.levelStartTimer += frameTime;
+        if (p.levelStartTimer >= 1) {
+            game.services.physics->run();
+            p.levelStartTimer = 10;
+        }
+        return;
+    }
+    p.levelStartTimer += frameTime;
+}
+
+// 19 to 21: press, drag and release.
+void handlePointer(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    const InputState& input = *game.services.input;
+    if (input.pressed("LBUTTON") && !p.levelCompleted) {
+        cameraPress(game);
+        p.draggingStartPosPhysics = p.cursorPhysics;
+        if (p.birdSpecialtyAvailable) {
+            activateBirdSpecialty(game);
+        } else {
+            beginDrag(game, frameTime);
+            pickSeatedBird(game);
+        }
+    }
+    const bool held = input.held("LBUTTON");
+    if (held && p.dragStarted && !p.levelCompleted) {
+        const Vec2 cursor = cursorOf(game);
+        const Vec2 movement{cursor.x - p.oldCursor.x, cursor.y - p.oldCursor.y};
+        recordDragSample(game, movement, frameTime);
+        if (p.selectedBird) {
+            pullBand(game);
+        } else {
+            cameraDragStep(game, movement);
+        }
+    }
+    if ((input.released("LBUTTON") || !held) && p.dragStarted) {
+        p.dragStarted = false;
+        bool launched = false;
+        if (p.selectedBird && !p.levelCompleted) {
+            launched = launchSelectedBird(game);
+            // Only a real release counts; a button that is simply no longer held does not.
+            if (launched && input.released("LBUTTON")) {
+                countLaunch(game);
+            }
+        }
+        if (!launched) {
+            cameraSwipe(game);
+        }
+        cameraReleaseEnd(game);
+    }
+}
+
+// 22.
+void countTesterTaps(Game& game) {
+    PlayState& p = game.play;
+    if (game.config.releaseBuild || !game.services.input->pressed("LBUTTON")) {
+        return;
+    }
+    const Vec2 cursor = cursorOf(game);
+    const bool corner =
+        cursor.x > game.services.host->screenWidth() - kQuadClickCorner && cursor.y < kQuadClickCorner;
+    if (p.quadClickTimer > 0 && corner) {
+        p.quadClickCounter += 1;
+        p.quadClickTimer = kQuadClickWindow;
+        if (p.quadClickCounter >= 4) {
+            p.quadClick = true;
+        }
+    } else {
+        p.quadClick = false;
+        p.quadClickTimer = kQuadClickWindow;
+        p.quadClickCounter = 1;
+    }
+}
+
+// 36. While the pause panel slides out over a level that already plays again.
+void drawPausePanelOverPlay(Game& game) {
+    MenuPage& pause = game.menu.pausePage;
+    const SlideAnimation* slide = game.animations.find("ingamePausePageScroll");
+    if (game.frame.currentMenuPage != &pause || !slide || slide->state == "HIDDEN" ||
+        !game.play.birdTutorialPopups.empty()) {
+        return;
+    }
+    const double bgw = game.menu.pauseBGw;
+    pause.offsetX = slide->percentage / 100 * bgw - bgw;
+    pause.backgroundOverlay.shade = slide->percentage / 100 * 0.65;
+    drawMenuPage(game, &pause);
+}
+
+// The slingshot, drawn in the level's transform with the shake.
+DrawTransform shakenWorldTransform(const Game& game, double scale) {
+    const PlayState& p = game.play;
+    DrawTransform t;
+    t.tx = -p.view.screen.left - p.cameraShakeX;
+    t.ty = -p.view.screen.top - p.cameraShakeY;
+    t.sx = t.sy = scale;
+    return t;
+}
+
+struct BandPicture {
+    Vec2 seat;
+    Vec2 end;
+    // World units: lines are as wide in pixels as they are given, so the drawing scales them
+    // with the view to keep the band in proportion to the slingshot at every zoom.
+    double width = 0;
+};
+
+// The band's end in world units; with a bird seated and none flying the pouch sits behind it.
+BandPicture bandPicture(const Game& game) {
+    const PlayState& p = game.play;
+    const double toWorld = p.view.physicsToWorld;
+    BandPicture band;
+    band.seat = {p.levelStartPosition.x * toWorld, p.levelStartPosition.y * toWorld};
+    band.end = {p.rubberBandPos.x * toWorld, p.rubberBandPos.y * toWorld};
+    if (p.currentBirdName && !p.flyingBird) {
+        auto it = p.objects.world.find(*p.currentBirdName);
+        if (it != p.objects.world.end()) {
+            const WorldObject& bird = it->second;
+            const double back = ((bird.radius > 0 ? bird.radius : bird.width / 2) + 0.05) * toWorld;
+            band.end.x -= std::cos(p.rubberBandAngle) * back;
+            band.end.y -= std::sin(p.rubberBandAngle) * back;
+        }
+    }
+    band.width = rubberBandWidth(p.rubberBandLength);
+    return band;
+}
+
+constexpr int kBandRed = 48, kBandGreen = 23, kBandBlue = 8;
+
+void drawSlingshotBack(Game& game, const BandPicture& band, double scale) {
+    SpriteRenderer& sprites = *game.services.sprites;
+    sprites.setTransform(shakenWorldTransform(game, scale));
+    sprites.drawSprite(kBirdsSheet, "SLING_SHOT_01_BACK", band.seat.x, band.seat.y);
+    sprites.drawLine(band.seat.x + 20, band.seat.y, band.end.x, band.end.y, band.width * scale, kBandRed,
+                     kBandGreen, kBandBlue, 255);
+    if (!game.play.selectedBird) {
+        sprites.drawSprite(kBirdsSheet, "SLING_HOLDER", band.end.x, band.end.y);
+    }
+}
+
+void drawSlingshotFront(Game& game, const BandPicture& band, double scale) {
+    SpriteRenderer& sprites = *game.services.sprites;
+    const DrawTransform world = shakenWorldTransform(game, scale);
+    sprites.setTransform(world);
+    sprites.drawLine(band.seat.x - 21, band.seat.y - 3, band.end.x, band.end.y, band.width * scale, kBandRed,
+                     kBandGreen, kBandBlue, 255);
+    if (game.play.selectedBird) {
+        // The pouch turns with the band and lies in front of the pulled bird.
+        const SpriteSize pouch = sprites.spriteSize(kBirdsSheet, "SLING_HOLDER");
+        DrawTransform turned = world;
+        turned.rotation = game.play.rubberBandAngle;
+        turned.pivotX = pouch.pivotX;
+        turned.pivotY = pouch.pivotY;
+        sprites.setTransform(turned);
+        sprites.drawSprite(kBirdsSheet, "SLING_HOLDER", band.end.x, band.end.y);
+        sprites.setTransform(world);
+    }
+    sprites.drawSprite(kBirdsSheet, "SLING_SHOT_01_FRONT", band.seat.x, band.seat.y);
+}
+
+void setThemeClearColour(Game& game) {
+    const DataValue* theme = findTheme(game, game.play.objects.theme);
+    if (!theme || !(*theme)["color"].isTable()) {
+        return;
+    }
+    auto channel = [&](const char* name) {
+        const double v = (*theme)["color"][name].numberOr(0);
+        return static_cast<int>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0));
+    };
+    game.services.sprites->setClearColor(channel("r"), channel("g"), channel("b"));
+}
+
+} // namespace
+
+void goToMenu(Game& game) {
+    game.menu.pausePage.offsetX = -game.menu.pauseBGw;
+    setGameMode(game, showPauseMenu);
+    game.services.physics->pause();
+}
+
+void updateGame(Game& game, double frameTime, double) {
+    PlayState& p = game.play;
+    const InputState& input = *game.services.input;
+    const double dt = std::isfinite(frameTime) && frameTime > 0 ? frameTime : 0;
+
+    prepareAfterSizeChange(game); // 1
+    updateCameraShake(game);      // 2
+    if (updatePopup(game, dt)) {  // 3
+        return;
+    }
+    if (game.frame.currentMenuPage != &game.menu.pausePage) { // 4
+        setActiveMenuPage(game, &game.menu.pausePage);
+    }
+    updateAnimations(game, dt);    // 5
+    takePointer(game, dt);         // 6
+    if (input.pressed("ESCAPE")) { // 7
+        if (p.currentMusic) {
+            game.services.audio->stopClip(*p.currentMusic);
+        }
+        if (p.startedFromEditor) {
+            returnToEditor(game);
+        } else {
+            goToMenu(game);
+        }
+        return;
+    }
+    handleLevelKeys(game);          // 8
+    startLevel(game);               // 9
+    keepMusicPlaying(game);         // 10
+    if (showQueuedTutorial(game)) { // 11
+        return;
+    }
+    if (input.pressed("LBUTTON") && onPauseHotSpot(game, cursorOf(game))) { // 12
+        if (p.startedFromEditor) {
+            returnToEditor(game);
+            return;
+        }
+        goToMenu(game);
+        drawGame(game);
+        return;
+    }
+    if (input.pressed("KEY_MENU") || input.pressed("P")) { // 13
+        goToMenu(game);
+        drawGame(game);
+        return;
+    }
+    if (input.pressed("MBUTTON")) { // 14
+        resetWorldScale(game);
+    }
+    findHiddenTreasure(game);             // 15
+    startPhysicsAfterOneSecond(game, dt); // 16
+    if (input.pressed("C")) {             // 17
+        levelCompleteCommand(game);
+    }
+    if (updateLevelEnd(game, dt)) {
+        return;
+    }
+    evaluateCameraTaps(game, dt);     // 18
+    handlePointer(game, dt);          // 19-21
+    countTesterTaps(game);            // 22
+    cameraRestAndTapHint(game, dt);   // 23
+    animateBirdToSlingShot(game, dt); // 24
+    recordShotTrails(game);           // 25
+    holdSeatedBird(game);
+    springBandBack(game, dt);
+    explodeMarkedEggs(game);     // 26
+    updateWardenClock(game, dt); // 27
+    updateBombFuses(game, dt);   // 28
+    updateWardenObjects(game, dt);
+    removeRestingBirds(game, dt);
+    updateStrikeSequence(game, dt); // 29
+    runCameraStep(game, dt);        // 30
+    applyBoomerangForces(game, dt); // 31
+    spinWardenBait(game, dt);
+    updateCharacterAnimations(game, dt); // 32
+    updateFloatingScores(game, dt);      // 33
+    updateScore(game);
+    p.oldCursor = cursorOf(game); // 34
+    drawGame(game);               // 35
+    drawPausePanelOverPlay(game); // 36
+    if (p.tempWorldScale) {       // 37
+        p.tempWorldScale.reset();
+        game.log("tempWorldScale = nil");
+    }
+}
+
+void drawGame(Game& game) {
+    PlayState& p = game.play;
+    SpriteRenderer& sprites = *game.services.sprites;
+    SceneRenderer& scene = *game.services.scene;
+    const bool showBG = game.frame.showBG;
+    const double scale = p.tempWorldScale.value_or(p.view.worldScale);
+
+    setThemeClearColour(game);
+    setFont(game, game.frame.fontBasic);
+    // The scene draws for the view the camera handed it; handing it again keeps the level and
+    // the slingshot on one view whoever moved it last.
+    scene.setWorldScale(scale);
+    scene.setViewTopLeft(p.view.screen.left + p.cameraShakeX, p.view.screen.top + p.cameraShakeY);
+    if (showBG) {
+        scene.drawBackground();
+    }
+    const BandPicture band = bandPicture(game);
+    drawSlingshotBack(game, band, scale);
+    sprites.resetTransform();
+    scene.drawWorld();
+    if (showBG) {
+        scene.drawForeground();
+    }
+    drawSlingshotFront(game, band, scale);
+    sprites.resetTransform();
+    drawLevelOverlay(game);
+    sprites.resetTransform();
+    p.oldZoomLevel = p.zoomLevel;
+    if (game.frame.popupPage) {
+        drawMenuPage(game, game.frame.popupPage);
+    }
+}
 
 } // namespace nf

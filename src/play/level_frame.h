@@ -1,16 +1,19 @@
-// The play game mode and the level picture, as far as the frame loop starts and pauses them.
+// The play game mode: one frame of a running level, in a fixed order of steps, and the level
+// picture drawn for the current view. The camera's set-up lives in level_camera.h.
 #pragma once
+
+#include "play/level_camera.h"
 
 namespace nf {
 
 struct Game;
 
-// The play game mode.
+// The play game mode; the game time is not used.
 void updateGame(Game& game, double frameTime, double gameTime);
-// Draws the level picture for the current view.
+// The level picture: the theme's layers, the slingshot around the bodies, the trails and what
+// is drawn over them, and an open popup on top.
 void drawGame(Game& game);
-// Level cameras: set up at a level start, refitted after a screen-size change.
-void initCameras(Game& game);
-void resetCameras(Game& game);
+// The pause panel slides in over the level from the next frame; the physics world stops.
+void goToMenu(Game& game);
 
 } // namespace nf

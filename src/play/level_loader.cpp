@@ -5,6 +5,7 @@
 #include "frame/game.h"
 #include "frame/number_format.h"
 #include "frame/random.h"
+#include "menu/cut_scenes.h"
 #include "menu/menu_mode.h"
 #include "play/level_frame.h"
 #include "play/object_catalogue.h"
@@ -574,8 +575,7 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
     LevelBuild build(game, path);
 
     // 1. Pages and sound of the level start.
-    releaseImages(game, {"CUTSCENES"});
-    loadImages(game, {"OTHER", "MENU"});
+    releaseCutScenes(game);
     prepareMenuPage(game, &game.menu.loadingPage);
     prepareMenuPage(game, &game.menu.tutorials);
     hidePausePanel(game);

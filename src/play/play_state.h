@@ -219,15 +219,26 @@ struct PlayState {
     bool allowTrajectoryClearing = false;
     // The flying bird's y in the previous frame, for the height achievement; never reset.
     std::optional<double> previousSpaceInvaderY;
-    // The tutorial page's preparation lays these out (screen pixels); while it has not, the
-    // level frame places the OK button itself.
-    std::optional<Vec2> tutorialOkButton;
-    struct HitBox {
-        double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    };
-    std::optional<HitBox> tutorialGoldenEggPosition;
     // The editor page to return to after a play-test; the editor sets it when it starts one.
     int levelSelectionPageNumber = 1;
+
+    // ---- Specialties and the SkyWarden strike (bird_specialties.h, sky_warden.h) ----
+    // The strike's arrival sounds have played.
+    bool wardenSoundPlayed = false;
+    // Where the strike body dives: the bait's last position in this attempt, kept when the bait
+    // goes. Cleared at every bait launch and level load, so it never comes from an earlier strike.
+    std::optional<Vec2> wardenAim;
+
+    // ---- Level end (level_end.h) ----
+    // Key C asked for the win; taken by the level end's next step.
+    bool levelCompleteRequested = false;
+    // Start number of the next bird left to count after a win.
+    int birdsLeftCounter = 0;
+    // The bonus-bird popup is due at the end of the won countdown.
+    bool showBoomerangBirdPopup = false;
+    // The page the result asked for at the end of the countdown: "levelComplete", "levelFailed" or
+    // an episode page.
+    std::string levelEndMenuPage;
 };
 
 } // namespace nf

@@ -86,6 +86,7 @@ TEST_F(SlideTest, RequestsThatDoNotApplyChangeNothing) {
 TEST_F(SlideTest, ThePausePanelResumesPlayOnlyWhenItSlidesOut) {
     newAnimation(game, "ingamePausePageScroll", "HIDDEN", &game.menu.pausePage, 600, 600);
     setGameMode(game, updateMenu);
+    game.frame.currentMenuPage = &game.menu.pausePage;
     setAnimationState(game, "ingamePausePageScroll", "VISIBLE");
     setAnimationState(game, "ingamePausePageScroll", "HIDDEN");
     updateAnimations(game, 1.0 / 60);

@@ -67,7 +67,9 @@ void SpriteParticleSystem::setCatalogue(const DataValue& particleTable) {
     }
 }
 
-bool SpriteParticleSystem::knows(std::string_view effect) const { return effects_.find(effect) != effects_.end(); }
+bool SpriteParticleSystem::knows(std::string_view effect) const {
+    return effects_.find(effect) != effects_.end();
+}
 
 double SpriteParticleSystem::uniform(double lo, double hi) {
     if (!(hi > lo)) {

@@ -35,8 +35,8 @@ public:
     void setCatalogue(const DataValue& particleTable);
     bool knows(std::string_view effect) const;
 
-    void spawn(std::string_view effect, int count, double x, double y, double width, double height, double angle,
-               bool explosion) override;
+    void spawn(std::string_view effect, int count, double x, double y, double width, double height,
+               double angle, bool explosion) override;
     void update(double frameTime) override;
     void draw() override;
     void setLimits(int hardLimit, double softLimitLow, double softLimitHigh) override;

@@ -305,7 +305,11 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
             }
         }
         for (auto [it, end] = dumps.equal_range(frame); it != end; ++it) {
-            auto text = writeDataFile(client.debugDump(), saveFileOptions());
+            DataValue dump = client.debugDump();
+            if (backends.addToDump) {
+                backends.addToDump(dump);
+            }
+            auto text = writeDataFile(dump, saveFileOptions());
             if (!text) {
                 diagnostic("dump of frame " + std::to_string(frame) + ": " + text.error);
             } else if (!writeTextFile(it->second, *text.value)) {

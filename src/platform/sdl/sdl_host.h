@@ -61,6 +61,8 @@ struct HostBackends {
     PhysicsWorld* physics = nullptr;
     // Called once a frame before the game's update, for services that keep time (the recording mixer).
     std::function<void(double frameTime)> beforeUpdate;
+    // Adds what the services know to a --dump-at file (the recording mixer's plays).
+    std::function<void(DataValue& dump)> addToDump;
 };
 
 // Runs the game until --frames is reached, a "quit" script event, the window is closed, SIGINT

@@ -1,0 +1,230 @@
+// Idle animations (see idle_animations.h).
+#include "play/idle_animations.h"
+
+#include "frame/audio.h"
+#include "frame/game.h"
+#include "frame/random.h"
+#include "play/level_end.h"
+#include "play/object_catalogue.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace nf {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Sounds fade out with the distance (world units) of the view centre.
+constexpr double kHearingDistance = 1000;
+constexpr int kIdleTrack = 0;
+// Only hops higher than this (physics units) may roll.
+constexpr double kLowestRollingHop = 0.9;
+constexpr double kReboundHeight = 0.3;
+constexpr double kReboundSpeedUp = 2;
+
+const DataValue& field(const WorldObject& object, std::string_view key) { return object.fields[key]; }
+
+bool flag(const WorldObject& object, std::string_view key) { return field(object, key).truthy(); }
+
+// A whole number from lo to hi, divided: the game's way of drawing a time or a length.
+double draw(Game& game, int lo, int hi, double divisor) { return randomInt(game, lo, hi) / divisor; }
+
+void show(Game& game, WorldObject& object, std::string_view spriteField) {
+    const std::string* sprite = field(object, spriteField).string();
+    if (sprite && !sprite->empty()) {
+        object.sprite = *sprite;
+        game.services.physics->setSprite(object.name, *sprite);
+    }
+}
+
+void showDefinitionSprite(Game& game, WorldObject& bird, const DataValue& definition, std::string_view key) {
+    const std::string* sprite = definition[key].string();
+    if (sprite && !sprite->empty()) {
+        bird.sprite = *sprite;
+        game.services.physics->setSprite(bird.name, *sprite);
+    }
+}
+
+// Volume of a sound heard from a physics point: full at the view centre, silent from
+// 1000 world units on.
+double heardVolume(const Game& game, double x, double y) {
+    const Vec2 at = physicsToWorldTransform(game.play.view, x, y);
+    const ScreenRect& view = game.play.view.screen;
+    return 1 - distance(at.x, at.y, view.x, view.y) / kHearingDistance;
+}
+
+void playHeard(Game& game, std::string_view group, double volume) {
+    if (volume > 0) {
+        game.services.audio->play(getAudioName(game, group), volume, false, kIdleTrack);
+    }
+}
+
+WorldObject* live(Game& game, const std::string& name) {
+    auto it = game.play.objects.world.find(name);
+    return it == game.play.objects.world.end() ? nullptr : &it->second;
+}
+
+void pigFaces(Game& game, double frameTime) {
+    const bool lost = checkLevelFailed(game);
+    for (const std::string& name : std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
+        WorldObject* pig = live(game, name);
+        if (!pig) {
+            continue;
+        }
+        if (lost) {
+            show(game, *pig, "smileSprite");
+            continue;
+        }
+        const double timer = field(*pig, "blinkTimer").numberOr(0) - frameTime;
+        pig->fields.set("blinkTimer", timer);
+        if (timer >= 0) {
+            continue;
+        }
+        if (flag(*pig, "blinkOn")) {
+            pig->fields.set("blinkOn", false);
+            show(game, *pig, "damageSprite");
+            pig->fields.set("blinkTimer", draw(game, 1, 30, 10));
+        } else {
+            pig->fields.set("blinkOn", true);
+            show(game, *pig, "blinkSprite");
+            pig->fields.set("blinkTimer", draw(game, 1, 4, 10));
+        }
+    }
+}
+
+void pigGrunts(Game& game, double frameTime) {
+    for (const std::string& name : std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
+        WorldObject* pig = live(game, name);
+        if (!pig) {
+            continue;
+        }
+        const double timer = field(*pig, "oinkTimer").numberOr(0) - frameTime;
+        pig->fields.set("oinkTimer", timer);
+        if (timer < 0) {
+            pig->fields.set("oinkTimer", draw(game, 10, 60, 10));
+            playHeard(game, "piglette", heardVolume(game, pig->x, pig->y));
+        }
+    }
+}
+
+void birdExpression(Game& game, WorldObject& bird, const DataValue& definition, double frameTime) {
+    const double timer = field(bird, "animTimer").numberOr(0) - frameTime;
+    bird.fields.set("animTimer", timer);
+    if (timer >= 0) {
+        return;
+    }
+    if (flag(bird, "animOn")) {
+        show(game, bird, "damageSprite");
+        bird.fields.set("animOn", false);
+        bird.fields.set("animTimer", draw(game, 10, 150, 100));
+        return;
+    }
+    bird.fields.set("animTimer", draw(game, 10, 20, 100));
+    if (randomInt(game, 1, 4) == 1) {
+        showDefinitionSprite(game, bird, definition, "spriteYell");
+        const Vec2& seat = game.play.levelStartPosition;
+        playHeard(game, "bird_misc", heardVolume(game, seat.x, seat.y));
+    } else {
+        showDefinitionSprite(game, bird, definition, "spriteBlink");
+    }
+    // The expression counts as showing even for a bird without its sprite.
+    bird.fields.set("animOn", true);
+}
+
+void startHop(Game& game, WorldObject& bird, const DataValue& definition) {
+    double height = 0;
+    double speed = 0;
+    if (game.play.levelCompleted) {
+        // After a win the birds hop high without pause.
+        bird.fields.set("jumpTimer", 0);
+        height = draw(game, 25, 35, 10);
+        speed = 7 / height * 1.6;
+    } else {
+        bird.fields.set("jumpTimer", draw(game, 0, 35, 10));
+        height = draw(game, 5, 15, 10);
+        speed = 7 / height * 1.2;
+    }
+    int roll = 0;
+    if (definition["allowRoll"].boolOr(false) && height > kLowestRollingHop) {
+        roll = randomInt(game, 0, 4) - 1;
+    }
+    bird.fields.set("jumpHeight", height);
+    bird.fields.set("jumpSpeed", speed);
+    bird.fields.set("jumpAngle", 0);
+    bird.fields.set("jumpOn", true);
+    bird.fields.set("jumpRebound", false);
+    bird.fields.set("jumpRoll", roll);
+    bird.fields.set("oldY", bird.y);
+    bird.fields.set("oldAngle", bird.angle);
+}
+
+void continueHop(Game& game, WorldObject& bird, double frameTime) {
+    PhysicsWorld& physics = *game.services.physics;
+    const double oldY = field(bird, "oldY").numberOr(bird.y);
+    const double height = field(bird, "jumpHeight").numberOr(0);
+    const double speed = field(bird, "jumpSpeed").numberOr(0);
+    const double angle = field(bird, "jumpAngle").numberOr(0) + frameTime * speed;
+    const bool rebound = flag(bird, "jumpRebound");
+    const int roll = static_cast<int>(field(bird, "jumpRoll").numberOr(0));
+    bird.fields.set("jumpAngle", angle);
+    bird.y = oldY - std::sin(angle) * height;
+    physics.placeBody(bird.name, bird.x, bird.y);
+    if ((roll == -1 || roll == 1) && !rebound) {
+        // One whole turn over the arc.
+        bird.angle = angle * 2 * roll;
+        physics.setRotation(bird.name, bird.angle);
+    }
+    if (angle <= kPi) {
+        return;
+    }
+    if (rebound) {
+        const double oldAngle = field(bird, "oldAngle").numberOr(0);
+        bird.fields.set("jumpOn", false);
+        bird.y = oldY;
+        bird.angle = oldAngle;
+        physics.placeBody(bird.name, bird.x, oldY);
+        physics.setRotation(bird.name, oldAngle);
+        return;
+    }
+    // A small second bounce, in half the time and without rolling.
+    bird.fields.set("jumpRebound", true);
+    bird.fields.set("jumpAngle", 0);
+    bird.fields.set("jumpHeight", height * kReboundHeight);
+    bird.fields.set("jumpSpeed", speed * kReboundSpeedUp);
+}
+
+void birdHop(Game& game, WorldObject& bird, const DataValue& definition, double frameTime) {
+    if (!flag(bird, "jumpOn")) {
+        bird.fields.set("jumpTimer", field(bird, "jumpTimer").numberOr(0) - frameTime);
+    }
+    if (field(bird, "jumpTimer").numberOr(0) < 0) {
+        startHop(game, bird, definition);
+    }
+    if (flag(bird, "jumpOn")) {
+        continueHop(game, bird, frameTime);
+    }
+}
+
+} // namespace
+
+void updateCharacterAnimations(Game& game, double frameTime) {
+    pigFaces(game, frameTime);
+    pigGrunts(game, frameTime);
+    const PlayState& play = game.play;
+    for (const std::string& name : std::vector<std::string>(play.birds.begin(), play.birds.end())) {
+        WorldObject* bird = live(game, name);
+        if (!bird || flag(*bird, "shot")) {
+            continue;
+        }
+        const DataValue& definition = getObjectDefinition(game, name);
+        birdExpression(game, *bird, definition, frameTime);
+        if (play.currentBirdName != name) {
+            birdHop(game, *bird, definition, frameTime);
+        }
+    }
+}
+
+} // namespace nf

@@ -1,0 +1,769 @@
+// The level camera (see level_camera.h).
+#include "play/level_camera.h"
+
+#include "frame/game.h"
+#include "frame/random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace nf {
+
+namespace {
+
+constexpr double kAbsentScreenWidth = 1680;
+constexpr double kAbsentScreenHeight = 1050;
+constexpr double kOpeningHold = 2;
+constexpr double kTapTime = 0.25;
+constexpr double kSliderSpring = 0.3;
+constexpr double kFollowMargin = 50;
+
+double screenWidth(const Game& game) {
+    return game.services.host->screenWidth();
+}
+double screenHeight(const Game& game) {
+    return game.services.host->screenHeight();
+}
+
+double positiveOr(double v, double fallback) {
+    return std::isfinite(v) && v > 0 ? v : fallback;
+}
+double finiteOr(double v, double fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
+// The share of the way an eased value covers in one frame. Never above 1, so a long frame
+// lands on the goal instead of swinging past it.
+double easing(double rate, double frameTime) {
+    return std::clamp(rate * frameTime, 0.0, 1.0);
+}
+double ease(double value, double goal, double k) {
+    return value - (value - goal) * k;
+}
+
+bool isLegacy(const DataValue& table) {
+    return table["version"].isNil();
+}
+
+CameraPreset readPreset(const DataValue& table, const std::string& model, double w, double h) {
+    const DataValue& e = table[model];
+    CameraPreset p;
+    p.px = finiteOr(e["px"].numberOr(0), 0);
+    p.py = finiteOr(e["py"].numberOr(0), 0);
+    p.sx = positiveOr(e["sx"].numberOr(1), 1);
+    p.sy = positiveOr(e["sy"].numberOr(p.sx), p.sx);
+    p.screenWidth = positiveOr(e["screenWidth"].numberOr(kAbsentScreenWidth), kAbsentScreenWidth);
+    p.screenHeight = positiveOr(e["screenHeight"].numberOr(kAbsentScreenHeight), kAbsentScreenHeight);
+    const double halfW = w / 2 / p.sx, halfH = h / 2 / p.sy;
+    p.left = finiteOr(e["left"].numberOr(p.px - halfW), p.px - halfW);
+    p.top = finiteOr(e["top"].numberOr(p.py - halfH), p.py - halfH);
+    p.right = finiteOr(e["right"].numberOr(p.px + halfW), p.px + halfW);
+    p.bottom = finiteOr(e["bottom"].numberOr(p.py + halfH), p.py + halfH);
+    return p;
+}
+
+void setEdges(DataValue& entry, double left, double top, double right, double bottom) {
+    entry.set("left", left);
+    entry.set("top", top);
+    entry.set("right", right);
+    entry.set("bottom", bottom);
+}
+
+// Gives the device model an entry (a copy of the "iphone" one, else of the table's own fields,
+// else the view at `centre` at scale 1), fills in what is missing or unusable and fits it.
+DataValue& completeAndFit(Game& game, DataValue& table, Vec2 centre) {
+    const std::string& model = game.deviceModel();
+    const double w = screenWidth(game), h = screenHeight(game);
+    const DataValue& constTable = std::as_const(table);
+    if (!constTable[model].isTable()) {
+        DataValue entry = DataValue::table();
+        const DataValue& iphone = constTable["iphone"];
+        const DataValue* source = iphone.isTable()            ? &iphone
+                                  : !constTable["px"].isNil() ? &constTable
+                                                              : nullptr;
+        if (source) {
+            for (const char* key : {"px", "py", "sx", "sy", "screenWidth", "screenHeight"}) {
+                if (!(*source)[key].isNil()) {
+                    entry.set(key, (*source)[key]);
+                }
+            }
+        } else {
+            entry.set("px", centre.x);
+            entry.set("py", centre.y);
+            entry.set("sx", 1);
+            entry.set("sy", 1);
+            entry.set("screenWidth", w);
+            entry.set("screenHeight", h);
+        }
+        table.set(model, std::move(entry));
+    }
+    DataValue& e = table[model];
+    const DataValue& c = std::as_const(e);
+    const double px = finiteOr(c["px"].numberOr(centre.x), centre.x);
+    const double py = finiteOr(c["py"].numberOr(centre.y), centre.y);
+    double sx = positiveOr(c["sx"].numberOr(1), 1);
+    double sy = positiveOr(c["sy"].numberOr(sx), sx);
+    const double sw = positiveOr(c["screenWidth"].numberOr(kAbsentScreenWidth), kAbsentScreenWidth);
+    const double sh = positiveOr(c["screenHeight"].numberOr(kAbsentScreenHeight), kAbsentScreenHeight);
+    // The authored rectangle fits inside the screen, matched on its tighter side.
+    const double fit = sw / sh <= w / h ? h / sh : w / sw;
+    sx *= fit;
+    sy *= fit;
+    e.set("px", px);
+    e.set("py", py);
+    e.set("sx", sx);
+    e.set("sy", sy);
+    e.set("screenWidth", sw);
+    e.set("screenHeight", sh);
+    return e;
+}
+
+Vec2 viewCentre(const Game& game) {
+    return {game.play.view.screen.x, game.play.view.screen.y};
+}
+
+void handScale(Game& game, double scale) {
+    game.play.view.worldScale = scale;
+    game.services.scene->setWorldScale(scale);
+}
+
+void recomputeEdges(Game& game) {
+    ViewTransform& v = game.play.view;
+    const double halfW = screenWidth(game) / 2 / v.worldScale;
+    const double halfH = screenHeight(game) / 2 / v.worldScale;
+    v.screen.left = v.screen.x - halfW;
+    v.screen.right = v.screen.x + halfW;
+    v.screen.top = v.screen.y - halfH;
+    v.screen.bottom = v.screen.y + halfH;
+}
+
+CameraView blend(const CameraView& a, const CameraView& b, double s) {
+    return {a.sx + (b.sx - a.sx) * s, a.px + (b.px - a.px) * s, a.py + (b.py - a.py) * s};
+}
+
+double presetScaleOfCurrentEnd(const Game& game) {
+    return game.play.cameraAnimationSliderTarget == 0 ? birdPreset(game).sx : castlePreset(game).sx;
+}
+
+void resetDoubleClick(Game& game) {
+    game.frame.doubleClickState = 0;
+    game.frame.doubleClickTimer = 0.0;
+}
+
+void easedValuesTakeView(Game& game) {
+    PlayState& p = game.play;
+    p.animationScreen = viewCentre(game);
+    p.animationWorldScale = p.view.worldScale;
+}
+
+bool isRestart(const Game& game) {
+    return !game.menu.levelRestartedFrom.empty();
+}
+
+} // namespace
+
+CameraPreset birdPreset(const Game& game) {
+    return readPreset(game.play.objects.birdCameraData, game.deviceModel(), screenWidth(game),
+                      screenHeight(game));
+}
+
+CameraPreset castlePreset(const Game& game) {
+    return readPreset(game.play.objects.castleCameraData, game.deviceModel(), screenWidth(game),
+                      screenHeight(game));
+}
+
+void initCameras(Game& game) {
+    PlayState& p = game.play;
+    ViewTransform& v = p.view;
+    WorldState& level = p.objects;
+    SceneRenderer& scene = *game.services.scene;
+    const std::string& model = game.deviceModel();
+    const double w = screenWidth(game), h = screenHeight(game);
+
+    p.cameraFunction = levelStartCamera;
+    p.leftSweep = p.rightSweep = false;
+    p.forceSprings = false;
+    p.animateScale = true;
+    p.tempWorldScale.reset();
+    // Wheel notches turned before the level belong to no view of it.
+    game.services.input->setZoom(0);
+    v.worldScale = positiveOr(v.worldScale, 1);
+
+    // The structure view.
+    if (level.castleCameraData.isTable()) {
+        const bool legacy = isLegacy(level.castleCameraData);
+        DataValue& e = completeAndFit(game, level.castleCameraData, viewCentre(game));
+        const double sx = *std::as_const(e)["sx"].number();
+        const double sy = *std::as_const(e)["sy"].number();
+        p.originalCcd = PlayState::PresetScale{sx, sy};
+        handScale(game, sx);
+        double px = *std::as_const(e)["px"].number();
+        double py = *std::as_const(e)["py"].number();
+        if (legacy) {
+            // The old form names the top-left corner plus half a screen, in pixels.
+            const double left = px - w / 2, top = py - h / 2;
+            px = (left + left + w / sx) / 2;
+            py = (top + top + h / sx) / 2;
+            e.set("px", px);
+            e.set("py", py);
+            // Converted once: a second set-up of the same level must not move it again.
+            level.castleCameraData.set("version", "0.02");
+        }
+        v.screen.x = px;
+        v.screen.y = py;
+    } else {
+        DataValue entry = DataValue::table();
+        entry.set("sx", 1);
+        entry.set("sy", 1);
+        entry.set("px", v.screen.x);
+        entry.set("py", v.screen.y);
+        level.castleCameraData = DataValue::table();
+        level.castleCameraData.set("version", "0.02");
+        level.castleCameraData.set(model, std::move(entry));
+        p.originalCcd = PlayState::PresetScale{1, 1};
+    }
+    // Without a table of its own the structure view keeps its own edges, not the last view's.
+    recomputeEdges(game);
+    setEdges(level.castleCameraData[model], v.screen.left, v.screen.top, v.screen.right, v.screen.bottom);
+    p.cameraAnimationSlider = 1;
+    p.cameraAnimationSliderTarget = 1;
+    defaultCamera(game);
+    scene.setTheme(level.theme);
+
+    // The slingshot view.
+    const Vec2 structureCentre = viewCentre(game);
+    if (level.birdCameraData.isTable()) {
+        const bool legacy = isLegacy(level.birdCameraData);
+        DataValue& e = completeAndFit(game, level.birdCameraData, structureCentre);
+        const double sx = *std::as_const(e)["sx"].number();
+        const double sy = *std::as_const(e)["sy"].number();
+        double px = *std::as_const(e)["px"].number();
+        double py = *std::as_const(e)["py"].number();
+        if (legacy) {
+            const double left = px - w / 2, top = py - h / 2;
+            const double right = left + w / sx, bottom = top + h / sx;
+            px = (left + right) / 2;
+            py = (top + bottom) / 2;
+            e.set("px", px);
+            e.set("py", py);
+            setEdges(e, left, top, right, bottom);
+            level.birdCameraData.set("version", "0.02");
+        } else {
+            setEdges(e, px - w / 2 / sx, py - h / 2 / sy, px + w / 2 / sx, py + h / 2 / sy);
+        }
+    } else {
+        DataValue entry = DataValue::table();
+        entry.set("sx", 1);
+        entry.set("sy", 1);
+        entry.set("px", structureCentre.x);
+        entry.set("py", structureCentre.y);
+        setEdges(entry, structureCentre.x - w / 2, structureCentre.y - h / 2, structureCentre.x + w / 2,
+                 structureCentre.y + h / 2);
+        level.birdCameraData = DataValue::table();
+        level.birdCameraData.set("version", "0.02");
+        level.birdCameraData.set(model, std::move(entry));
+    }
+
+    // A second set-up fits with the ratio 1.
+    for (DataValue* table : {&level.castleCameraData, &level.birdCameraData}) {
+        (*table)[model].set("screenWidth", w);
+        (*table)[model].set("screenHeight", h);
+    }
+
+    // Limits.
+    const CameraPreset bird = birdPreset(game);
+    const CameraPreset castle = castlePreset(game);
+    p.leftLimit = bird.left - 0.2 * w;
+    p.rightLimit = castle.right + 0.2 * w;
+    const double toWorld = v.physicsToWorld;
+    p.levelLeftEdge = std::min(p.levelLeftEdge, p.leftLimit / toWorld);
+    p.levelRightEdge = std::max(p.levelRightEdge, p.rightLimit / toWorld);
+    p.levelLimitMinX = p.levelLeftEdge - 0.75 * w / toWorld;
+    p.levelLimitMaxX = p.levelRightEdge + 0.75 * w / toWorld;
+    game.services.physics->setLevelLimits(p.levelLimitMinX, -10000, p.levelLimitMaxX, 20);
+    // Never narrower than the wider of the two views, so the smallest scale stays at or below
+    // both preset scales even when the views lie oddly (the structure left of the slingshot).
+    p.maxLevelWidth = std::max(p.rightLimit - p.leftLimit, w / std::min(bird.sx, castle.sx));
+    p.minWorldScale = w / p.maxLevelWidth;
+    p.groundLimit = h / (5 * p.minWorldScale);
+
+    if (!isRestart(game) || p.startedFromEditor || !p.currentZoomedScale) {
+        p.currentZoomedScale = std::max(bird.sx, castle.sx);
+    }
+}
+
+void resetCameras(Game& game) {
+    PlayState& p = game.play;
+    const CameraPreset castle = castlePreset(game);
+    const PlayState::PresetScale original =
+        p.originalCcd.value_or(PlayState::PresetScale{castle.sx, castle.sy});
+    const double w = screenWidth(game), h = screenHeight(game);
+    const double aspect = castle.screenWidth / castle.screenHeight;
+    const double refitted =
+        aspect <= w / h ? original.sx * h / castle.screenHeight : original.sx * w / castle.screenWidth;
+    p.tempWorldScale = p.view.worldScale * refitted / castle.sx;
+    game.services.scene->setWorldScale(*p.tempWorldScale);
+}
+
+CameraView getTempBirdCamera(const Game& game) {
+    const PlayState& p = game.play;
+    const CameraPreset bird = birdPreset(game);
+    const CameraPreset castle = castlePreset(game);
+    const double w = screenWidth(game), h = screenHeight(game);
+    double scale = std::min(p.currentZoomedScale.value_or(bird.sx), bird.sx);
+    scale = positiveOr(std::max(scale, p.minWorldScale), bird.sx);
+    // At a preset scale that is also the smallest scale there is nothing to weigh: the view is
+    // the preset's own.
+    const double range = bird.sx - p.minWorldScale;
+    const double weight = range > 1e-9 ? std::clamp((scale - p.minWorldScale) / range, 0.0, 1.0) : 1.0;
+    CameraView view{scale, bird.px, bird.py * weight + castle.py * (1 - weight)};
+    const double bottom = view.py + h / 2 / scale;
+    if (bottom > p.groundLimit) {
+        view.py -= bottom - p.groundLimit;
+    }
+    const double left = view.px - w / 2 / scale;
+    if (left < p.leftLimit) {
+        view.px += p.leftLimit - left;
+    }
+    return view;
+}
+
+CameraView getTempCastleCamera(const Game& game) {
+    const PlayState& p = game.play;
+    const CameraPreset castle = castlePreset(game);
+    const double w = screenWidth(game), h = screenHeight(game);
+    double scale = std::min(p.currentZoomedScale.value_or(castle.sx), castle.sx);
+    scale = positiveOr(std::max(scale, p.minWorldScale), castle.sx);
+    CameraView view{scale, castle.px, castle.py};
+    const double bottom = view.py + h / 2 / scale;
+    if (bottom > p.groundLimit) {
+        view.py -= bottom - p.groundLimit;
+    }
+    const double right = view.px + w / 2 / scale;
+    if (right > p.rightLimit) {
+        view.px -= right - p.rightLimit;
+    }
+    return view;
+}
+
+void levelStartCamera(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    const CameraPreset castle = castlePreset(game);
+    if (p.castleCameraTimer < kOpeningHold) {
+        const bool restart = isRestart(game) && !p.startedFromEditor;
+        handScale(game, restart ? getTempCastleCamera(game).sx : castle.sx);
+        p.view.screen.x = castle.px;
+        p.view.screen.y = castle.py;
+        p.castleCameraTimer += frameTime;
+        easedValuesTakeView(game);
+        if (!(p.startedFromEditor && !isRestart(game))) {
+            repositionScreen(game);
+        }
+        defaultCamera(game);
+        return;
+    }
+    p.castleCameraTimer = 0;
+    p.cameraAnimationSlider = 1;
+    p.cameraAnimationSliderTarget = 0;
+    p.sweepSpeed = castle.px - birdPreset(game).px;
+    p.showTapIcon = false;
+    p.cameraFunction = doItAllCamera;
+    easedValuesTakeView(game);
+    defaultCamera(game);
+}
+
+void doItAllCamera(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    ViewTransform& v = p.view;
+    const double w = screenWidth(game), h = screenHeight(game);
+    const CameraPreset bird = birdPreset(game);
+    const CameraPreset castle = castlePreset(game);
+
+    // 1. The zoom input.
+    if (p.zoomLevel != p.oldZoomLevel) {
+        double zoom =
+            p.currentZoomedScale.value_or(std::max(bird.sx, castle.sx)) + (p.zoomLevel - p.oldZoomLevel);
+        zoom = std::max(std::min(zoom, presetScaleOfCurrentEnd(game)), p.minWorldScale);
+        p.currentZoomedScale = zoom;
+        p.oldZoomLevel = p.zoomLevel;
+        p.animationWorldScale = zoom;
+    }
+
+    // 2.
+    const CameraView tb = getTempBirdCamera(game);
+    const CameraView tc = getTempCastleCamera(game);
+    double k = easing(3.5, frameTime);
+    const double r = w / castle.screenWidth;
+    const double span = std::max(tc.px - tb.px, 1.0);
+
+    // 3. The slider springs back from beyond an end.
+    double& s = p.cameraAnimationSlider;
+    p.animateScale = true;
+    if (s < 0) {
+        s += (0 - s) * kSliderSpring;
+        if (s < -0.01) {
+            p.animateScale = false;
+        }
+        p.forceSprings = true;
+        p.sweepSpeed = 0;
+    } else if (s > 1) {
+        s += (1 - s) * kSliderSpring;
+        if (s > 1.01) {
+            p.animateScale = false;
+        }
+        p.forceSprings = true;
+        p.sweepSpeed = 0;
+    } else {
+        p.forceSprings = false;
+        p.cameraAnimationSliderTarget = s < 0.5 ? 0 : 1;
+    }
+
+    const WorldObject* target = nullptr;
+    if (p.cameraTargetObject) {
+        auto it = p.objects.world.find(*p.cameraTargetObject);
+        if (it != p.objects.world.end()) {
+            target = &it->second;
+        } else {
+            p.cameraTargetObject.reset();
+        }
+    }
+
+    if (!target) {
+        // 4. Free mode: the slider's view, eased.
+        if (!game.services.input->held("LBUTTON") && p.sweepSpeed == 0) {
+            s += (p.cameraAnimationSliderTarget - s) * kSliderSpring;
+        } else if (!p.forceSprings) {
+            k = 1;
+        }
+        s -= frameTime * p.sweepSpeed / (span * bird.sx);
+        const CameraView goal = blend(tb, tc, s);
+        p.animationScreen = {ease(p.animationScreen.x, goal.px, k), ease(p.animationScreen.y, goal.py, k)};
+        if (p.animateScale) {
+            p.animationWorldScale = ease(p.animationWorldScale, goal.sx, k);
+        }
+        v.screen.x = p.animationScreen.x;
+        v.screen.y = p.animationScreen.y;
+        handScale(game, p.animationWorldScale);
+        repositionScreen(game);
+    } else {
+        // 5. Follow mode: the slider's view widened to hold the target.
+        const double tx = target->x * v.physicsToWorld;
+        const double ty = target->y * v.physicsToWorld;
+        if (target->xVel > 0) {
+            s = std::min(s + target->xVel * v.physicsToWorld * frameTime * 10 / span, 1.0);
+        }
+        const CameraView goal = blend(tb, tc, s);
+        p.animationWorldScale = ease(p.animationWorldScale, goal.sx, k);
+        p.animationScreen = {ease(p.animationScreen.x, goal.px, k), ease(p.animationScreen.y, goal.py, k)};
+        const double eased = positiveOr(p.animationWorldScale, goal.sx);
+        double left = std::min(p.animationScreen.x - w / 2 / eased, tx - kFollowMargin);
+        double right = std::max(p.animationScreen.x + w / 2 / eased, tx + kFollowMargin);
+        const double top = std::min(p.animationScreen.y - h / 2 / eased, ty - kFollowMargin);
+        const double bottom = std::max(p.animationScreen.y + h / 2 / eased, ty + kFollowMargin);
+        left = std::max(left, p.leftLimit);
+        right = std::min(right, p.rightLimit);
+        double f = std::min(w / std::max(right - left, 1.0), h / std::max(bottom - top, 1.0)) * r;
+        // Zooms out, never in, and never past the whole width between the limits: a bird far
+        // above that shows by the off-screen arrow.
+        f = std::max(std::min(f, eased), p.minWorldScale);
+        double goalX = (left + right) / 2;
+        const double goalY = (top + bottom) / 2;
+        if (goalX + w / 2 / f > p.rightLimit) {
+            right = p.rightLimit;
+            left = std::max(p.rightLimit - w / f, p.leftLimit);
+            goalX = (left + right) / 2;
+            f = w / std::max(right - left, 1.0) * r;
+        } else if (goalX - w / 2 / f < p.leftLimit) {
+            left = p.leftLimit;
+            right = std::min(p.leftLimit + w / f, p.rightLimit);
+            goalX = (left + right) / 2;
+            f = w / std::max(right - left, 1.0) * r;
+        }
+        v.screen.x = ease(v.screen.x, goalX, k);
+        v.screen.y = ease(v.screen.y, goalY, k);
+        p.animationWorldScale2 = ease(p.animationWorldScale2, f, k);
+        handScale(game, p.animationWorldScale2);
+        p.forceSprings = true;
+        if (tx >= p.rightLimit || tx <= p.leftLimit) {
+            p.cameraTargetObject.reset();
+            easedValuesTakeView(game);
+        }
+    }
+    defaultCamera(game);
+}
+
+void launchCamera(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    if (p.castleCameraTimer < 3) {
+        p.castleCameraTimer += frameTime;
+        defaultCamera(game);
+        return;
+    }
+    const CameraPreset bird = birdPreset(game);
+    const CameraPreset castle = castlePreset(game);
+    const double k = easing(4, frameTime);
+    p.animationWorldScale = ease(p.animationWorldScale, bird.sx, k);
+    p.animationScreen = {ease(p.animationScreen.x, bird.px, k), ease(p.animationScreen.y, bird.py, k)};
+    // Views at one place are still taken as a world unit apart.
+    double apart = bird.px - castle.px;
+    if (std::abs(apart) < 1) {
+        apart = -1;
+    }
+    p.cameraAnimationSlider = (bird.px - p.animationScreen.x) / apart;
+    p.view.screen.x = p.animationScreen.x;
+    p.view.screen.y = p.animationScreen.y;
+    handScale(game, p.animationWorldScale);
+    if (std::abs(p.animationWorldScale - bird.sx) <= 0.05 && std::abs(p.view.screen.x - bird.px) <= 5 &&
+        std::abs(p.view.screen.y - bird.py) <= 5) {
+        p.view.screen.x = bird.px;
+        p.view.screen.y = bird.py;
+        handScale(game, bird.sx);
+        p.cameraFunction = defaultCamera;
+        p.castleCameraTimer = 0;
+        p.cameraAnimationSlider = 0;
+    }
+    defaultCamera(game);
+}
+
+void defaultCamera(Game& game, double) {
+    PlayState& p = game.play;
+    ViewTransform& v = p.view;
+    // Last line of defence: a view that lost its numbers shows the slingshot again.
+    if (!std::isfinite(v.worldScale) || v.worldScale <= 0) {
+        v.worldScale = positiveOr(p.minWorldScale, 1);
+    }
+    if (!std::isfinite(v.screen.x) || !std::isfinite(v.screen.y)) {
+        const CameraPreset bird = birdPreset(game);
+        v.screen.x = bird.px;
+        v.screen.y = bird.py;
+    }
+    recomputeEdges(game);
+    game.services.scene->setViewTopLeft(v.screen.left + p.cameraShakeX, v.screen.top + p.cameraShakeY);
+}
+
+void runCameraStep(Game& game, double frameTime) {
+    PlayState::CameraStep step = game.play.cameraFunction ? game.play.cameraFunction : defaultCamera;
+    step(game, frameTime);
+}
+
+void repositionScreen(Game& game) {
+    PlayState& p = game.play;
+    ViewTransform& v = p.view;
+    const double w = screenWidth(game), h = screenHeight(game);
+    if (v.worldScale < p.minWorldScale) {
+        handScale(game, p.minWorldScale);
+    }
+    const double scale = positiveOr(v.worldScale, 1);
+    const double bottom = v.screen.y + h / 2 / scale;
+    if (bottom > p.groundLimit) {
+        v.screen.y -= bottom - p.groundLimit;
+    }
+    const double right = v.screen.x + w / 2 / scale;
+    if (right > p.rightLimit) {
+        v.screen.x -= right - p.rightLimit;
+    }
+    const double left = v.screen.x - w / 2 / scale;
+    if (left < p.leftLimit) {
+        v.screen.x += p.leftLimit - left;
+    }
+}
+
+void updateCameraShake(Game& game) {
+    PlayState& p = game.play;
+    p.cameraShakeX = 0;
+    p.cameraShakeY = 0;
+    if (p.cameraShake && *p.cameraShake != 0 && std::isfinite(*p.cameraShake)) {
+        const int a = static_cast<int>(std::min(std::abs(*p.cameraShake), 1e6));
+        p.cameraShakeX = randomInt(game, -a, a);
+        p.cameraShakeY = randomInt(game, -a, a);
+    }
+}
+
+void evaluateCameraTaps(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    if (!p.tapStarted) {
+        return;
+    }
+    p.tapTimer += frameTime;
+    if (p.tapTimer <= kTapTime) {
+        return;
+    }
+    if (p.tapCount == 1 && p.showTapIcon) {
+        returnToSlingshotView(game);
+    } else if (p.tapCount == 2) {
+        p.currentZoomedScale = presetScaleOfCurrentEnd(game);
+    }
+    p.tapTimer = 0;
+    p.tapCount = 0;
+    p.tapStarted = false;
+}
+
+void cameraPress(Game& game) {
+    PlayState& p = game.play;
+    const Vec2 cursor{game.services.input->cursorX(), game.services.input->cursorY()};
+    p.draggingStartPosScreen = cursor;
+    p.oldCursor = cursor;
+    if (!p.tapStarted) {
+        p.tapStarted = true;
+        p.tapPosition = cursor;
+        p.tapTimer = 0;
+    }
+}
+
+void beginDrag(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    p.dragStarted = true;
+    p.dragSamples.assign(1, PlayState::DragSample{0, 0, frameTime});
+    p.dragSampleIndex = 1;
+}
+
+void recordDragSample(Game& game, Vec2 movement, double frameTime) {
+    PlayState& p = game.play;
+    p.dragSampleIndex = p.dragSampleIndex % 5 + 1;
+    const auto at = static_cast<std::size_t>(p.dragSampleIndex - 1);
+    if (p.dragSamples.size() <= at) {
+        p.dragSamples.resize(at + 1, PlayState::DragSample{0, 0, 0});
+    }
+    p.dragSamples[at] = {movement.x, movement.y, frameTime};
+}
+
+void cameraDragStep(Game& game, Vec2 movement) {
+    PlayState& p = game.play;
+    const double apart = castlePreset(game).px - birdPreset(game).px;
+    if (apart > 1) {
+        // The level follows the finger.
+        p.cameraAnimationSlider -= movement.x / (apart * p.view.worldScale);
+        p.sweepSpeed = 0;
+        p.cameraFunction = doItAllCamera;
+    }
+    if (game.deviceModel() == "n900" && (movement.x != 0 || movement.y != 0)) {
+        const double angle = std::abs(std::atan2(movement.y, movement.x));
+        if (angle > 0.3333 * std::numbers::pi && angle < 0.6666 * std::numbers::pi) {
+            p.zoomLevel += movement.y * 0.00125;
+        }
+    }
+}
+
+void cameraSwipe(Game& game) {
+    PlayState& p = game.play;
+    const InputState& input = *game.services.input;
+    double sumDx = 0, sumDt = 0;
+    for (const PlayState::DragSample& sample : p.dragSamples) {
+        sumDx += sample.dx;
+        sumDt += sample.dt;
+    }
+    double v = sumDt > 0 ? sumDx / sumDt : 0;
+    if (!std::isfinite(v)) {
+        v = 0;
+    }
+    const Vec2 cursor{input.cursorX(), input.cursorY()};
+    const Vec2 start = p.draggingStartPosScreen;
+    const bool travelled = input.touches().size() == 1 &&
+                           distance(cursor.x, cursor.y, start.x, start.y) > 0.1 * screenWidth(game);
+    if (!(travelled || std::abs(v) > 200)) {
+        p.sweepSpeed = 0;
+        return;
+    }
+    if (v != 0) {
+        if (std::abs(cursor.x - start.x) > std::abs(cursor.y - start.y)) {
+            (cursor.x < start.x ? p.leftSweep : p.rightSweep) = true;
+        }
+        v = std::copysign(std::clamp(std::abs(v), 200.0, 5000.0), v);
+    }
+    p.sweepSpeed = v;
+}
+
+void cameraReleaseEnd(Game& game) {
+    PlayState& p = game.play;
+    p.dragSamples.clear();
+    if (p.leftSweep && p.sweepSpeed < 0) {
+        p.cameraFunction = doItAllCamera;
+        p.cameraAnimationSliderTarget = 1;
+        p.cameraAnimationSlider = std::max(p.cameraAnimationSlider, 0.0);
+        resetDoubleClick(game);
+    }
+    if (p.rightSweep && p.sweepSpeed > 0) {
+        easedValuesTakeView(game);
+        p.cameraFunction = doItAllCamera;
+        p.cameraAnimationSliderTarget = 0;
+        p.cameraAnimationSlider = std::min(p.cameraAnimationSlider, 1.0);
+        p.allowResetToBirdCamera = false;
+        p.cameraTargetObject.reset();
+        resetDoubleClick(game);
+        p.showTapIcon = false;
+        p.showTapTimer = 0;
+    }
+    const InputState& input = *game.services.input;
+    if (p.tapStarted && distance(input.cursorX(), input.cursorY(), p.tapPosition.x, p.tapPosition.y) <
+                            game.config.tapRadius) {
+        p.tapCount += 1;
+        p.tapTimer = 0;
+    }
+}
+
+void cameraRestAndTapHint(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    const PhysicsWorld& physics = *game.services.physics;
+    // The automatic return: half a second of rest in total, counted over frames of rest.
+    if (p.allowResetToBirdCamera && !physics.anyBodyMoving() && !physics.strictMoving() &&
+        !p.levelCompleted && !p.birdSpecialtyAvailable) {
+        if (p.cameraResetTimer <= 0) {
+            p.cameraResetTimer = 0.5;
+        }
+        p.cameraResetTimer -= frameTime;
+        if (p.cameraResetTimer <= 0) {
+            returnToSlingshotView(game);
+        }
+    }
+    // The tap permission.
+    if (p.showTapTimer <= 0 && p.cameraAnimationSliderTarget == 1 && !p.birdSpecialtyAvailable &&
+        !p.cameraTargetObject) {
+        p.showTapTimer = 0.5;
+    }
+    if (p.cameraAnimationSliderTarget == 0) {
+        p.showTapTimer = 0;
+        p.showTapIcon = false;
+    }
+    if (p.showTapTimer > 0) {
+        p.showTapTimer -= frameTime;
+        if (p.showTapTimer <= 0) {
+            p.showTapIcon = true;
+        }
+    }
+}
+
+void returnToSlingshotView(Game& game) {
+    PlayState& p = game.play;
+    p.cameraFunction = doItAllCamera;
+    p.sweepSpeed = castlePreset(game).px - birdPreset(game).px;
+    p.cameraAnimationSliderTarget = 0;
+    p.cameraAnimationSlider = std::min(p.cameraAnimationSlider, 1.0);
+    p.allowResetToBirdCamera = false;
+    p.showTapIcon = false;
+    p.showTapTimer = 0;
+    p.cameraTargetObject.reset();
+    p.flyingBird.reset();
+}
+
+void followLaunchedBird(Game& game, const std::string& bird, bool fliesRight) {
+    PlayState& p = game.play;
+    p.cameraTargetObject = bird;
+    p.cameraFunction = doItAllCamera;
+    p.cameraAnimationSliderTarget = fliesRight ? 1 : 0;
+    p.animationScreen = viewCentre(game);
+    p.animationWorldScale = p.view.worldScale;
+    p.animationWorldScale2 = p.view.worldScale;
+    p.allowResetToBirdCamera = true;
+    p.showTapIcon = false;
+    p.cameraResetTimer = 0;
+    p.showTapTimer = 0;
+    game.services.physics->raiseStrictMoving();
+}
+
+void resetWorldScale(Game& game) {
+    handScale(game, 1);
+}
+
+} // namespace nf

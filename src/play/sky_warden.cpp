@@ -1,0 +1,431 @@
+// The SkyWarden strike (see sky_warden.h).
+#include "play/sky_warden.h"
+
+#include "frame/audio.h"
+#include "frame/frame_loop.h"
+#include "frame/game.h"
+#include "frame/slide_animation.h"
+#include "play/contacts.h"
+#include "play/destruction.h"
+#include "play/level_camera.h"
+#include "play/level_frame.h"
+#include "play/object_catalogue.h"
+#include "play/object_factory.h"
+#include "play/slingshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace nf {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// The lost test would have to hold this long, plus its 1.5 seconds, while a strike runs.
+constexpr double kFailedTimerDuringStrike = -200;
+constexpr double kBaitIdleTimer = 3;
+// The bait's spin in flight (radians per second) and how fast it spins up.
+constexpr double kBaitSpin = 20;
+constexpr double kBaitSpinUp = 10;
+// The strike body is driven at this many times its unit direction; the world's largest step
+// movement bounds it.
+constexpr double kStrikeSpeed = 10000;
+constexpr double kStrikeMaxStepMovement = 5;
+constexpr double kStrikeSpinAfterThump = 4 * std::numbers::pi;
+constexpr double kStrikeParticleInterval = 0.025;
+constexpr int kStrikeParticleHardLimit = 250;
+constexpr double kStrikeParticleSoftLow = 0;
+constexpr double kStrikeParticleSoftHigh = 0.2;
+// No idle life for the strike body.
+constexpr double kNeverIdle = 9999;
+constexpr double kShakeDecay = 2.2;
+// The camera's top limit (physics units); the strike body leaves upward past it.
+constexpr double kTopLimit = -10000;
+constexpr const char* kStrikeDefinition = "SkyWardenBird";
+constexpr const char* kStrikeSheet = "INGAME_BIRDS_2";
+
+WorldObject* live(Game& game, const std::string& name) {
+    auto it = game.play.objects.world.find(name);
+    return it == game.play.objects.world.end() ? nullptr : &it->second;
+}
+
+const DataValue& field(const WorldObject& object, std::string_view key) { return object.fields[key]; }
+
+bool flag(const WorldObject& object, std::string_view key) { return field(object, key).truthy(); }
+
+void playClip(Game& game, const std::string& clip) {
+    if (!clip.empty()) {
+        game.services.audio->play(clip, 1, false);
+    }
+}
+
+// Names first, so that removals while walking change nothing of the walk.
+std::vector<std::string> objectNames(const Game& game) {
+    std::vector<std::string> names;
+    names.reserve(game.play.objects.world.size());
+    for (const auto& [name, object] : game.play.objects.world) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The bait of this attempt, when it is still in the level.
+WorldObject* liveBait(Game& game) {
+    for (auto& [name, object] : game.play.objects.world) {
+        if (flag(object, "isWardenBait")) {
+            return &object;
+        }
+    }
+    return nullptr;
+}
+
+void clearTheQueue(Game& game) {
+    PlayState& play = game.play;
+    int index = play.currentBirdIndex.value_or(0);
+    const WorldObject* seated = play.currentBirdName ? live(game, *play.currentBirdName) : nullptr;
+    if (seated && !flag(*seated, "shot")) {
+        removeBird(game, seated->name);
+    } else if (play.birdToSlingshotBirdName && live(game, *play.birdToSlingshotBirdName)) {
+        // The hopping bird counts as having sat.
+        removeBird(game, *play.birdToSlingshotBirdName);
+        index += 1;
+    }
+    // Every waiting bird after it goes; the queue then stands at the last of them.
+    std::vector<std::pair<int, std::string>> waiting;
+    for (const std::string& name : play.birds) {
+        const WorldObject* bird = live(game, name);
+        if (bird && bird->controllable && bird->startNumber && *bird->startNumber > index && !flag(*bird, "shot")) {
+            waiting.emplace_back(*bird->startNumber, name);
+        }
+    }
+    for (const auto& [number, name] : waiting) {
+        removeBird(game, name);
+        index = std::max(index, number);
+    }
+    play.currentBirdIndex = index;
+    play.birdToSlingshotBirdName.reset();
+    play.birdToSlingshotAnimationTimer = 0;
+    play.currentBirdName.reset();
+    play.birdReady = false;
+    play.selectedBird.reset();
+    play.fillInNextBird = false;
+}
+
+// The bait's picture is kept for the pause panel's tutorial replay; play never shows it.
+void meetTheBait(Game& game, const WorldObject& bait) {
+    const std::string* picture = getObjectDefinition(game, bait.name)["tutorialInfo"].string();
+    DataValue& tutorials = game.settings["tutorials"];
+    if (!tutorials.isTable()) {
+        tutorials = DataValue::table();
+    }
+    if (!picture || picture->empty() || tutorials.has(bait.sprite)) {
+        return;
+    }
+    DataValue record = DataValue::table();
+    record.set("sprite", *picture);
+    tutorials.set(bait.sprite, std::move(record));
+    game.play.birdTutorialPopups.push_back(*picture);
+}
+
+bool outsideLevelLimits(const Game& game, const WorldObject& body) {
+    const PlayState& play = game.play;
+    return body.x < play.levelLimitMinX || body.x > play.levelLimitMaxX || body.y < kTopLimit;
+}
+
+// Returns false when the body left the level in this step.
+bool driveStrikeBody(Game& game, WorldObject& body, double frameTime) {
+    PlayState& play = game.play;
+    PhysicsWorld& physics = *game.services.physics;
+    const std::string name = body.name;
+    // It has done its work once it thumped and flew off; the clock's end takes it at the latest.
+    if ((flag(body, "hitGround") && outsideLevelLimits(game, body)) || (play.wardenTimer && *play.wardenTimer < 0)) {
+        removeWorldObject(game, name);
+        return false;
+    }
+    if (const WorldObject* ground = live(game, "ground"); ground && ground->y - body.y < 0) {
+        body.fields.set("lowerThanGround", true);
+    }
+    const double limit = field(body, "particleTimerLimit").numberOr(kStrikeParticleInterval);
+    double timer = field(body, "particleTimer").numberOr(0) + frameTime;
+    if (limit > 0) {
+        const int particles = static_cast<int>(std::floor(timer / limit));
+        if (particles > 0) {
+            timer = std::fmod(timer, limit);
+            addParticles(game, name, "skyWardenParticles", particles, false);
+        }
+    }
+    body.fields.set("particleTimer", timer);
+    const double ux = field(body, "initVelX").numberOr(0), uy = field(body, "initVelY").numberOr(0);
+    if (!flag(body, "hitGround")) {
+        physics.setVelocity(name, ux * kStrikeSpeed, uy * kStrikeSpeed);
+        physics.setRotation(name, std::atan2(uy, ux));
+    } else {
+        // The dive mirrored upward, turning twice a second.
+        physics.setVelocity(name, ux * kStrikeSpeed, -uy * kStrikeSpeed);
+        physics.setAngularVelocity(name, kStrikeSpinAfterThump);
+    }
+    return true;
+}
+
+} // namespace
+
+void launchWardenBaitFromPauseMenu(Game& game, double frameTime, double gameTime) {
+    PlayState& play = game.play;
+    play.wardenSoundPlayed = false;
+    // The panel slides out over the level, which already plays again.
+    setAnimationState(game, "ingamePausePageScroll", "EXITING");
+    setActiveMenuPage(game, &game.menu.pausePage, false);
+    play.rubberBandPos = play.levelStartPosition;
+    play.rubberBandSpeed = 0;
+    clearTheQueue(game);
+    launchWardenBait(game, frameTime, gameTime);
+    // The bait hops into the seat from the next play frame.
+    play.fillInNextBird = true;
+}
+
+void launchWardenBait(Game& game, double, double) {
+    PlayState& play = game.play;
+    play.cameraAnimationSliderTarget = 0;
+    play.wardenBaitLaunched = true;
+    play.levelCompleteTimer = 0;
+    play.levelFailedTimer = kFailedTimerDuringStrike;
+    play.wardenSoundPlayed = false;
+    // Nothing of an earlier strike aims this one or breaks this level's joints.
+    play.wardenAim.reset();
+    play.destroyJoints = false;
+
+    WorldEntry entry = play.baitSardine.value_or(WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt});
+    // A bait left from an earlier call in this attempt makes way for the new one.
+    removeWorldObject(game, entry.name);
+    Result<std::string> made = createObject(game, entry.definition, entry.name, entry.x, entry.y);
+    if (made) {
+        const std::string& name = *made.value;
+        PhysicsWorld& physics = *game.services.physics;
+        double angle = std::fmod(entry.angle, kTwoPi);
+        if (angle < 0) {
+            angle += kTwoPi;
+        }
+        entry.angle = angle;
+        if (play.baitSardine) {
+            play.baitSardine->angle = angle;
+        }
+        WorldObject& bait = play.objects.world.at(name);
+        bait.angle = angle;
+        physics.setRotation(name, angle);
+        physics.setMaterial(name, bait.material);
+        if (!bait.texture.empty()) {
+            physics.setTexture(name, bait.texture);
+        }
+        if (bait.controllable) {
+            play.birdsCounter += 1;
+            bait.startNumber = play.birdsCounter;
+        }
+        bait.fields.set("animTimer", kBaitIdleTimer);
+        bait.fields.set("jumpTimer", kBaitIdleTimer);
+        play.birds.insert(name);
+        const DamageSprites sprites = getDamageSprite(game, bait);
+        bait.fields.set("damageSprite", sprites.sprite);
+        bait.fields.set("blinkSprite", sprites.blink);
+        bait.fields.set("smileSprite", sprites.smile);
+        bait.fields.set("frozen", false);
+        bait.fields.set("isWardenBait", true);
+        bait.fields.set("recordTrajectory", false);
+        meetTheBait(game, bait);
+    } else {
+        game.log("SkyWarden bait: " + made.error);
+    }
+    game.services.host->requestResolution("FULL");
+    setGameMode(game, updateGame);
+    game.services.physics->run();
+    play.nextBirdTimer = 0.1;
+}
+
+void createSkyWarden(Game& game, double targetX, double targetY) {
+    PlayState& play = game.play;
+    play.levelCompleteTimer = 0;
+    play.levelFailedTimer = kFailedTimerDuringStrike;
+    play.wardenAim.reset();
+    const DataValue* found = findBlockDefinition(std::as_const(game), kStrikeDefinition);
+    if (!found) {
+        game.log("SkyWarden: the catalogue has no \"" + std::string(kStrikeDefinition) + "\"");
+        return;
+    }
+    const DataValue& definition = *found;
+    removeWorldObject(game, kStrikeBodyName);
+
+    BodyDef body;
+    body.name = kStrikeBodyName;
+    body.sprite = definition["sprite"].stringOr("");
+    // A little steeper than one in two: half the way from the start plus one unit above the target.
+    body.x = play.levelLimitMinX + 1;
+    body.y = targetY - (targetX - play.levelLimitMinX + 1) / 2;
+    body.radius = definition["radius"].numberOr(1);
+    body.density = definition["density"].numberOr(0);
+    body.friction = definition["friction"].numberOr(BodyDef{}.friction);
+    body.restitution = definition["restitution"].numberOr(0);
+    body.controllable = true;
+    body.zOrder = static_cast<int>(definition["z_order"].numberOr(0));
+    PhysicsWorld& physics = *game.services.physics;
+    if (!std::isfinite(body.x) || !std::isfinite(body.y) || !physics.createCircle(body)) {
+        game.log("SkyWarden: the physics world refused the strike body");
+        return;
+    }
+    WorldObject& warden = enterCreatedBody(game, body, "circle");
+    const Vec2 direction = vNormalize(targetX - body.x, targetY - body.y);
+    warden.fields.set("targetX", targetX);
+    warden.fields.set("targetY", targetY);
+    warden.fields.set("initVelX", direction.x);
+    warden.fields.set("initVelY", direction.y);
+    warden.definition = kStrikeDefinition;
+    warden.controllable = definition["controllable"].boolOr(true);
+    warden.strength = definition["strength"].numberOr(0);
+    warden.defence = definition["defence"].numberOr(0);
+    warden.material = definition["material"].stringOr("");
+    warden.levelGoal = false;
+    warden.fields.set("damageFactors", definition["damageFactors"]);
+    warden.fields.set("useLegacyCollisionPath", definition["useLegacyCollisionPath"]);
+    const SpriteSize size = game.services.sprites->spriteSize(kStrikeSheet, body.sprite);
+    warden.fields.set("spritePivotX", size.pivotX);
+    warden.fields.set("spritePivotY", size.pivotY);
+    warden.fields.set("damageSprite", body.sprite);
+    warden.xVel = 0;
+    warden.yVel = 0;
+    physics.setMaterial(body.name, warden.material);
+    physics.setSprite(body.name, body.sprite);
+    physics.setRotation(body.name, 0);
+    physics.setVelocity(body.name, 0, 0);
+    warden.fields.set("animTimer", kNeverIdle);
+    warden.fields.set("jumpTimer", kNeverIdle);
+    warden.fields.set("animOn", false);
+    warden.fields.set("isSkyWarden", true);
+    warden.fields.set("shot", true);
+    warden.fields.set("particleTimer", 0);
+    warden.fields.set("particleTimerLimit", kStrikeParticleInterval);
+    warden.fields.set("recordTrajectory", false);
+    play.birds.insert(body.name);
+
+    if (const std::string* sound = definition["specialSound"].string(); sound && !sound->empty()) {
+        playClip(game, getAudioName(game, *sound));
+    }
+    play.birdsCounter += 1;
+    play.currentZoomedScale = castlePreset(game).sx;
+    play.cameraAnimationSliderTarget = 1;
+    play.flyingBird = body.name;
+    physics.setMaxDistancePerStep(kStrikeMaxStepMovement);
+    game.services.particles->setLimits(kStrikeParticleHardLimit, kStrikeParticleSoftLow, kStrikeParticleSoftHigh);
+}
+
+void updateWardenClock(Game& game, double frameTime) {
+    PlayState& play = game.play;
+    if (play.wardenTimer) {
+        *play.wardenTimer -= frameTime;
+    }
+    if (play.wardenDarkness) {
+        play.wardenDarkness = std::clamp(*play.wardenDarkness - 0.4 * frameTime, 0.0, 0.5);
+    }
+}
+
+void updateWardenObjects(Game& game, double frameTime) {
+    PlayState& play = game.play;
+    for (const std::string& name : objectNames(game)) {
+        WorldObject* object = live(game, name);
+        if (!object) {
+            continue;
+        }
+        if (flag(*object, "isWardenBait")) {
+            // Kept every frame, so the strike still lands where the bait was once it has gone.
+            play.wardenAim = Vec2{object->x, object->y};
+            if (play.wardenTimer && *play.wardenTimer < kStrikeBodyArrives && play.wardenMoving) {
+                play.birdSpecialtyAvailable = false;
+                play.wardenMoving = false;
+                createSkyWarden(game, object->x, object->y);
+                object = live(game, name);
+            }
+        } else if (flag(*object, "isSkyWarden")) {
+            if (!driveStrikeBody(game, *object, frameTime)) {
+                continue;
+            }
+        }
+        if (object && flag(*object, "isWardenBait") && flag(*object, "frozen")) {
+            play.wardenAim = Vec2{object->x, object->y};
+            removeBird(game, name);
+        }
+    }
+}
+
+void updateStrikeSequence(Game& game, double frameTime) {
+    PlayState& play = game.play;
+    if (!play.wardenTimer) {
+        return;
+    }
+    bool soundsWait = false;
+    // The bait went before the body came: the body dives at where the bait was last.
+    if (play.wardenMoving && *play.wardenTimer < kStrikeBodyArrives && !liveBait(game)) {
+        play.wardenMoving = false;
+        if (play.wardenAim) {
+            const Vec2 aim = *play.wardenAim;
+            play.birdSpecialtyAvailable = false;
+            createSkyWarden(game, aim.x, aim.y);
+            soundsWait = true;
+        }
+    }
+    if (!soundsWait && *play.wardenTimer < kStrikeArrivalSounds && !play.wardenSoundPlayed) {
+        playClip(game, "sky_warden_yell");
+        playClip(game, "sky_warden_fly");
+        play.wardenSoundPlayed = true;
+    }
+    if (play.cameraShake && *play.cameraShake > 0) {
+        play.cameraShake = std::max(0.0, *play.cameraShake - *play.cameraShake * frameTime * kShakeDecay);
+    }
+    if (*play.wardenTimer < 0) {
+        for (auto& [name, object] : play.objects.world) {
+            if (object.levelGoal) {
+                object.strength = 0;
+            }
+        }
+    }
+    if (play.destroyJoints) {
+        play.destroyJoints = false;
+        // Only joints still in the level: those that went with a body are not destroyed again.
+        std::vector<std::string> joints;
+        for (const auto& [name, joint] : play.objects.joints) {
+            joints.push_back(name);
+        }
+        for (const std::string& name : joints) {
+            if (play.objects.joints.erase(name) > 0) {
+                game.services.physics->destroyJoint(name);
+            }
+        }
+    }
+}
+
+void spinWardenBait(Game& game, double frameTime) {
+    for (auto& [name, object] : game.play.objects.world) {
+        if (!flag(object, "isWardenBait") || !flag(object, "shot") || flag(object, "hasCollided")) {
+            continue;
+        }
+        const double spin = std::min(field(object, "angularVelocity").numberOr(0) + kBaitSpinUp * frameTime, kBaitSpin);
+        object.fields.set("angularVelocity", spin);
+        game.services.physics->setAngularVelocity(name, spin);
+    }
+}
+
+void offerSkyWardenLaunches(Game& game) {
+    game.menu.wardenFromPauseMode = launchWardenBaitFromPauseMenu;
+    game.menu.wardenIntoFailedLevelMode = launchWardenBait;
+}
+
+void resetSkyWardenForLevelLoad(Game& game) {
+    PlayState& play = game.play;
+    offerSkyWardenLaunches(game);
+    removeWorldObject(game, kStrikeBodyName);
+    play.wardenAim.reset();
+    play.destroyJoints = false;
+    play.wardenMoving = false;
+    play.wardenSoundPlayed = false;
+}
+
+} // namespace nf

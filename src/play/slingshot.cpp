@@ -1,0 +1,454 @@
+// The slingshot and the bird queue (see slingshot.h).
+#include "play/slingshot.h"
+
+#include "frame/audio.h"
+#include "frame/game.h"
+#include "play/contacts.h"
+#include "play/destruction.h"
+#include "play/level_camera.h"
+#include "play/object_catalogue.h"
+#include "progress/achievements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+namespace nf {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kHopHeightFactor = 1.33;
+// Where a bird sits in the seat, from the band's anchor.
+constexpr double kSeatOffset = 0.1;
+constexpr double kTrailSpacing = 20;
+constexpr double kSpringSubStep = 0.05;
+constexpr double kRestSpeed = 0.05;
+
+WorldObject* findObject(Game& game, const std::string& name) {
+    auto it = game.play.objects.world.find(name);
+    return it == game.play.objects.world.end() ? nullptr : &it->second;
+}
+
+void playOnce(Game& game, const std::string& clip) {
+    if (!clip.empty()) {
+        game.services.audio->play(clip, 1, false);
+    }
+}
+
+const DataValue& field(const WorldObject& object, std::string_view key) {
+    return object.fields[key];
+}
+
+bool recordsTrajectory(const WorldObject& bird) {
+    const DataValue& flag = field(bird, "recordTrajectory");
+    return !(flag.isBoolean() && !*flag.boolean());
+}
+
+// The factor that shortens a pull with the pointer almost straight below the seat.
+double steepPullFactor(double angle) {
+    double f = 1;
+    if (angle >= -1.9 && angle < -1.75) {
+        f = -(angle + 1.75) / 0.15;
+    } else if (angle >= -1.75 && angle < -1.5) {
+        f = 0.25;
+    } else if (angle >= -1.5 && angle < -1.35) {
+        f = (1.5 + angle) / 0.15;
+    }
+    return std::max(f, 0.25);
+}
+
+void placeAtRest(Game& game) {
+    PlayState& p = game.play;
+    p.rubberBandPos = {p.levelStartPosition.x - kSeatOffset, p.levelStartPosition.y - kSeatOffset};
+    p.rubberBandAngle = std::atan2(-kSeatOffset, kSeatOffset);
+    p.rubberBandLength =
+        distance(p.levelStartPosition.x, p.levelStartPosition.y, p.rubberBandPos.x, p.rubberBandPos.y);
+}
+
+double settingsCount(const Game& game, const char* key) {
+    const double n = game.settings[key].numberOr(0);
+    return std::isfinite(n) ? n : 0;
+}
+
+// A trail point when the trail is empty or the point lies more than 20 world units from its last.
+void extendTrail(Game& game, int trail, const WorldObject& body) {
+    std::vector<Vec2>& points = game.play.birdTrajectory[static_cast<std::size_t>(trail - 1)];
+    const Vec2 point = physicsToWorldTransform(game.play.view, body.x, body.y);
+    if (points.empty() || distance(point.x, point.y, points.back().x, points.back().y) > kTrailSpacing) {
+        points.push_back(point);
+        game.services.scene->addTrailPoint(trail, point.x, point.y);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> getNextBird(const Game& game, int startNumber) {
+    for (const std::string& name : game.play.birds) {
+        auto it = game.play.objects.world.find(name);
+        if (it != game.play.objects.world.end() && it->second.controllable &&
+            it->second.startNumber == startNumber) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> nextBirdInQueue(const Game& game, int startNumber) {
+    std::optional<std::string> best;
+    int bestNumber = 0;
+    for (const std::string& name : game.play.birds) {
+        auto it = game.play.objects.world.find(name);
+        if (it == game.play.objects.world.end() || !it->second.controllable || !it->second.startNumber) {
+            continue;
+        }
+        const int number = *it->second.startNumber;
+        if (number >= startNumber && (!best || number < bestNumber)) {
+            best = name;
+            bestNumber = number;
+        }
+    }
+    return best;
+}
+
+void removeBird(Game& game, const std::string& name) {
+    if (!findObject(game, name)) {
+        return;
+    }
+    const std::string effect = getObjectDefinition(game, name)["particles"].stringOr("");
+    addParticles(game, name, effect, 10, false);
+    removeWorldObject(game, name);
+    playOnce(game, getAudioName(game, "bird_destroyed"));
+}
+
+double nextBirdVolume(const Game& game) {
+    const CameraPreset bird = birdPreset(game);
+    const CameraPreset castle = castlePreset(game);
+    const double b = distance(bird.px, bird.py, castle.px, castle.py);
+    if (!(b > 0)) {
+        return 0.25;
+    }
+    const double a = distance(game.play.view.screen.x, game.play.view.screen.y, bird.px, bird.py);
+    return std::min(1.0, std::max(0.25, 1 - a / b));
+}
+
+void animateBirdToSlingShot(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    PhysicsWorld& physics = *game.services.physics;
+    const int n = p.currentBirdIndex.value_or(0) + 1;
+
+    if (p.nextBirdTimer > 0) {
+        p.nextBirdTimer -= frameTime;
+        if (p.nextBirdTimer <= 0) {
+            if (nextBirdInQueue(game, n)) {
+                if (p.birdFired) {
+                    p.birdFired = false;
+                    p.fillInNextBird = true;
+                    p.selectedBird.reset();
+                }
+            } else {
+                // After the last bird the camera stays where it is.
+                p.allowResetToBirdCamera = false;
+            }
+        }
+    }
+    if (!p.fillInNextBird) {
+        return;
+    }
+
+    if (!p.birdToSlingshotBirdName) {
+        const std::optional<std::string> next = nextBirdInQueue(game, n);
+        if (!next) {
+            // Nobody left to take the seat: the request lapses.
+            p.fillInNextBird = false;
+            return;
+        }
+        WorldObject& bird = *findObject(game, *next);
+        p.birdToSlingshotAnimationTimer = 0;
+        p.birdToSlingshotBirdName = *next;
+        bird.fields.set("jumpTimer", 10000);
+        if (field(bird, "jumpOn").truthy()) {
+            bird.y = field(bird, "oldY").numberOr(bird.y);
+            bird.fields.set("jumpOn", false);
+        }
+        p.birdToSlingshotAnimationStartX = bird.x;
+        p.birdToSlingshotAnimationStartY = bird.y;
+        p.birdToSlingshotAnimationHeight = (p.levelStartPosition.y - bird.y) * kHopHeightFactor;
+    }
+
+    p.birdToSlingshotAnimationTimer += frameTime;
+    const double t = p.birdToSlingshotAnimationTimer;
+    WorldObject* bird = findObject(game, *p.birdToSlingshotBirdName);
+    if (!bird) {
+        return;
+    }
+    const double x = p.birdToSlingshotAnimationStartX * (1 - t) + p.levelStartPosition.x * t;
+    const double y = p.birdToSlingshotAnimationStartY +
+                     std::sin(p.birdToSlingshotAnimationAngle * t) * p.birdToSlingshotAnimationHeight;
+    physics.placeBody(bird->name, x, y);
+    bird->x = x;
+    bird->y = y;
+    const double angle = bird->angle + 2 * kPi * frameTime;
+    physics.setRotation(bird->name, angle);
+    bird->angle = angle;
+    if (t < 1) {
+        return;
+    }
+
+    // Seated.
+    const std::string name = bird->name;
+    p.birdToSlingshotBirdName.reset();
+    p.birdToSlingshotAnimationTimer = 0;
+    p.fillInNextBird = false;
+    p.birdReady = true;
+    p.currentBirdIndex = bird->startNumber.value_or(n);
+    p.currentBirdName = name;
+    placeAtRest(game);
+    physics.placeBody(name, p.rubberBandPos.x, p.rubberBandPos.y);
+    bird->x = p.rubberBandPos.x;
+    bird->y = p.rubberBandPos.y;
+    game.services.audio->play(getAudioName(game, "bird_next_military"), nextBirdVolume(game), false);
+    physics.setObjectParameter(name, 2, 1);
+    physics.setRotation(name, 0);
+    bird->angle = 0;
+}
+
+void pickSeatedBird(Game& game) {
+    PlayState& p = game.play;
+    if (game.services.input->touches().size() != 1 || !p.currentBirdName) {
+        return;
+    }
+    const WorldObject* bird = findObject(game, *p.currentBirdName);
+    if (!bird) {
+        return;
+    }
+    // 44 pixels on the reference width, whatever the zoom.
+    const double radius = p.shootRange / p.view.worldScale * game.services.host->screenWidth() / 480;
+    if (distance(bird->x, bird->y, p.cursorPhysics.x, p.cursorPhysics.y) < radius) {
+        p.selectedBird = bird->name;
+    }
+}
+
+void pullBand(Game& game) {
+    PlayState& p = game.play;
+    AudioMixer& audio = *game.services.audio;
+    const Vec2 seat = p.levelStartPosition;
+    const Vec2 pointer = p.cursorPhysics;
+    p.draggingStartPosPhysics = seat;
+    if (!p.birdReady || !std::isfinite(pointer.x) || !std::isfinite(pointer.y)) {
+        return;
+    }
+    const std::string selection =
+        p.selectedBird ? getObjectDefinition(game, *p.selectedBird)["selectionSound"].stringOr("") : "";
+    const double d = distance(seat.x, seat.y, pointer.x, pointer.y);
+    const Vec2 u{seat.x - pointer.x, seat.y - pointer.y};
+    p.rubberBandAngle = std::atan2(u.y, u.x);
+    p.shootMaxLength = p.shootRange + 3.2;
+    const double longest = p.shootMaxLength;
+    if (d < longest) {
+        p.rubberBandPos = pointer;
+        p.rubberBandLength = d;
+        if (std::abs(d - p.oldRubberBandLength) > 0.1 && !audio.isPlaying("slingshot_stretched")) {
+            playOnce(game, "slingshot_stretched");
+        }
+        p.oldRubberBandLength = d;
+        if (!p.birdSelected) {
+            playOnce(game, selection);
+            p.birdSelected = true;
+        }
+    } else {
+        p.rubberBandPos = {seat.x - u.x * longest / d, seat.y - u.y * longest / d};
+        p.rubberBandLength = longest;
+        p.rubberBandSpeed = 0;
+        if (!p.birdSelected) {
+            playOnce(game, "slingshot_stretched");
+            playOnce(game, selection);
+            p.birdSelected = true;
+        }
+    }
+    const double f = steepPullFactor(p.rubberBandAngle);
+    if (p.rubberBandLength > f * longest) {
+        p.rubberBandPos.y = seat.y - longest * f * u.y / d;
+        p.rubberBandLength = distance(seat.x, seat.y, p.rubberBandPos.x, p.rubberBandPos.y);
+    }
+}
+
+void countLaunch(Game& game) {
+    const double shots = settingsCount(game, "birdsShooted") + 1;
+    game.settings.set("birdsShooted", shots);
+    if (shots >= 1000) {
+        addToAchievementUnlockQueue(game, "Bird Slinger", true);
+    }
+}
+
+bool launchSelectedBird(Game& game) {
+    PlayState& p = game.play;
+    PhysicsWorld& physics = *game.services.physics;
+    WorldObject* bird = p.selectedBird ? findObject(game, *p.selectedBird) : nullptr;
+    if (!bird) {
+        p.selectedBird.reset();
+        return false;
+    }
+    const Vec2 origin = p.draggingStartPosPhysics;
+    const Vec2 pointer = p.cursorPhysics;
+    const double d = distance(origin.x, origin.y, pointer.x, pointer.y);
+    if (!(d > 1e-9) || !std::isfinite(d)) {
+        // A release on the seat itself gives no direction: nothing flies, the bird sits again.
+        p.selectedBird.reset();
+        p.birdSelected = false;
+        if (p.birdReady) {
+            placeAtRest(game);
+        }
+        return false;
+    }
+    const Vec2 u{origin.x - pointer.x, origin.y - pointer.y};
+    const double power = std::clamp(p.rubberBandLength / p.shootMaxLength, 0.0, 1.0);
+    const double impulse = -game.tuning.defaultForce * p.view.physicsScale * bird->mass;
+    const Vec2 push{u.x / d * impulse * power, u.y / d * impulse * power};
+    const std::string name = bird->name;
+
+    physics.placeBody(name, p.rubberBandPos.x, p.rubberBandPos.y);
+    bird->x = p.rubberBandPos.x;
+    bird->y = p.rubberBandPos.y;
+    physics.setVelocity(name, 0, 0);
+    physics.applyImpulse(name, push.x, push.y, bird->x, bird->y);
+    char line[160];
+    std::snprintf(line, sizeof line, "launch %s: power %.4f, impulse %.4f, %.4f", name.c_str(), power, push.x,
+                  push.y);
+    game.log(line);
+
+    p.flyingBird = name;
+    followLaunchedBird(game, name, u.x > 0);
+
+    bird->fields.set("shot", true);
+    bird->fields.set("hasCollided", false);
+    const DataValue& definition = getObjectDefinition(game, name);
+    if (const std::string* flying = definition["spriteFlying"].string()) {
+        bird->sprite = *flying;
+        physics.setSprite(name, *flying);
+    }
+
+    p.birdSpecialtyAvailable = true;
+    p.allowTrajectoryClearing = true;
+    p.birdSelected = false;
+    p.birdReady = false;
+    p.birdFired = true;
+    p.birdsShot += 1;
+    p.nextBirdTimer = 1;
+    p.currentBirdName.reset();
+    p.otherBirds.clear();
+    for (std::vector<Vec2>& trail : p.birdTrajectory) {
+        trail.clear();
+    }
+
+    if (const std::string* launch = definition["launchSound"].string()) {
+        playOnce(game, getAudioName(game, "bird_shot"));
+        playOnce(game, *launch);
+    }
+    p.selectedBird.reset();
+
+    if (u.x < 0) {
+        const double backwards = settingsCount(game, "backwardsBirdCount") + 1;
+        game.settings.set("backwardsBirdCount", backwards);
+        if (backwards == 10) {
+            addToAchievementUnlockQueue(game, "Backward Compatibility", true);
+        }
+    }
+    return true;
+}
+
+void recordShotTrails(Game& game) {
+    PlayState& p = game.play;
+    bool recorded = false;
+    WorldObject* flying = p.flyingBird ? findObject(game, *p.flyingBird) : nullptr;
+    if (flying && recordsTrajectory(*flying)) {
+        recorded = true;
+        extendTrail(game, 1, *flying);
+    }
+    if (flying && flying->definition != "BasicBird2") {
+        const double before = p.previousSpaceInvaderY.value_or(0);
+        if (before > -125 && flying->y <= -125) {
+            addToAchievementUnlockQueue(game, "Space Invader", true);
+        }
+        p.previousSpaceInvaderY = flying->y;
+    }
+    for (std::size_t i = 0; i < 2 && i < p.otherBirds.size(); ++i) {
+        const WorldObject* other = p.otherBirds[i].empty() ? nullptr : findObject(game, p.otherBirds[i]);
+        if (other && recordsTrajectory(*other)) {
+            recorded = true;
+            extendTrail(game, static_cast<int>(i) + 2, *other);
+        }
+    }
+    if (!recorded && p.allowTrajectoryClearing) {
+        game.services.scene->newTrails();
+        p.allowTrajectoryClearing = false;
+    }
+}
+
+void holdSeatedBird(Game& game) {
+    PlayState& p = game.play;
+    if (!p.birdReady || !p.currentBirdName) {
+        return;
+    }
+    WorldObject* bird = findObject(game, *p.currentBirdName);
+    if (!bird) {
+        return;
+    }
+    PhysicsWorld& physics = *game.services.physics;
+    physics.placeBody(bird->name, p.rubberBandPos.x, p.rubberBandPos.y);
+    physics.setVelocity(bird->name, 0, 0);
+    bird->x = p.rubberBandPos.x;
+    bird->y = p.rubberBandPos.y;
+    bird->xVel = bird->yVel = 0;
+}
+
+void springBandBack(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    if (!p.birdFired || !std::isfinite(frameTime) || frameTime <= 0) {
+        return;
+    }
+    const Vec2 seat = p.levelStartPosition;
+    for (double left = frameTime; left > 0; left -= kSpringSubStep) {
+        const double h = std::min(kSpringSubStep, left);
+        const double d = distance(p.rubberBandPos.x, p.rubberBandPos.y, seat.x, seat.y);
+        const Vec2 u{seat.x - p.rubberBandPos.x, seat.y - p.rubberBandPos.y};
+        p.rubberBandAngle = std::atan2(u.y, u.x);
+        p.rubberBandLength = d;
+        // The fixed factor, not the sub-step's length, is how the band has always been tuned.
+        p.rubberBandSpeed += dampedSpring(p.springConstant, p.springDampening, d, p.rubberBandSpeed) *
+                             kSpringSubStep * p.view.physicsScale;
+        if (d > 0) {
+            p.rubberBandPos.x += u.x / d * p.rubberBandSpeed * h;
+            p.rubberBandPos.y += u.y / d * p.rubberBandSpeed * h;
+            p.rubberBandLength = distance(p.rubberBandPos.x, p.rubberBandPos.y, seat.x, seat.y);
+        }
+    }
+}
+
+void removeRestingBirds(Game& game, double frameTime) {
+    PlayState& p = game.play;
+    std::vector<std::string> resting;
+    for (auto& [name, object] : p.objects.world) {
+        if (!object.controllable || !field(object, "shot").truthy() || object.fields.has("bombTimer") ||
+            field(object, "isSkyWarden").truthy() ||
+            (field(object, "isWardenBait").truthy() && p.wardenTimer)) {
+            continue;
+        }
+        const DataValue& timer = field(object, "isReadyForRemoveTimer");
+        double left = 1;
+        if (timer.isNumber() && vLength(object.xVel, object.yVel) < kRestSpeed) {
+            left = *timer.number() - frameTime;
+        }
+        object.fields.set("isReadyForRemoveTimer", left);
+        if (left < 0 && !p.cameraTargetObject) {
+            resting.push_back(name);
+        }
+    }
+    for (const std::string& name : resting) {
+        removeBird(game, name);
+    }
+}
+
+} // namespace nf

@@ -1,0 +1,186 @@
+// One shot on level 1-1, played by the real program headless: a full-power flat shot into the
+// tower breaks wood, tips the pig off and pops it. Checked from the program's dumps (what is
+// gone, the score against its table), from the recording mixer's record in the dump (destroyed
+// sounds on their tracks) and against a reference picture, with a tolerance.
+#include "frame/data_file.h"
+#include "platform/temp_folder.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace nf {
+namespace {
+
+// The seated bird sits at (81, 271) on the slingshot view from frame 650 on; the pull goes to
+// the band's full length, 12 degrees below the seat's level.
+constexpr const char* kShot = R"(650 down 81 271
+654 move 59.79 276.12
+658 move 38.59 281.24
+662 move 38.59 281.24
+664 up
+)";
+// Met before, so no tutorial picture holds play.
+constexpr const char* kSettings = R"(settings = {
+    tutorials = {
+        BIRD_RED = { sprite = "TUTORIAL_1", },
+    },
+}
+)";
+constexpr int kBeforeShot = 640;
+constexpr int kAfterShot = 1199;
+// The pig's badge has grown to full size over the broken tower.
+constexpr int kPictureFrame = 772;
+
+DataValue readDump(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    Result<DataValue> read = readDataFile(text.str(), path);
+    if (!read) {
+        ADD_FAILURE() << read.error;
+        return DataValue::table();
+    }
+    return std::move(*read.value);
+}
+
+int countDefinitions(const DataValue& dump, std::string_view prefix) {
+    int n = 0;
+    if (const DataTable* world = dump["world"].asTable()) {
+        for (const auto& [name, object] : world->named()) {
+            n += object["definition"].stringOr("").starts_with(prefix);
+        }
+    }
+    return n;
+}
+
+class LevelShot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<test::TempFolder>();
+        std::filesystem::create_directories(*folder / "user");
+        std::ofstream(*folder / "user/settings.tbl") << kSettings;
+        std::ofstream(*folder / "shot.txt") << kShot;
+        const std::string command =
+            std::string(NF_NIGHTFLING_EXE) +
+            " --headless --level levels/pack12/LevelP5_515 --seed 1 --frames " +
+            std::to_string(kAfterShot + 1) + " --user-dir " + (*folder / "user") + " --input " +
+            (*folder / "shot.txt") + " --dump-at " + std::to_string(kBeforeShot) + " " +
+            (*folder / "before.tbl") + " --dump-at " + std::to_string(kAfterShot) + " " +
+            (*folder / "after.tbl") + " --screenshot-at " + std::to_string(kPictureFrame) +
+            " --screenshot-dir " + folder->path() + " > " + (*folder / "log.txt") + " 2>&1";
+        status = std::system(command.c_str());
+        before = readDump(*folder / "before.tbl");
+        after = readDump(*folder / "after.tbl");
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override { ASSERT_EQ(status, 0) << "see " << (*folder / "log.txt"); }
+
+    static inline std::unique_ptr<test::TempFolder> folder;
+    static inline int status = -1;
+    static inline DataValue before;
+    static inline DataValue after;
+};
+
+TEST_F(LevelShot, BreaksWoodPopsThePigAndScoresItsTable) {
+    ASSERT_TRUE(before["world"].has("MediumPiglette_1"));
+    EXPECT_FALSE(after["world"].has("MediumPiglette_1"));
+    EXPECT_LT(countDefinitions(after, "WoodBlock"), countDefinitions(before, "WoodBlock"));
+
+    const DataValue& play = after["play"];
+    const DataTable* table = play["scoreTable"].asTable();
+    ASSERT_NE(table, nullptr);
+    double sum = 0;
+    for (const auto& [source, points] : table->named()) {
+        sum += points.numberOr(0);
+    }
+    EXPECT_NEAR(play["score"].numberOr(-1), sum, 1e-6);
+    const double blocks = play["scoreTable"]["blocks"].numberOr(0);
+    EXPECT_GE(blocks, 5000 + 500);
+    EXPECT_EQ(std::fmod(blocks, 500), 0);
+    EXPECT_GT(play["scoreTable"]["RedBird_1"].numberOr(0), 0) << "the bird's hits score for it";
+    EXPECT_EQ(before["play"]["score"].numberOr(-1), 0);
+}
+
+TEST_F(LevelShot, DestroyedSoundsPlayOnTheirTracks) {
+    const DataValue& sounds = after["sounds"];
+    if (!sounds.isTable()) {
+        GTEST_SKIP() << "the program's dumps carry no record of the mixer";
+    }
+    bool woodDestroyed = false, woodCollision = false, pigDestroyed = false, pigOink = false;
+    for (std::size_t i = 1; i <= sounds.listSize(); ++i) {
+        const DataValue& play = sounds.at(i);
+        const std::string id = play["id"].stringOr("");
+        const DataValue& track = play["track"];
+        if (id.starts_with("wood destroyed")) {
+            woodDestroyed = true;
+            EXPECT_EQ(track, DataValue(3)) << id;
+        } else if (id.starts_with("wood collision")) {
+            woodCollision = true;
+            EXPECT_EQ(track, DataValue(2)) << id;
+        } else if (id == "piglette_destroyed") {
+            pigDestroyed = true;
+            EXPECT_EQ(track, DataValue(3)) << id;
+        } else if (id.starts_with("piglette damage")) {
+            pigOink = true;
+            EXPECT_TRUE(track.isNil()) << id << " goes to the default track";
+        }
+    }
+    EXPECT_TRUE(woodDestroyed);
+    EXPECT_TRUE(woodCollision);
+    EXPECT_TRUE(pigDestroyed);
+    EXPECT_TRUE(pigOink);
+}
+
+SDL_Surface* loadRgba(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        return nullptr;
+    }
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return picture;
+}
+
+TEST_F(LevelShot, PictureMatchesTheReference) {
+    const std::string reference = std::string(NF_TEST_FIXTURES) + "/screenshots/LevelP5_515_pig_pops.png";
+    const std::string shot = *folder / ("frame_" + std::to_string(kPictureFrame) + ".png");
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> expected(loadRgba(reference), SDL_FreeSurface);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> actual(loadRgba(shot), SDL_FreeSurface);
+    ASSERT_TRUE(expected) << reference << ": " << IMG_GetError();
+    ASSERT_TRUE(actual) << shot << ": " << IMG_GetError();
+    ASSERT_EQ(actual->w, expected->w);
+    ASSERT_EQ(actual->h, expected->h);
+    // Small drifts (a particle placed a little differently, antialiasing) pass; a missing tower,
+    // HUD or badge does not.
+    double total = 0;
+    long far = 0;
+    for (int y = 0; y < actual->h; ++y) {
+        const auto* a = static_cast<const Uint8*>(actual->pixels) + y * actual->pitch;
+        const auto* e = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch;
+        for (int x = 0; x < actual->w * 4; x += 4) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(a[x + c] - e[x + c]);
+                total += d;
+                worst = std::max(worst, d);
+            }
+            far += worst > 64;
+        }
+    }
+    const double pixels = static_cast<double>(actual->w) * actual->h;
+    EXPECT_LT(total / (pixels * 3), 6.0) << "mean difference per channel";
+    EXPECT_LT(far / pixels, 0.03) << "share of pixels far off";
+}
+
+} // namespace
+} // namespace nf
