@@ -14,6 +14,7 @@
 #include "platform/common/file_text_store.h"
 #include "platform/common/sprite_particle_system.h"
 #include "platform/common/sprite_scene_renderer.h"
+#include "platform/common/local_advert_service.h"
 #include "platform/common/local_game_service.h"
 #include "platform/headless/recording_mixer.h"
 #include "platform/sdl/sdl_audio_mixer.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
         nf::AudioMixer& audio = options.headless ? static_cast<nf::AudioMixer&>(recorder) : speakers;
         nf::FileAnalytics analytics(options.userDir, log);
         nf::LocalGameService gameService(options.userDir, log);
-        nf::NullAdvertService adverts;
+        nf::LocalAdvertService adverts(log);
         nf::Box2dWorld physics(log);
         nf::FileTextStore texts(log);
         nf::SdlFontRenderer fonts(display.renderer(), sprites, log);

@@ -10,9 +10,13 @@ namespace {
 constexpr double kBannerSeconds = 5;
 constexpr double kVideoIntervalSeconds = 60;
 
-bool showsAdverts(const Game& game) { return game.deviceModel() == "android"; }
+bool showsAdverts(const Game& game) {
+    return game.deviceModel() == "android";
+}
 
-double now(const Game& game) { return game.frame.time.value_or(0); }
+double now(const Game& game) {
+    return game.frame.time.value_or(0);
+}
 
 } // namespace
 

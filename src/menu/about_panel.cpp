@@ -41,11 +41,12 @@ MenuItem* titleItem(Game& game, std::string_view name) {
     return found ? found->item : nullptr;
 }
 
-double boxWidth(const MenuPage& about) { return about.backgroundBox ? about.backgroundBox->width : 0; }
+double boxWidth(const MenuPage& about) {
+    return about.backgroundBox ? about.backgroundBox->width : 0;
+}
 
 // Items scrollStart to scrollEnd of the panel, by position from 1.
-template <typename F>
-void forColumn(Game& game, F&& f) {
+template <typename F> void forColumn(Game& game, F&& f) {
     const CreditsScrollerState& s = game.menu.screens.credits;
     auto& items = game.menu.about.items;
     for (int i = s.scrollStart; i <= s.scrollEnd && i <= static_cast<int>(items.size()); ++i) {
@@ -119,9 +120,9 @@ void createAboutPanel(Game& game) {
         const char* item;
         ItemCallFunction action;
     };
-    for (const TitleAction& a : {TitleAction{"credits", showLeftMenu}, TitleAction{"facebook", gotoFacebook},
-                                 TitleAction{"twitter", gotoTwitter},
-                                 TitleAction{"trailer", gotoTumblewingTrailer}}) {
+    for (const TitleAction& a :
+         {TitleAction{"credits", showLeftMenu}, TitleAction{"facebook", gotoFacebook},
+          TitleAction{"twitter", gotoTwitter}, TitleAction{"trailer", gotoTumblewingTrailer}}) {
         if (MenuItem* button = titleItem(game, a.item)) {
             button->callFunction = a.action;
         }
@@ -180,7 +181,8 @@ void prepareAboutPanel(Game& game) {
     const double L = fontLeading(game, game.frame.fontBasic);
     double top = 55 * H / 320;
     forColumn(game, [&](MenuItem& item) {
-        const double h = item.text ? static_cast<double>(item.lines.size()) * L : spriteSize(game, item.sprite).height;
+        const double h =
+            item.text ? static_cast<double>(item.lines.size()) * L : spriteSize(game, item.sprite).height;
         // Pictures keep their height where texts keep theirs, for the scroller's wrap.
         if (!item.text) {
             item.h = h;
@@ -365,12 +367,14 @@ struct ServiceView {
     ItemCallFunction show;
 };
 
-constexpr ServiceView kLeaderboardView{"leaderboards", "achievements", "loaderLB", "BUTTON_LEADERBOARDS",
-                                       "BUTTON_ACHIEVEMENTS", "BUTTON_ACHIEVEMENTS_DISABLED",
-                                       showLoadingLeaderboards};
-constexpr ServiceView kAchievementView{"achievements", "leaderboards", "loaderAC", "BUTTON_ACHIEVEMENTS",
-                                       "BUTTON_LEADERBOARDS", "BUTTON_LEADERBOARDS_DISABLED",
-                                       showLoadingAchievements};
+constexpr ServiceView kLeaderboardView{
+    "leaderboards",         "achievements",        "loaderLB",
+    "BUTTON_LEADERBOARDS",  "BUTTON_ACHIEVEMENTS", "BUTTON_ACHIEVEMENTS_DISABLED",
+    showLoadingLeaderboards};
+constexpr ServiceView kAchievementView{
+    "achievements",         "leaderboards",        "loaderAC",
+    "BUTTON_ACHIEVEMENTS",  "BUTTON_LEADERBOARDS", "BUTTON_LEADERBOARDS_DISABLED",
+    showLoadingAchievements};
 
 // The view's button shows a spinner and keeps no action; the other button is disabled.
 bool openView(Game& game, const ServiceView& view) {
@@ -419,8 +423,12 @@ void showLoadingAchievements(Game& game, const DataValue&) {
     titleItem(game, kAchievementView.button)->callFunction = nullptr;
 }
 
-void hideLoadingLeaderboards(Game& game) { closeView(game, kLeaderboardView); }
+void hideLoadingLeaderboards(Game& game) {
+    closeView(game, kLeaderboardView);
+}
 
-void hideLoadingAchievements(Game& game) { closeView(game, kAchievementView); }
+void hideLoadingAchievements(Game& game) {
+    closeView(game, kAchievementView);
+}
 
 } // namespace nf

@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* kPicture = "storyHalloween";
 constexpr std::array<const char*, 3> kEyes = {"kingEyeOpen", "kingEyePeak", "kingEyeBlink"};
+constexpr std::array<const char*, 3> kEyeSprites = {"CUTSCENE_KING_EYE_OPEN", "CUTSCENE_KING_EYE_PEAK",
+                                                    "CUTSCENE_KING_EYE_BLINK"};
 // The hold after the scroll of the intro and the two world scenes.
 constexpr double kClosingHold = 3;
 
@@ -37,13 +39,14 @@ struct SceneSpec {
     int world;
 };
 
-constexpr SceneSpec kIntro{SceneKind::Intro, "theme12Start", "CUTSCENE_THEME12_START", "birds_intro", 4.5, 8.62, 0};
-constexpr SceneSpec kWorld12{SceneKind::World, "theme12Complete", "CUTSCENE_THEME12_COMPLETE", "birds_boss", 3.5,
-                             1.002, 12};
-constexpr SceneSpec kWorld13{SceneKind::World, "theme13Complete", "CUTSCENE_THEME13_COMPLETE", "birds_boss", 3.5,
-                             1.002, 13};
-constexpr SceneSpec kFinale{SceneKind::Finale, "theme14Complete", "CUTSCENE_THEME14_COMPLETE", "birds_outro", 3.5,
-                            1.002, 14};
+constexpr SceneSpec kIntro{
+    SceneKind::Intro, "theme12Start", "CUTSCENE_THEME12_START", "birds_intro", 4.5, 8.62, 0};
+constexpr SceneSpec kWorld12{
+    SceneKind::World, "theme12Complete", "CUTSCENE_THEME12_COMPLETE", "birds_boss", 3.5, 1.002, 12};
+constexpr SceneSpec kWorld13{
+    SceneKind::World, "theme13Complete", "CUTSCENE_THEME13_COMPLETE", "birds_boss", 3.5, 1.002, 13};
+constexpr SceneSpec kFinale{
+    SceneKind::Finale, "theme14Complete", "CUTSCENE_THEME14_COMPLETE", "birds_outro", 3.5, 1.002, 14};
 
 const SceneSpec* specOf(const Game& game, const MenuPage& page) {
     const MenuState& menu = game.menu;
@@ -77,11 +80,14 @@ CutSceneTiming& timingOf(Game& game, const MenuPage& page) {
     return s.theme14Complete;
 }
 
-double pictureHeight(const Bounds& b) { return b.bottom - b.top; }
+double pictureHeight(const Bounds& b) {
+    return b.bottom - b.top;
+}
 
 // The story picture is a composite sprite, drawn with the page's scale; one that measures no
 // height (its sheets not in) draws nothing.
-void storyPictureDraw(Game& game, MenuPage& page, MenuItem& item, double x, double y, bool drawSprites, bool) {
+void storyPictureDraw(Game& game, MenuPage& page, MenuItem& item, double x, double y, bool drawSprites,
+                      bool) {
     if (!drawSprites || item.sprite.empty()) {
         return;
     }
@@ -128,10 +134,9 @@ void fillPage(MenuPage& page, const SceneSpec& spec) {
     picture.itemDrawFunction = storyPictureDraw;
     page.items.push_back(std::move(picture));
     if (spec.kind == SceneKind::Finale) {
-        for (const char* name : kEyes) {
-            MenuItem eye{name};
-            eye.sprite = name == kEyes[0] ? "CUTSCENE_KING_EYE_OPEN"
-                                          : name == kEyes[1] ? "CUTSCENE_KING_EYE_PEAK" : "CUTSCENE_KING_EYE_BLINK";
+        for (std::size_t i = 0; i < kEyes.size(); ++i) {
+            MenuItem eye{kEyes[i]};
+            eye.sprite = kEyeSprites[i];
             eye.selectable = false;
             eye.visible = false;
             eye.x = 0;
@@ -211,7 +216,9 @@ void createCutScenePages(Game& game) {
     fillPage(menu.theme14Complete, kFinale);
 }
 
-bool isCutScenePage(const Game& game, const MenuPage* page) { return page && specOf(game, *page); }
+bool isCutScenePage(const Game& game, const MenuPage* page) {
+    return page && specOf(game, *page);
+}
 
 void prepareCutScene(Game& game, MenuPage& page) {
     const SceneSpec* spec = specOf(game, page);

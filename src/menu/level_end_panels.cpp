@@ -7,6 +7,7 @@
 #include "menu/level_launch.h"
 #include "menu/menu_mode.h"
 #include "menu/menu_support.h"
+#include "menu/reward_popups.h"
 #include "play/level_frame.h"
 #include "progress/level_catalogue.h"
 #include "progress/saved_records.h"
@@ -19,15 +20,19 @@ namespace nf {
 
 namespace {
 
-const char* const kWardenItems[] = {"wardenFeatherEmpty",     "wardenFeatherFill",
-                                    "wardenFeatherFull",      "totalDestruction",
-                                    "starEffect",             "wardenScoreNumber",
-                                    "wardenHighScoreNumber",  "wardenHighScoreText",
-                                    "wardenHighScoreFeatherEmpty", "wardenHighScoreFeatherFull"};
+const char* const kWardenItems[] = {
+    "wardenFeatherEmpty",        "wardenFeatherFill",   "wardenFeatherFull",
+    "totalDestruction",          "starEffect",          "wardenScoreNumber",
+    "wardenHighScoreNumber",     "wardenHighScoreText", "wardenHighScoreFeatherEmpty",
+    "wardenHighScoreFeatherFull"};
 const int kWorlds[] = {12, 13, 14};
 
-MenuItem& completeItem(Game& game, std::string_view name) { return itemNamed(game.menu.levelComplete, name); }
-MenuItem& failedItem(Game& game, std::string_view name) { return itemNamed(game.menu.levelFailed, name); }
+MenuItem& completeItem(Game& game, std::string_view name) {
+    return itemNamed(game.menu.levelComplete, name);
+}
+MenuItem& failedItem(Game& game, std::string_view name) {
+    return itemNamed(game.menu.levelFailed, name);
+}
 
 MenuItem textItem(const char* name, const char* text, const std::string& font, const char* hanchor) {
     MenuItem it{name};
@@ -138,7 +143,9 @@ std::int64_t wardenUsesLeft(const Game& game) {
     return SettingsView(game.settings).mapCount("wardensAvailable", counter).value_or(0);
 }
 
-std::string starsOf(const char* prefix, int stars) { return prefix + std::to_string(std::clamp(stars, 0, 3)); }
+std::string starsOf(const char* prefix, int stars) {
+    return prefix + std::to_string(std::clamp(stars, 0, 3));
+}
 
 // A sprite whose left edge should sit at x, whatever its pivot.
 double leftEdgeAt(const Game& game, const std::string& sprite, double x) {
@@ -165,7 +172,8 @@ PanelMeasures measure(Game& game, MenuPage& page) {
 }
 
 // Steps 6 and 7 of both layouts: the header tab on the body's top edge and the label in it.
-void placeHeader(Game& game, MenuPage& page, const PanelMeasures& m, double Px, double Py, double Pw, double Ph) {
+void placeHeader(Game& game, MenuPage& page, const PanelMeasures& m, double Px, double Py, double Pw,
+                 double Ph) {
     const double textHeight = itemNamed(page, "highScoreText").h.value_or(0);
     BackgroundBox& header = *page.backgroundBox;
     header.x = Px;
@@ -182,7 +190,8 @@ void placeHeader(Game& game, MenuPage& page, const PanelMeasures& m, double Px, 
 
 // The best-score column at the header's right: the number ending where the stars begin, the
 // label centred over both, the whole column kept inside the body.
-void placeBestScoreColumn(Game& game, MenuPage& page, const PanelMeasures& m, double starsWidth, double bodyRight) {
+void placeBestScoreColumn(Game& game, MenuPage& page, const PanelMeasures& m, double starsWidth,
+                          double bodyRight) {
     const BackgroundBox& header = *page.backgroundBox;
     MenuItem& label = itemNamed(page, "levelNumber");
     MenuItem& text = itemNamed(page, "highScoreText");
@@ -240,9 +249,10 @@ void setPercentText(Game& game, MenuPage& page, MenuItem& it, double percent) {
     prepareTextItem(game, page, it);
 }
 
-void switchToPanel(Game& game, MenuPage& page) {
+// The filled panel is laid out even when an episode's end page opens first: that page leads to it.
+void switchToPanel(Game& game, MenuPage& panel, MenuPage& page) {
     AudioMixer& audio = *game.services.audio;
-    prepareMenuPage(game, &page);
+    prepareMenuPage(game, &panel);
     if (game.play.currentMusic) {
         audio.stopClip(*game.play.currentMusic);
     }
@@ -345,12 +355,14 @@ void fillLevelCompletePanel(Game& game, const LevelOutcome& outcome) {
         completeItem(game, "highScoreText").visible = !extra;
         completeItem(game, "highScoreNumber").visible = !extra;
     } else {
-        for (const char* name : {"wardenFeatherEmpty", "wardenFeatherFill", "wardenScoreNumber",
-                                 "wardenHighScoreNumber", "wardenHighScoreFeatherEmpty", "wardenHighScoreText"}) {
+        for (const char* name :
+             {"wardenFeatherEmpty", "wardenFeatherFill", "wardenScoreNumber", "wardenHighScoreNumber",
+              "wardenHighScoreFeatherEmpty", "wardenHighScoreText"}) {
             completeItem(game, name).visible = true;
         }
-        for (const char* name : {"wardenFeatherFull", "totalDestruction", "starEffect", "levelComplete", "score",
-                                 "scoreNumber", "highScoreText", "highScoreNumber", "wardenHighScoreFeatherFull"}) {
+        for (const char* name :
+             {"wardenFeatherFull", "totalDestruction", "starEffect", "levelComplete", "score", "scoreNumber",
+              "highScoreText", "highScoreNumber", "wardenHighScoreFeatherFull"}) {
             completeItem(game, name).visible = false;
         }
         completeItem(game, "wardenScoreNumber").text = "0%";
@@ -365,7 +377,8 @@ void fillLevelCompletePanel(Game& game, const LevelOutcome& outcome) {
     completeItem(game, "scoreNumber").text = wholeText(outcome.runScore);
     completeItem(game, "highScoreNumber").text = wholeText(outcome.bestScore);
     if (extra && outcome.goldenEggStar) {
-        newHighScore.sprite = outcome.goldenEggStarCollectedBefore ? "GOLDEN_EGG_STAR_COLLECTED" : "GOLDEN_EGG_STAR";
+        newHighScore.sprite =
+            outcome.goldenEggStarCollectedBefore ? "GOLDEN_EGG_STAR_COLLECTED" : "GOLDEN_EGG_STAR";
         newHighScore.visible = true;
     }
     completeItem(game, "stars").sprite = starsOf("RESULT_STARS_", outcome.bestStars);
@@ -413,7 +426,8 @@ void fillLevelFailedPanel(Game& game, const LevelOutcome& outcome) {
         warden.visible = usesLeft;
         wardenLost.visible = !usesLeft;
     }
-    failedItem(game, "stars").sprite = starsOf("RESULT_STARS_", best > 0 ? std::max(outcome.bestStars, 1) : 0);
+    failedItem(game, "stars").sprite =
+        starsOf("RESULT_STARS_", best > 0 ? std::max(outcome.bestStars, 1) : 0);
     if (best > 0) {
         failedItem(game, "buttonNextLevel").visible = true;
         if (lastLevelOfWorld(game)) {
@@ -437,18 +451,20 @@ void showLevelCompletePanel(Game& game, const LevelOutcome& outcome) {
     fillLevelCompletePanel(game, outcome);
     menu.numberOfAttemptsInLevel = 0;
     game.services.audio->play("level_complete", 1, false, kMusicTrack);
-    // The episode's end pages come with the reward popups; until then the panel opens itself.
+    MenuPage* page = &menu.levelComplete;
     if (outcome.pageToOpen != "levelComplete") {
-        game.log("level end: " + outcome.pageToOpen + " is not shown yet; the level-complete panel opens");
+        if (MenuPage* end = episodeFinishedPage(game, outcome.pageToOpen, outcome.endPageLeadsToAllGold)) {
+            page = end;
+        }
     }
-    switchToPanel(game, menu.levelComplete);
+    switchToPanel(game, menu.levelComplete, *page);
 }
 
 void showLevelFailedPanel(Game& game, const LevelOutcome& outcome) {
     ensureMenuPages(game);
     game.menu.levelRestartedFrom = "failed menu";
     fillLevelFailedPanel(game, outcome);
-    switchToPanel(game, game.menu.levelFailed);
+    switchToPanel(game, game.menu.levelFailed, game.menu.levelFailed);
 }
 
 void prepareLevelCompletePanel(Game& game) {
@@ -469,7 +485,8 @@ void prepareLevelCompletePanel(Game& game) {
     MenuItem& label = completeItem(game, "levelNumber");
     MenuItem& text = completeItem(game, "highScoreText");
     MenuItem& bestStrikeText = completeItem(game, "wardenHighScoreText");
-    for (MenuItem* it : {&score, &scoreNumber, &label, &bestStrikeText, &completeItem(game, "highScoreNumber"), &text}) {
+    for (MenuItem* it :
+         {&score, &scoreNumber, &label, &bestStrikeText, &completeItem(game, "highScoreNumber"), &text}) {
         prepareTextItem(game, page, *it);
     }
     const double Px = W / 2;
@@ -625,8 +642,8 @@ void starEffectItemDraw(Game& game, MenuPage&, MenuItem& it, double, double, boo
     if (!drawSprites) {
         return;
     }
-    drawSpriteTurned(game, it.sheet, it.sprite.empty() ? "GOLDEN_EGG_STAR_EFFECT" : it.sprite, it.x.value_or(0),
-                     it.y.value_or(0), it.angle);
+    drawSpriteTurned(game, it.sheet, it.sprite.empty() ? "GOLDEN_EGG_STAR_EFFECT" : it.sprite,
+                     it.x.value_or(0), it.y.value_or(0), it.angle);
 }
 
 } // namespace nf

@@ -19,14 +19,21 @@ namespace {
 
 constexpr int kGoldenEggStripPage = 4;
 
-MenuPage& strip(Game& game) { return game.menu.levelSelectionPagesPackH; }
+MenuPage& strip(Game& game) {
+    return game.menu.levelSelectionPagesPackH;
+}
 
-bool stripIsCurrentSet(const Game& game) { return game.menu.levelSelectionPages == &game.menu.levelSelectionPagesPackH; }
+bool stripIsCurrentSet(const Game& game) {
+    return game.menu.levelSelectionPages == &game.menu.levelSelectionPagesPackH;
+}
 
-std::string slotOfLevel(const Game& game) { return "Level" + std::to_string(game.menu.currentLevelNumberInTheme); }
+std::string slotOfLevel(const Game& game) {
+    return "Level" + std::to_string(game.menu.currentLevelNumberInTheme);
+}
 
 void logStart(Game& game, std::string_view event, std::string_view from) {
-    game.services.analytics->logEvent(event, AnalyticsParams{{"Level", levelLabel(game)}, {"From", std::string(from)}});
+    game.services.analytics->logEvent(
+        event, AnalyticsParams{{"Level", levelLabel(game)}, {"From", std::string(from)}});
 }
 
 void startPlayLaunch(Game& game, MenuPage& page, const MenuItem& item) {
@@ -61,11 +68,12 @@ void startPlayLaunch(Game& game, MenuPage& page, const MenuItem& item) {
         } else {
             settings.addToCount("gameRestarted", 1);
             game.services.analytics->logEvent(
-                "Level restarted", AnalyticsParams{{"Level", levelLabel(game)},
-                                                   {"Attempts", std::to_string(menu.numberOfAttemptsInLevel)},
-                                                   {"Birds used", std::to_string(game.play.birdsShot)},
-                                                   {"Birds available", std::to_string(game.play.birdsCounter)},
-                                                   {"From", menu.levelRestartedFrom}});
+                "Level restarted",
+                AnalyticsParams{{"Level", levelLabel(game)},
+                                {"Attempts", std::to_string(menu.numberOfAttemptsInLevel)},
+                                {"Birds used", std::to_string(game.play.birdsShot)},
+                                {"Birds available", std::to_string(game.play.birdsCounter)},
+                                {"From", menu.levelRestartedFrom}});
             menu.numberOfAttemptsInLevel += 1;
         }
         menu.inExtraWorld = false;
@@ -88,7 +96,8 @@ void startPlayLaunch(Game& game, MenuPage& page, const MenuItem& item) {
 // The level button at a place of the strip; null for a place that holds none.
 const MenuItem* stripButton(Game& game, int page, int positionInWorld) {
     MenuPage& s = strip(game);
-    const long index = s.firstLevelIndex - 1 + static_cast<long>(s.levelsPerPage) * (page - 1) + positionInWorld - 1;
+    const long index =
+        s.firstLevelIndex - 1 + static_cast<long>(s.levelsPerPage) * (page - 1) + positionInWorld - 1;
     if (index < 0 || static_cast<std::size_t>(index) >= s.items.size()) {
         return nullptr;
     }
@@ -98,7 +107,9 @@ const MenuItem* stripButton(Game& game, int page, int positionInWorld) {
 
 // Stepping reads the strip only for a level of the episode started from it; a golden-egg
 // level has no neighbours there, so it is loaded again instead.
-bool stepsOnStrip(const Game& game) { return stripIsCurrentSet(game) && !game.menu.inExtraWorld; }
+bool stepsOnStrip(const Game& game) {
+    return stripIsCurrentSet(game) && !game.menu.inExtraWorld;
+}
 
 void takeLevelFromStrip(Game& game) {
     MenuState& menu = game.menu;
@@ -111,7 +122,8 @@ void takeLevelFromStrip(Game& game) {
 void returnToStripAfterFailedLoad(Game& game, std::string_view path, const LevelLoadReport& report) {
     MenuState& menu = game.menu;
     game.log("level " + std::string(path) + " could not be loaded (" +
-             (report.outcome == LevelLoadOutcome::NoFile ? std::string("there is no such level file") : report.error) +
+             (report.outcome == LevelLoadOutcome::NoFile ? std::string("there is no such level file")
+                                                         : report.error) +
              "); back to the level selection");
     game.frame.loadLevelDelayed.reset();
     game.services.physics->pause();

@@ -5,6 +5,7 @@
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "menu/about_panel.h"
 #include "menu/cut_scenes.h"
 #include "menu/menu_draw.h"
 #include "menu/menu_mode.h"
@@ -29,13 +30,21 @@ constexpr int kFixedItems = 20;
 constexpr double kGlideSpeed = 1000;
 const char* const kSheet = "LEVELSELECTION_SHEET_1";
 
-double restOffset(const Game& game, int page) { return -(page - 1) * screenWidth(game); }
+double restOffset(const Game& game, int page) {
+    return -(page - 1) * screenWidth(game);
+}
 
-MenuItem& item(MenuPage& strip, std::string_view name) { return itemNamed(strip, name); }
+MenuItem& item(MenuPage& strip, std::string_view name) {
+    return itemNamed(strip, name);
+}
 
-std::string pageText(int k) { return "text_" + std::to_string(k); }
+std::string pageText(int k) {
+    return "text_" + std::to_string(k);
+}
 
-std::string dotName(int k) { return "dot" + std::to_string(k); }
+std::string dotName(int k) {
+    return "dot" + std::to_string(k);
+}
 
 // The two golden-egg slots of the strip.
 std::optional<int> slotState(const Game& game, const char* slot) {
@@ -73,7 +82,8 @@ MenuItem levelButton(Game& game, int p, int k) {
     b.worldNumber = world;
     b.text = std::to_string(k);
     b.folder = game.services.host->levelFolder() + "/pack" + std::to_string(world) + "/";
-    b.filename = catalogueEntry(game.progress.levelOrder["pack" + std::to_string(world)], static_cast<std::size_t>(k));
+    b.filename =
+        catalogueEntry(game.progress.levelOrder["pack" + std::to_string(world)], static_cast<std::size_t>(k));
     b.sprite = "LS_LEVEL_BG_NORMAL_OPEN_" + std::to_string(p);
     b.sheet = kSheet;
     const SpriteSize size = spriteSize(game, b.sprite, b.sheet);
@@ -208,7 +218,7 @@ void applyLocks(Game& game, MenuPage& strip) {
         if (isHalloweenLevelOpen(game, *b.levelIndex)) {
             const int page = (*b.levelIndex + kLevelsPerPage - 1) / kLevelsPerPage;
             b.text = std::to_string(b.pageLevelIndex.value_or(0));
-            b.sprite = page == 1 ? "LS_LEVEL_BG_NORMAL_OPEN_7"
+            b.sprite = page == 1   ? "LS_LEVEL_BG_NORMAL_OPEN_7"
                        : page == 2 ? "LS_LEVEL_BG_NORMAL_OPEN_8"
                                    : "LS_LEVEL_BG_NORMAL_OPEN_2";
             b.selectable = true;
@@ -269,7 +279,8 @@ void applyBlend(Game& game, MenuPage& strip) {
     const double f = phase - k;
     const Color& a = strip.bgColors[static_cast<std::size_t>(k - 1)];
     const Color& b = strip.bgColors[static_cast<std::size_t>(k)];
-    strip.bgColor = Color{a.red * (1 - f) + b.red * f, a.green * (1 - f) + b.green * f, a.blue * (1 - f) + b.blue * f};
+    strip.bgColor =
+        Color{a.red * (1 - f) + b.red * f, a.green * (1 - f) + b.green * f, a.blue * (1 - f) + b.blue * f};
 }
 
 bool isSwipe(double dx, double speed) {
@@ -328,7 +339,8 @@ bool inDrawRange(const Game& game, const MenuItem& it) {
 } // namespace
 
 int savedStripPage(const Game& game) {
-    const std::optional<double> page = readNumber(std::as_const(game.settings)["currentLevelSelectionPages"]["packH"]);
+    const std::optional<double> page =
+        readNumber(std::as_const(game.settings)["currentLevelSelectionPages"]["packH"]);
     if (!page || *page != std::floor(*page) || *page < 1 || *page > kPageCount) {
         return 1;
     }
@@ -388,8 +400,10 @@ void createLevelSelectionStrip(Game& game) {
         strip.items.push_back(std::move(number));
     }
     for (int k = 1; k <= kPageCount; ++k) {
-        sprite("", "LS_DOT_BLACK")->visible = false;
-        strip.items.back().name = dotName(k);
+        MenuItem dot{dotName(k)};
+        dot.sprite = "LS_DOT_BLACK";
+        dot.visible = false;
+        strip.items.push_back(std::move(dot));
     }
     sprite("epHScoreBox1", "HW_LS_SCORE_BG");
     sprite("epHScoreBox2", "HW_LS_SCORE_BG");
@@ -426,10 +440,10 @@ void createLevelSelectionStrip(Game& game) {
     strip.items.push_back(goldenEggItem(game, strip, "goldenEggStar", 18, 13, "GOLDEN_EGG_CARVED_STAR"));
     strip.items.push_back(goldenEggItem(game, strip, "pumpkinStar", 19, 12, "GOLDEN_PUMPKIN_STAR"));
     strip.items.push_back(goldenEggItem(game, strip, "pumpkin", 19, 12, "MENU_PUMPKIN"));
-    // The sign-up link itself comes with the outside links of the credits screen.
     MenuItem news{"upsellTWNews"};
     news.sprite = "BUTTON_SIGN_UP_NEWSLETTER";
     news.activateOnRelease = true;
+    news.callFunction = gotoNewsLetter;
     news.levelIndex = 19;
     news.pageLevelIndex = 19;
     news.themeIndex = 4;
@@ -495,7 +509,6 @@ void updateLevelSelection(Game& game, MenuPage& strip, double dt) {
     if (strip.items.empty()) {
         return;
     }
-    const double W = screenWidth(game);
     if (menu.menuDrag) {
         const double dx = menu.menuDrag->endX - menu.menuDrag->startX;
         if (isSwipe(dx, menu.menuDrag->speed)) {
@@ -538,7 +551,6 @@ void updateLevelSelection(Game& game, MenuPage& strip, double dt) {
             it.disableSelection = strip.currentOffset != strip.targetOffset;
         }
     }
-    (void)W;
     applyBlend(game, strip);
 }
 
@@ -557,7 +569,8 @@ void drawLevelSelectionGlows(Game& game, MenuPage& strip) {
     }
     if (slotState(game, "Level19") == 0) {
         const MenuItem& pumpkin = item(strip, "pumpkin");
-        drawSpriteTurned(game, "", "GOLDEN_EGG_STAR_EFFECT", pumpkin.x.value_or(0), pumpkin.y.value_or(0), angle, 2);
+        drawSpriteTurned(game, "", "GOLDEN_EGG_STAR_EFFECT", pumpkin.x.value_or(0), pumpkin.y.value_or(0),
+                         angle, 2);
     }
 }
 
@@ -603,12 +616,13 @@ void drawLevelSelectionItems(Game& game, MenuPage& strip) {
             continue;
         }
         useFont(game, itemFont(game, strip, it));
-        fonts.drawText(it.lines.front(), std::floor(it.x.value_or(0)), std::floor(it.y.value_or(0)), HAnchor::HCenter,
-                       VAnchor::VCenter);
+        fonts.drawText(it.lines.front(), std::floor(it.x.value_or(0)), std::floor(it.y.value_or(0)),
+                       HAnchor::HCenter, VAnchor::VCenter);
     }
     MenuItem& left = strip.items.front();
     if (left.visible) {
-        sprites.drawSprite(left.sheet, left.sprite, std::floor(left.x.value_or(0)), std::floor(left.y.value_or(0)));
+        sprites.drawSprite(left.sheet, left.sprite, std::floor(left.x.value_or(0)),
+                           std::floor(left.y.value_or(0)));
     }
     for (int k = 1; k <= kPageCount; ++k) {
         MenuItem& number = item(strip, pageText(k));

@@ -11,9 +11,13 @@ namespace nf {
 
 namespace {
 
-double fl(double v) { return std::floor(v); }
+double fl(double v) {
+    return std::floor(v);
+}
 
-double component(const std::optional<double>& c) { return c.value_or(1); }
+double component(const std::optional<double>& c) {
+    return c.value_or(1);
+}
 
 void drawOverlay(Game& game, const MenuPage& page) {
     const BackgroundOverlay& overlay = page.backgroundOverlay;
@@ -55,7 +59,8 @@ void drawGoldenEggPopupGlow(Game& game, MenuPage& page) {
         return;
     }
     const MenuItem& first = page.items[0];
-    drawSpriteTurned(game, "", "GOLDEN_EGG_STAR_EFFECT", first.x.value_or(0), first.y.value_or(0), first.angle);
+    drawSpriteTurned(game, "", "GOLDEN_EGG_STAR_EFFECT", first.x.value_or(0), first.y.value_or(0),
+                     first.angle);
 }
 
 void drawItemsPass(Game& game, MenuPage& page, bool drawSprites, bool drawText) {
@@ -77,7 +82,9 @@ void drawItemsPass(Game& game, MenuPage& page, bool drawSprites, bool drawText) 
 
 } // namespace
 
-double defaultItemX(const Game& game) { return screenWidth(game) / 2; }
+double defaultItemX(const Game& game) {
+    return screenWidth(game) / 2;
+}
 
 double defaultItemY(const Game& game, std::size_t index, std::size_t count) {
     return screenHeight(game) / static_cast<double>(count + 1) * static_cast<double>(index + 1);
@@ -102,8 +109,8 @@ void drawMenuPage(Game& game, MenuPage* page) {
 void drawMenuBackground(Game& game, MenuPage& page) {
     if (page.backgroundBox) {
         const BackgroundBox& box = *page.backgroundBox;
-        drawBox(game, box.sprites, box.sheet, fl(offsetX(page, box.x)), fl(offsetY(page, box.y)), fl(box.width),
-                fl(box.height), box.hanchor, box.vanchor, box.color);
+        drawBox(game, box.sprites, box.sheet, fl(offsetX(page, box.x)), fl(offsetY(page, box.y)),
+                fl(box.width), fl(box.height), box.hanchor, box.vanchor, box.color);
     } else if (page.backgroundSprite) {
         const BackgroundSprite& s = *page.backgroundSprite;
         game.services.sprites->drawSprite("", s.name, offsetX(page, s.x), offsetY(page, s.y));
@@ -146,8 +153,8 @@ void drawMenuItem(Game& game, MenuPage& page, MenuItem& item, double x, double y
                 sprites.drawSprite(item.sheet, item.sprite, x, y);
             }
         } else if (item.box) {
-            drawBox(game, *item.box, item.sheet, x, y, fl(item.width.value_or(0)), fl(item.height.value_or(0)),
-                    item.hanchor, item.vanchor, item.color);
+            drawBox(game, *item.box, item.sheet, x, y, fl(item.width.value_or(0)),
+                    fl(item.height.value_or(0)), item.hanchor, item.vanchor, item.color);
         }
     }
     if (drawText && !item.lines.empty()) {
@@ -162,7 +169,8 @@ void drawMenuItem(Game& game, MenuPage& page, MenuItem& item, double x, double y
         }
     }
     for (MenuItem& child : item.children) {
-        drawMenuItem(game, page, child, x + child.x.value_or(0), y + child.y.value_or(0), drawSprites, drawText);
+        drawMenuItem(game, page, child, x + child.x.value_or(0), y + child.y.value_or(0), drawSprites,
+                     drawText);
     }
 }
 
@@ -228,10 +236,13 @@ double boxTop(double y, double h, std::string_view vanchor) {
     return y;
 }
 
-void drawBox(Game& game, const BoxSpriteSet& set, std::string_view sheet, double x, double y, double w, double h,
-             std::string_view hanchor, std::string_view vanchor, const std::optional<FillColor>& color) {
+void drawBox(Game& game, const BoxSpriteSet& set, std::string_view sheet, double x, double y, double w,
+             double h, std::string_view hanchor, std::string_view vanchor,
+             const std::optional<FillColor>& color) {
     SpriteRenderer& sprites = *game.services.sprites;
-    auto size = [&](const std::string& key) { return key.empty() ? SpriteSize{} : sprites.spriteSize(sheet, key); };
+    auto size = [&](const std::string& key) {
+        return key.empty() ? SpriteSize{} : sprites.spriteSize(sheet, key);
+    };
     const double T = size(set.topMiddle).height;
     const double B = size(set.bottomMiddle).height;
     const double Lw = size(set.left).width;
@@ -240,7 +251,8 @@ void drawBox(Game& game, const BoxSpriteSet& set, std::string_view sheet, double
     const double top = boxTop(y, h, vanchor);
     const double W = screenWidth(game);
     const double H = screenHeight(game);
-    const bool onScreen = fl(left - Lw) <= W && fl(left + w + Rw) >= 0 && fl(top - T) <= H && fl(top + h + B) >= 0;
+    const bool onScreen =
+        fl(left - Lw) <= W && fl(left + w + Rw) >= 0 && fl(top - T) <= H && fl(top + h + B) >= 0;
     if (!onScreen) {
         return;
     }
@@ -279,19 +291,25 @@ void createPopupBoxSpriteTables(Game& game) {
                              "POPUP_LEFT",        "POPUP_CENTER",        "POPUP_RIGHT",
                              "POPUP_BOTTOM_LEFT", "POPUP_BOTTOM_MIDDLE", "POPUP_BOTTOM_RIGHT"};
     // Open at the bottom: a tab that stands on another box.
-    boxes.completeBoxSprites = {"COMPLETE_TOP_LEFT", "COMPLETE_TOP_MIDDLE", "COMPLETE_TOP_RIGHT",
-                                "COMPLETE_LEFT",     "COMPLETE_CENTER",     "COMPLETE_RIGHT",
-                                "",                  "",                    ""};
+    boxes.completeBoxSprites = {"COMPLETE_TOP_LEFT",
+                                "COMPLETE_TOP_MIDDLE",
+                                "COMPLETE_TOP_RIGHT",
+                                "COMPLETE_LEFT",
+                                "COMPLETE_CENTER",
+                                "COMPLETE_RIGHT",
+                                "",
+                                "",
+                                ""};
     boxes.whiteBoxSprites = {"WHITE_TOP_LEFT",    "WHITE_TOP_MIDDLE",    "WHITE_TOP_RIGHT",
                              "WHITE_LEFT",        "WHITE_CENTER",        "WHITE_RIGHT",
                              "WHITE_BOTTOM_LEFT", "WHITE_BOTTOM_MIDDLE", "WHITE_BOTTOM_RIGHT"};
     boxes.tutorialBoxSprites = {"TUTORIAL_TOP_LEFT",    "TUTORIAL_TOP_MIDDLE",    "TUTORIAL_TOP_RIGHT",
                                 "TUTORIAL_LEFT",        "TUTORIAL_CENTER",        "TUTORIAL_RIGHT",
                                 "TUTORIAL_BOTTOM_LEFT", "TUTORIAL_BOTTOM_MIDDLE", "TUTORIAL_BOTTOM_RIGHT"};
-    boxes.achievementBoxSprites = {"", "", "", "ACHIEVEMENT_BG_LEFT", "ACHIEVEMENT_BG_MIDDLE", "ACHIEVEMENT_BG_RIGHT",
-                                   "", "", ""};
-    boxes.playBoxSprites = {"", "", "", "PLAY_BUTTON_BG_LEFT", "PLAY_BUTTON_BG_MIDDLE", "PLAY_BUTTON_BG_RIGHT",
-                            "", "", ""};
+    boxes.achievementBoxSprites = {
+        "", "", "", "ACHIEVEMENT_BG_LEFT", "ACHIEVEMENT_BG_MIDDLE", "ACHIEVEMENT_BG_RIGHT", "", "", ""};
+    boxes.playBoxSprites = {
+        "", "", "", "PLAY_BUTTON_BG_LEFT", "PLAY_BUTTON_BG_MIDDLE", "PLAY_BUTTON_BG_RIGHT", "", "", ""};
     boxes.scoreBox = {"SCORE_TOP_LEFT",    "SCORE_TOP_MIDDLE",    "SCORE_TOP_RIGHT",
                       "SCORE_LEFT",        "SCORE_CENTER",        "SCORE_RIGHT",
                       "SCORE_BOTTOM_LEFT", "SCORE_BOTTOM_MIDDLE", "SCORE_BOTTOM_RIGHT"};

@@ -108,7 +108,8 @@ bool isHit(Game& game, const MenuItem& item, ItemPoint p, double px, double py) 
                                      anchorOf(item.hanchor), anchorOf(item.vanchor), p.x, p.y, px, py)) {
         return true;
     }
-    if (!item.sprite.empty() && checkSpriteBounds(*game.services.sprites, "", item.sprite, p.x, p.y, px, py)) {
+    if (!item.sprite.empty() &&
+        checkSpriteBounds(*game.services.sprites, "", item.sprite, p.x, p.y, px, py)) {
         return true;
     }
     if (item.w && item.h && checkBounds(p.x, p.y, *item.w, *item.h, px, py)) {
@@ -282,7 +283,8 @@ void updateMenu(Game& game, double frameTime, double) {
     }
     recordSwipe(game);
     const InputState& input = *game.services.input;
-    if (f.currentMenuPage == &menu.mainMenu && !f.popupPage && (input.pressed("ESCAPE") || input.pressed("KEY_BACK"))) {
+    if (f.currentMenuPage == &menu.mainMenu && !f.popupPage &&
+        (input.pressed("ESCAPE") || input.pressed("KEY_BACK"))) {
         game.services.host->requestQuit();
         return;
     }

@@ -50,6 +50,8 @@ void createMenuPages(Game& game) {
     }
 }
 
-void ensureMenuPages(Game& game) { createMenuPages(game); }
+void ensureMenuPages(Game& game) {
+    createMenuPages(game);
+}
 
 } // namespace nf

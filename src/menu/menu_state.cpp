@@ -29,7 +29,8 @@ MenuItem& itemNamed(MenuPage& page, std::string_view name) {
         return *found->item;
     }
     // A page record without an item its own code names is a fault in the records themselves.
-    std::fprintf(stderr, "nightfling: page %s has no item %s\n", page.name.c_str(), std::string(name).c_str());
+    std::fprintf(stderr, "nightfling: page %s has no item %s\n", page.name.c_str(),
+                 std::string(name).c_str());
     std::abort();
 }
 

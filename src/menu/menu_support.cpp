@@ -11,15 +11,21 @@
 
 namespace nf {
 
-double screenWidth(const Game& game) { return game.services.host->screenWidth(); }
+double screenWidth(const Game& game) {
+    return game.services.host->screenWidth();
+}
 
-double screenHeight(const Game& game) { return game.services.host->screenHeight(); }
+double screenHeight(const Game& game) {
+    return game.services.host->screenHeight();
+}
 
 std::string lookupText(const Game& game, std::string_view key, std::string_view group) {
     return game.services.texts->text(group.empty() ? "TEXTS_BASIC" : group, key);
 }
 
-void useFont(Game& game, std::string_view font) { setFont(game, font.empty() ? game.frame.defaultMenuFont : font); }
+void useFont(Game& game, std::string_view font) {
+    setFont(game, font.empty() ? game.frame.defaultMenuFont : font);
+}
 
 std::string itemFont(const Game& game, const MenuPage& page, const MenuItem& item) {
     if (!item.font.empty()) {
@@ -73,8 +79,8 @@ VAnchor vAnchorOf(const std::string& anchor, VAnchor absent) {
     return absent;
 }
 
-void drawSpriteTurned(Game& game, std::string_view sheet, std::string_view key, double x, double y, double angle,
-                      double scale) {
+void drawSpriteTurned(Game& game, std::string_view sheet, std::string_view key, double x, double y,
+                      double angle, double scale) {
     SpriteRenderer& sprites = *game.services.sprites;
     if (scale == 0) {
         return;
@@ -99,7 +105,9 @@ std::string wholeText(double value) {
     return std::to_string(static_cast<long long>(std::trunc(value)));
 }
 
-double randomUnit(Game& game) { return std::uniform_real_distribution<double>(0.0, 1.0)(game.random.engine); }
+double randomUnit(Game& game) {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(game.random.engine);
+}
 
 // The menu draws the popup over the page; drawn with the level as well, it would show twice.
 void drawLevelBehind(Game& game, MenuPage&) {
@@ -108,8 +116,12 @@ void drawLevelBehind(Game& game, MenuPage&) {
     game.frame.popupPage = popup;
 }
 
-double offsetX(const MenuPage& page, double x) { return x + page.offsetX; }
+double offsetX(const MenuPage& page, double x) {
+    return x + page.offsetX;
+}
 
-double offsetY(const MenuPage& page, double y) { return y + page.offsetY; }
+double offsetY(const MenuPage& page, double y) {
+    return y + page.offsetY;
+}
 
 } // namespace nf

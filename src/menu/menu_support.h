@@ -34,8 +34,8 @@ VAnchor vAnchorOf(const std::string& anchor, VAnchor absent);
 
 // A sprite with its pivot at (x, y), turned about the pivot and scaled about it; the drawing
 // transform is reset afterwards.
-void drawSpriteTurned(Game& game, std::string_view sheet, std::string_view key, double x, double y, double angle,
-                      double scale = 1);
+void drawSpriteTurned(Game& game, std::string_view sheet, std::string_view key, double x, double y,
+                      double angle, double scale = 1);
 
 // A whole number as decimal text ("%d"): the fraction is dropped.
 std::string wholeText(double value);

@@ -8,6 +8,7 @@
 #include "menu/menu_mode.h"
 #include "menu/menu_support.h"
 #include "menu/sound_switch.h"
+#include "play/level_end.h"
 #include "play/level_frame.h"
 #include "progress/level_catalogue.h"
 #include "progress/saved_records.h"
@@ -22,24 +23,15 @@ namespace {
 
 const char* const kPauseSlide = "ingamePausePageScroll";
 
-MenuItem& item(Game& game, std::string_view name) { return itemNamed(game.menu.pausePage, name); }
+MenuItem& item(Game& game, std::string_view name) {
+    return itemNamed(game.menu.pausePage, name);
+}
 
 MenuItem button(const char* name, const char* sprite, GameMode mode) {
     MenuItem it{name};
     it.sprite = sprite;
     it.updateFunction = mode;
     return it;
-}
-
-bool pigsLeft(const Game& game) {
-    const PlayState& play = game.play;
-    for (const std::string& name : play.levelGoals) {
-        auto found = play.objects.world.find(name);
-        if (found != play.objects.world.end() && found->second.levelGoal) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::string wardenCounterOfLevel(const Game& game) {
@@ -51,7 +43,7 @@ std::string wardenCounterOfLevel(const Game& game) {
 
 bool pauseOffersSkyWarden(const Game& game) {
     const MenuState& menu = game.menu;
-    if (menu.inExtraWorld || game.play.wardenBaitLaunched || !pigsLeft(game)) {
+    if (menu.inExtraWorld || game.play.wardenBaitLaunched || checkLevelGoalsDestroyed(game)) {
         return false;
     }
     // A level that was never scored has no entry yet; it counts as a best of 0.
@@ -132,8 +124,9 @@ void createTutorialPictures(Game& game) {
     page.backgroundBox = box;
     // Shown by level play, never dispatched: the page has no state.
     page.state = "";
-    const char* pictures[] = {"TUTORIAL_RED",   "TUTORIAL_BLUE",      "TUTORIAL_YELLOW",      "TUTORIAL_BLACK",
-                              "TUTORIAL_WHITE", "TUTORIAL_BOOMERANG", "TUTORIAL_BIG_BROTHER", "TUTORIAL_SKYWARDEN"};
+    const char* pictures[] = {"TUTORIAL_RED",         "TUTORIAL_BLUE",     "TUTORIAL_YELLOW",
+                              "TUTORIAL_BLACK",       "TUTORIAL_WHITE",    "TUTORIAL_BOOMERANG",
+                              "TUTORIAL_BIG_BROTHER", "TUTORIAL_SKYWARDEN"};
     for (int i = 0; i < 8; ++i) {
         MenuItem picture{"TUTORIAL_" + std::to_string(i + 1)};
         picture.sprite = pictures[i];
@@ -275,8 +268,8 @@ void hidePauseMenu(Game& game, double, double) {
 void showTutorials(Game& game, double, double) {
     game.services.analytics->logEvent("Tutorials viewed");
     const DataValue& met = std::as_const(game.settings)["tutorials"];
-    for (const char* kind : {"BIRD_RED", "BIRD_BLUE", "BIRD_YELLOW", "BIRD_GREY", "BIRD_GREEN", "BIRD_BOOMERANG",
-                             "BIRD_BIG_BROTHER", "BAIT_SARDINE"}) {
+    for (const char* kind : {"BIRD_RED", "BIRD_BLUE", "BIRD_YELLOW", "BIRD_GREY", "BIRD_GREEN",
+                             "BIRD_BOOMERANG", "BIRD_BIG_BROTHER", "BAIT_SARDINE"}) {
         const std::string* picture = met[kind]["sprite"].string();
         if (!picture) {
             continue;

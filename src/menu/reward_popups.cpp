@@ -261,7 +261,8 @@ void createRewardPopups(Game& game) {
 }
 
 void createEpisodeFinishedPopups(Game& game) {
-    createEpisodeFinishedPage(game, game.menu.gameFinishedLPH, "gameFinishedLPH", "REWARD_5", "TEXT_COMPLETE");
+    createEpisodeFinishedPage(game, game.menu.gameFinishedLPH, "gameFinishedLPH", "REWARD_5",
+                              "TEXT_COMPLETE");
     createEpisodeFinishedPage(game, game.menu.gameFinishedThreeStarsLPH, "gameFinishedThreeStarsLPH",
                               "REWARD_5_STAR", "TEXT_PERFECT");
 }

@@ -21,7 +21,9 @@ void showOffMarks(Game& game, bool shown) {
 
 } // namespace
 
-bool soundSwitchedOff(const Game& game) { return std::as_const(game.settings)["audioEnabled"] == DataValue(false); }
+bool soundSwitchedOff(const Game& game) {
+    return std::as_const(game.settings)["audioEnabled"] == DataValue(false);
+}
 
 void changeAudio(Game& game, const DataValue&) {
     MenuState& menu = game.menu;

@@ -23,7 +23,9 @@ namespace {
 constexpr double kSliderSpeed = 600;
 constexpr double kArrowTurned = 3.14;
 
-MenuItem& item(Game& game, std::string_view name) { return itemNamed(game.menu.mainMenu, name); }
+MenuItem& item(Game& game, std::string_view name) {
+    return itemNamed(game.menu.mainMenu, name);
+}
 
 BoxSpriteSet sliderBox() {
     BoxSpriteSet set;
@@ -61,8 +63,8 @@ SliderGroup linkGroup(Game& game) {
 }
 
 SliderGroup optionsGroup(Game& game) {
-    return {item(game, "buttonSliderBGOptions"), item(game, "sliderBGLeft"), item(game, "buttonSliderOptions"),
-            &item(game, "buttonOff")};
+    return {item(game, "buttonSliderBGOptions"), item(game, "sliderBGLeft"),
+            item(game, "buttonSliderOptions"), &item(game, "buttonOff")};
 }
 
 void followSoundButton(Game& game, SliderGroup& g) {
@@ -108,6 +110,8 @@ void stepGroup(Game& game, SliderGroup g, double dt) {
                     it.visible = true;
                 }
                 g.button.state = "open";
+                // The arrow may have turned past its end on the last step; it rests square.
+                g.arrow.angle = kArrowTurned;
             }
             followSoundButton(game, g);
         }
@@ -131,6 +135,7 @@ void stepGroup(Game& game, SliderGroup g, double dt) {
             g.background.height = 0;
             g.background.visible = false;
             g.button.state = "closed";
+            g.arrow.angle = 0;
         }
     }
 }
@@ -232,7 +237,8 @@ void buildBirdSprites(Game& game) {
         menu.birdSprites.push_back({"BIRD_RED", "INGAME_BIRDS_1", 0});
     }
     if (std::as_const(game.settings)["theme13Completed"].boolOr(false)) {
-        const char* reward = std::as_const(game.settings)["threeStarsLPH"].boolOr(false) ? "REWARD_5_STAR" : "REWARD_5";
+        const char* reward =
+            std::as_const(game.settings)["threeStarsLPH"].boolOr(false) ? "REWARD_5_STAR" : "REWARD_5";
         menu.birdSprites.push_back({reward, "", 1});
         menu.birdSprites.push_back({reward, "", 1});
     }
@@ -277,8 +283,8 @@ void drawLayer(Game& game, const char* key, double scale, double rate, bool bott
     const double m = std::fmod(rate * game.frame.time.value_or(0), size.width);
     for (int k = -2; k <= 2; ++k) {
         const double x = s * (k * size.width + W / 2 - m);
-        drawScaled(game, "", key, x, bottom ? H : 0, bottom ? SpritePlacement::BottomLeft : SpritePlacement::TopLeft,
-                   s, s);
+        drawScaled(game, "", key, x, bottom ? H : 0,
+                   bottom ? SpritePlacement::BottomLeft : SpritePlacement::TopLeft, s, s);
     }
 }
 
@@ -436,10 +442,11 @@ void prepareTitleScreen(Game& game) {
     }
     buildBirdSprites(game);
     checkForAchievements(game);
-    menu.birdSpriteSoundMapping = {{"BIRD_RED", "bird_01_flying"},       {"BIRD_BLUE", "bird_02_flying"},
-                                   {"BIRD_YELLOW", "bird_03_flying"},    {"BIRD_GREY", "bird_04_flying"},
-                                   {"BIRD_GREEN", "bird_05_flying"},     {"BIRD_BIG_BROTHER", "big_brother_flying"},
-                                   {"BIRD_BOOMERANG", "bird_06_flying"}};
+    menu.birdSpriteSoundMapping = {
+        {"BIRD_RED", "bird_01_flying"},      {"BIRD_BLUE", "bird_02_flying"},
+        {"BIRD_YELLOW", "bird_03_flying"},   {"BIRD_GREY", "bird_04_flying"},
+        {"BIRD_GREEN", "bird_05_flying"},    {"BIRD_BIG_BROTHER", "big_brother_flying"},
+        {"BIRD_BOOMERANG", "bird_06_flying"}};
 }
 
 void finishTitleSliders(Game& game) {
@@ -458,13 +465,17 @@ void stepTitleSliders(Game& game, double frameTime) {
     stepGroup(game, optionsGroup(game), frameTime);
 }
 
-void changeSliderStatus(Game& game, const DataValue&) { tapGroup(linkGroup(game)); }
+void changeSliderStatus(Game& game, const DataValue&) {
+    tapGroup(linkGroup(game));
+}
 
-void changeOptionSliderStatus(Game& game, const DataValue&) { tapGroup(optionsGroup(game)); }
+void changeOptionSliderStatus(Game& game, const DataValue&) {
+    tapGroup(optionsGroup(game));
+}
 
 void buttonSliderDraw(Game& game, MenuPage&, MenuItem& it, double, double, bool, bool) {
-    drawSpriteTurned(game, "", it.sprite.empty() ? "BUTTON_SLIDER" : it.sprite, it.x.value_or(0), it.y.value_or(0),
-                     it.angle);
+    drawSpriteTurned(game, "", it.sprite.empty() ? "BUTTON_SLIDER" : it.sprite, it.x.value_or(0),
+                     it.y.value_or(0), it.angle);
 }
 
 void buttonSliderOptionsDraw(Game& game, MenuPage& page, MenuItem& it, double x, double y, bool drawSprites,
@@ -482,12 +493,13 @@ void animateBirds(Game& game, double dt) {
         FlyingMenuBird bird;
         bird.layer = randomInt(game, 3, 5);
         bird.scale = 0.2 * bird.layer;
-        bird.x = randomInt(game, static_cast<int>(std::floor(-0.75 * W)), static_cast<int>(std::floor(0.75 * W)));
+        bird.x =
+            randomInt(game, static_cast<int>(std::floor(-0.75 * W)), static_cast<int>(std::floor(0.75 * W)));
         bird.y = H + 30 * H / 320;
         bird.xVel = randomInt(game, 100, 350) * bird.scale * (W / 480 + 1) / 2;
         bird.yVel = randomInt(game, -400, -150) * bird.scale * (H / 320 + 1) / 2;
-        const BirdSpriteEntry& entry =
-            menu.birdSprites[static_cast<std::size_t>(randomInt(game, 0, static_cast<int>(menu.birdSprites.size()) - 1))];
+        const BirdSpriteEntry& entry = menu.birdSprites[static_cast<std::size_t>(
+            randomInt(game, 0, static_cast<int>(menu.birdSprites.size()) - 1))];
         bird.sprite = entry.sprite;
         bird.sheet = entry.sheet;
         bird.reward = entry.reward;

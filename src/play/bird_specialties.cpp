@@ -49,7 +49,9 @@ WorldObject* live(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-const DataValue& field(const WorldObject& object, std::string_view key) { return object.fields[key]; }
+const DataValue& field(const WorldObject& object, std::string_view key) {
+    return object.fields[key];
+}
 
 std::optional<std::string> soundOf(Game& game, const DataValue& definition) {
     const std::string* sound = definition["specialSound"].string();
@@ -161,7 +163,8 @@ void split(Game& game, WorldObject& parent, const DataValue& definition) {
         body->defence = copy.defence;
         body->material = copy.material;
         body->levelGoal = copy.levelGoal;
-        for (std::string_view key : {"damageFactors", "spritePivotX", "spritePivotY", "useLegacyCollisionPath"}) {
+        for (std::string_view key :
+             {"damageFactors", "spritePivotX", "spritePivotY", "useLegacyCollisionPath"}) {
             body->fields.set(key, field(copy, key));
         }
         body->fields.set("damageSprite", damageSprite);
@@ -244,8 +247,10 @@ void startTurn(Game& game, WorldObject& bird, const DataValue& definition) {
     const double lift = vx == 0 ? 0 : 2 - std::min(std::abs(vy / vx), 2.0);
     const double widest = definition["boomerangMaxHorizontalSpeed"].numberOr(0);
     bird.fields.set("boomerangActive", true);
-    bird.fields.set("boomerangXForce", vx * scale * bird.mass * definition["boomerangHorizontalForce"].numberOr(0));
-    bird.fields.set("boomerangYForce", lift * scale * bird.mass * definition["boomerangVerticalForce"].numberOr(0));
+    bird.fields.set("boomerangXForce",
+                    vx * scale * bird.mass * definition["boomerangHorizontalForce"].numberOr(0));
+    bird.fields.set("boomerangYForce",
+                    lift * scale * bird.mass * definition["boomerangVerticalForce"].numberOr(0));
     bird.fields.set("boomerangMinXVel", -widest);
     bird.fields.set("boomerangMaxXVel", widest);
     showSprite(game, bird, "BIRD_BOOMERANG_SPECIAL");
@@ -326,7 +331,8 @@ void updateBombFuses(Game& game, double frameTime) {
         const double left = field(*bird, "bombTimer").numberOr(0) - frameTime;
         bird->fields.set("bombTimer", left);
         if (left < 0) {
-            makeExplosion(game, name, getObjectDefinition(game, name), getAudioName(game, "special_explosion"));
+            makeExplosion(game, name, getObjectDefinition(game, name),
+                          getAudioName(game, "special_explosion"));
             removeBird(game, name);
         } else if (left < kFuseSecondFace) {
             const std::string face = left < kFuseLastSecond ? "BIRD_GREY_3" : "BIRD_GREY_2";

@@ -25,12 +25,18 @@ constexpr double kLowestRollingHop = 0.9;
 constexpr double kReboundHeight = 0.3;
 constexpr double kReboundSpeedUp = 2;
 
-const DataValue& field(const WorldObject& object, std::string_view key) { return object.fields[key]; }
+const DataValue& field(const WorldObject& object, std::string_view key) {
+    return object.fields[key];
+}
 
-bool flag(const WorldObject& object, std::string_view key) { return field(object, key).truthy(); }
+bool flag(const WorldObject& object, std::string_view key) {
+    return field(object, key).truthy();
+}
 
 // A whole number from lo to hi, divided: the game's way of drawing a time or a length.
-double draw(Game& game, int lo, int hi, double divisor) { return randomInt(game, lo, hi) / divisor; }
+double draw(Game& game, int lo, int hi, double divisor) {
+    return randomInt(game, lo, hi) / divisor;
+}
 
 void show(Game& game, WorldObject& object, std::string_view spriteField) {
     const std::string* sprite = field(object, spriteField).string();
@@ -69,7 +75,8 @@ WorldObject* live(Game& game, const std::string& name) {
 
 void pigFaces(Game& game, double frameTime) {
     const bool lost = checkLevelFailed(game);
-    for (const std::string& name : std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
+    for (const std::string& name :
+         std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
         WorldObject* pig = live(game, name);
         if (!pig) {
             continue;
@@ -96,7 +103,8 @@ void pigFaces(Game& game, double frameTime) {
 }
 
 void pigGrunts(Game& game, double frameTime) {
-    for (const std::string& name : std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
+    for (const std::string& name :
+         std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
         WorldObject* pig = live(game, name);
         if (!pig) {
             continue;

@@ -10,6 +10,7 @@
 #include "play/level_frame.h"
 #include "play/object_catalogue.h"
 #include "play/object_factory.h"
+#include "play/sky_warden.h"
 #include "progress/achievements.h"
 
 #include <algorithm>
@@ -581,7 +582,8 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
     hidePausePanel(game);
     game.services.audio->stopAll();
 
-    // 2-3. Nothing of the previous level survives.
+    // 2-3. Nothing of the previous level survives; the strike body leaves through the removal path.
+    resetSkyWardenForLevelLoad(game);
     resetLevelState(game);
     if (!level.world.empty()) {
         if (level.world.count("SkyWarden_a")) {

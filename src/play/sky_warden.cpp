@@ -52,9 +52,13 @@ WorldObject* live(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-const DataValue& field(const WorldObject& object, std::string_view key) { return object.fields[key]; }
+const DataValue& field(const WorldObject& object, std::string_view key) {
+    return object.fields[key];
+}
 
-bool flag(const WorldObject& object, std::string_view key) { return field(object, key).truthy(); }
+bool flag(const WorldObject& object, std::string_view key) {
+    return field(object, key).truthy();
+}
 
 void playClip(Game& game, const std::string& clip) {
     if (!clip.empty()) {
@@ -97,7 +101,8 @@ void clearTheQueue(Game& game) {
     std::vector<std::pair<int, std::string>> waiting;
     for (const std::string& name : play.birds) {
         const WorldObject* bird = live(game, name);
-        if (bird && bird->controllable && bird->startNumber && *bird->startNumber > index && !flag(*bird, "shot")) {
+        if (bird && bird->controllable && bird->startNumber && *bird->startNumber > index &&
+            !flag(*bird, "shot")) {
             waiting.emplace_back(*bird->startNumber, name);
         }
     }
@@ -141,7 +146,8 @@ bool driveStrikeBody(Game& game, WorldObject& body, double frameTime) {
     PhysicsWorld& physics = *game.services.physics;
     const std::string name = body.name;
     // It has done its work once it thumped and flew off; the clock's end takes it at the latest.
-    if ((flag(body, "hitGround") && outsideLevelLimits(game, body)) || (play.wardenTimer && *play.wardenTimer < 0)) {
+    if ((flag(body, "hitGround") && outsideLevelLimits(game, body)) ||
+        (play.wardenTimer && *play.wardenTimer < 0)) {
         removeWorldObject(game, name);
         return false;
     }
@@ -197,7 +203,8 @@ void launchWardenBait(Game& game, double, double) {
     play.wardenAim.reset();
     play.destroyJoints = false;
 
-    WorldEntry entry = play.baitSardine.value_or(WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt});
+    WorldEntry entry =
+        play.baitSardine.value_or(WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt});
     // A bait left from an earlier call in this attempt makes way for the new one.
     removeWorldObject(game, entry.name);
     Result<std::string> made = createObject(game, entry.definition, entry.name, entry.x, entry.y);
@@ -315,7 +322,8 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
     play.cameraAnimationSliderTarget = 1;
     play.flyingBird = body.name;
     physics.setMaxDistancePerStep(kStrikeMaxStepMovement);
-    game.services.particles->setLimits(kStrikeParticleHardLimit, kStrikeParticleSoftLow, kStrikeParticleSoftHigh);
+    game.services.particles->setLimits(kStrikeParticleHardLimit, kStrikeParticleSoftLow,
+                                       kStrikeParticleSoftHigh);
 }
 
 void updateWardenClock(Game& game, double frameTime) {
@@ -407,7 +415,8 @@ void spinWardenBait(Game& game, double frameTime) {
         if (!flag(object, "isWardenBait") || !flag(object, "shot") || flag(object, "hasCollided")) {
             continue;
         }
-        const double spin = std::min(field(object, "angularVelocity").numberOr(0) + kBaitSpinUp * frameTime, kBaitSpin);
+        const double spin =
+            std::min(field(object, "angularVelocity").numberOr(0) + kBaitSpinUp * frameTime, kBaitSpin);
         object.fields.set("angularVelocity", spin);
         game.services.physics->setAngularVelocity(name, spin);
     }

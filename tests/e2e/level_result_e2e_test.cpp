@@ -136,7 +136,8 @@ double number(const DataValue& value) { return value.numberOr(std::nan("")); }
 
 // Stars of a won run by the shipped star table: 3 at gold, 2 at silver, else 1.
 int starsFor(double score) {
-    const std::optional<DataValue> table = readFile(std::string(NF_SOURCE_DATA_DIR) + "/scripts/starLimits.tbl");
+    const std::string path = std::string(NF_SOURCE_DATA_DIR) + "/scripts/starLimits.tbl";
+    const std::optional<DataValue> table = readFile(path);
     if (!table) {
         return -1;
     }
@@ -202,7 +203,7 @@ protected:
     static void TearDownTestSuite() { won_.reset(); }
 
     void SetUp() override {
-        if (!won_ || won_->highscores[kLevelName].isNull()) {
+        if (!won_ || won_->highscores[kLevelName].isNil()) {
             GTEST_SKIP() << "the scripted win did not run";
         }
     }
@@ -238,8 +239,8 @@ TEST_F(LevelResultE2e, AScriptedShotWinsTheLevelAndItsResultIsSaved) {
 
     const std::vector<std::string> won = linesStartingWith(w.analytics, "Level complete | ");
     ASSERT_EQ(won.size(), 1u) << w.analytics;
-    EXPECT_EQ(won[0].rfind("Level complete | Level=1-1 | Stars=" + std::to_string(stars) + " | Attempts=", 0), 0u)
-        << won[0];
+    const std::string head = "Level complete | Level=1-1 | Stars=" + std::to_string(stars) + " | Attempts=";
+    EXPECT_EQ(won[0].rfind(head, 0), 0u) << won[0];
     EXPECT_NE(won[0].find(" | Birds used=1 | Birds available=4"), std::string::npos) << won[0];
     EXPECT_TRUE(linesStartingWith(w.analytics, "Level failed").empty());
 }
@@ -250,7 +251,7 @@ TEST_F(LevelResultE2e, ALostAttemptLeavesTheBestScoreAlone) {
     const std::string userDir = folder / "user";
     std::filesystem::copy(w.userDir, userDir, std::filesystem::copy_options::recursive);
     const std::string script = folder / "lose.txt";
-    // Every bird into the ground before the slingshot.
+    // Every bird into the ground in front of the slingshot.
     test::writeText(script, shotScript(w.seat, {-30, -30, -30, -30}, 55));
     const std::string dumpFile = folder / "end.tbl";
     const int frames = kAimFrame + 4 * kFramesPerShot;
@@ -287,12 +288,20 @@ void expectProgressKept(const DataValue& settings, const DataValue& highscores, 
 TEST_F(LevelResultE2e, KillingTheGameAtRandomMomentsNeverBreaksNorLosesASave) {
     const WonLevel& w = *won_;
     TempFolder folder;
-    // Key C wins at once with all four birds left, beating the shot: the highscores are written
-    // at the end, the settings already at the start-up.
+    // Key C wins at once with all four birds left, beating the shot, so the highscores are written
+    // at the end of the countdown; the settings are written at the start-up and then, over the
+    // result panel, every time the game leaves the foreground, which the script makes it do
+    // every ten frames until it is killed.
+    std::string keyC = "200 key C\n201 keyup C\n";
+    for (int frame = 640; frame < 20000; frame += 10) {
+        keyC += std::to_string(frame) + " focus-lost\n" + std::to_string(frame + 5) + " focus-gained\n";
+    }
     const std::string script = folder / "keyC.txt";
-    test::writeText(script, "300 key C\n301 keyup C\n");
+    test::writeText(script, keyC);
+    // Reaches from the start-up (its save after about 0.6 s) past the win's save (about 1.2 s)
+    // into the saves over the panel.
     std::mt19937 random(20261227);
-    std::uniform_int_distribution<int> delayMs(50, 800);
+    std::uniform_int_distribution<int> delayMs(50, 2000);
     constexpr int kRuns = 20;
     for (int run = 0; run < kRuns; ++run) {
         // Every fourth run starts without any saved file.
@@ -317,7 +326,7 @@ TEST_F(LevelResultE2e, KillingTheGameAtRandomMomentsNeverBreaksNorLosesASave) {
         for (const std::string& file : {settingsFile, highscoresFile}) {
             if (test::exists(file)) {
                 const std::optional<DataValue> read = readFile(file);
-                EXPECT_TRUE(read && !read->asTable()->named().empty()) << file << " is empty or unreadable";
+                EXPECT_TRUE(read && !read->asTable()->named().empty()) << file << " is empty or unread";
             }
         }
         if (fresh) {

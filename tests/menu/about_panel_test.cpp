@@ -51,7 +51,9 @@ struct AboutPanelTest : ::testing::Test {
     }
     const SlideAnimation& slide() const { return *game.animations.find("aboutPageScroll"); }
     double boxWidth() const { return about.backgroundBox->width; }
-    double y(int position) const { return about.items[static_cast<std::size_t>(position - 1)].y.value_or(-1); }
+    double y(int position) const {
+        return about.items[static_cast<std::size_t>(position - 1)].y.value_or(-1);
+    }
     // The panel opened from the title screen and fully in.
     void open() {
         showLeftMenu(game);

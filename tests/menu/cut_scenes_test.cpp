@@ -80,11 +80,11 @@ TEST_F(CutSceneTest, ThePictureIsScaledToTheScreenHeightAndCentredWhenNarrower) 
         bool dontScroll;
     };
     const Case cases[] = {
-        {1200, 320, false, 1, 0, false}, // exactly as high as the screen: unscaled, scrolls
+        {1200, 320, false, 1, 0, false},  // exactly as high as the screen: unscaled, scrolls
         {2400, 640, true, 0.5, 0, false}, // scaled down
-        {300, 160, true, 2, 0, false},   // scaled up to 600 wide, still wider than the screen
-        {200, 160, true, 2, 40, true},   // scaled up to 400 wide: centred, never moves
-        {480, 320, false, 1, 0, true},   // exactly as wide: stands still
+        {300, 160, true, 2, 0, false},    // scaled up to 600 wide, still wider than the screen
+        {200, 160, true, 2, 40, true},    // scaled up to 400 wide: centred, never moves
+        {480, 320, false, 1, 0, true},    // exactly as wide: stands still
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
@@ -170,12 +170,9 @@ TEST_F(CutSceneTest, AWorldSceneLeadsToTheNextWorldsPageOrTheLastShownWhenSkippe
         int expected;
     };
     const Case cases[] = {
-        {&menu.theme12Complete, 1, false, 2},
-        {&menu.theme12Complete, 5, false, 2},
-        {&menu.theme13Complete, 2, false, 3},
-        {&menu.theme12Complete, 1, true, 1},
-        {&menu.theme13Complete, 4, true, 4},
-        {&menu.theme14Complete, 2, false, 5},
+        {&menu.theme12Complete, 1, false, 2}, {&menu.theme12Complete, 5, false, 2},
+        {&menu.theme13Complete, 2, false, 3}, {&menu.theme12Complete, 1, true, 1},
+        {&menu.theme13Complete, 4, true, 4},  {&menu.theme14Complete, 2, false, 5},
         {&menu.theme14Complete, 1, true, 5},
     };
     for (const Case& c : cases) {
@@ -218,8 +215,8 @@ TEST_F(CutSceneTest, TheFinaleBlinksItsEyeBeforeItEnds) {
             phases.push_back({t, last});
         }
     }
-    const std::vector<std::string> expected = {
-        "kingEyeOpen - - ", "- kingEyePeak - ", "kingEyeOpen - - ", "- - kingEyeBlink ", "kingEyeOpen - - "};
+    const std::vector<std::string> expected = {"kingEyeOpen - - ", "- kingEyePeak - ", "kingEyeOpen - - ",
+                                               "- - kingEyeBlink ", "kingEyeOpen - - "};
     ASSERT_EQ(phases.size(), expected.size());
     const double starts[] = {3.5 + 1.002 + 0.6, 5.102 + 1.3, 6.402 + 0.8, 7.202 + 1.5, 8.702 + 0.15};
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -100,19 +100,22 @@ TEST_F(LevelEndTest, AWinShowsTheScoreItsStarsAndTheNewBestOverTheFrozenLevel) {
     EXPECT_EQ(item(won, "starsCurrent").sprite, "STARS_BIG_3");
     EXPECT_TRUE(item(won, "newHighScore").visible);
     EXPECT_EQ(item(won, "newHighScore").sprite, "NEW_HIGHSCORE_BG");
-    for (const char* shown : {"levelComplete", "score", "scoreNumber", "highScoreText", "highScoreNumber", "stars",
-                              "starsCurrent"}) {
+    for (const char* shown : {"levelComplete", "score", "scoreNumber", "highScoreText", "highScoreNumber",
+                              "stars", "starsCurrent"}) {
         EXPECT_TRUE(item(won, shown).visible) << shown;
     }
-    for (const char* hidden : {"wardenFeatherEmpty", "wardenFeatherFill", "wardenScoreNumber", "totalDestruction"}) {
+    for (const char* hidden :
+         {"wardenFeatherEmpty", "wardenFeatherFill", "wardenScoreNumber", "totalDestruction"}) {
         EXPECT_FALSE(item(won, hidden).visible) << hidden;
     }
-    EXPECT_EQ(shownButtons(won), (std::vector<std::string>{"buttonMenu", "buttonRestart", "buttonNextLevel"}));
+    EXPECT_EQ(shownButtons(won),
+              (std::vector<std::string>{"buttonMenu", "buttonRestart", "buttonNextLevel"}));
     // The tilted label goes over the badge.
     m.fakes->sprites.draws.clear();
     m.frame();
     const auto& draws = m.fakes->sprites.draws;
-    EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), [](const auto& d) { return d.key == "NEW_HIGHSCORE_TEXT"; }));
+    EXPECT_TRUE(
+        std::any_of(draws.begin(), draws.end(), [](const auto& d) { return d.key == "NEW_HIGHSCORE_TEXT"; }));
 
     // A weaker win later keeps the best and its stars, and shows no new best.
     playing(12, 1);
@@ -131,7 +134,17 @@ TEST_F(LevelEndTest, AWorldsLastLevelLeadsToItsSceneAndOnlyThereTheFirstTime) {
     EXPECT_EQ(item(won, "buttonCutscene12").page, &game.menu.theme12Complete);
     playing(12, 15);
     end(true, 1000);
-    EXPECT_EQ(shownButtons(won), (std::vector<std::string>{"buttonMenu", "buttonRestart", "buttonCutscene12"}));
+    EXPECT_EQ(shownButtons(won),
+              (std::vector<std::string>{"buttonMenu", "buttonRestart", "buttonCutscene12"}));
+}
+
+TEST_F(LevelEndTest, TheEpisodesFirstCompletionOpensItsEndPageWhichLeadsToTheFilledPanel) {
+    playing(14, 15);
+    end(true, 1000);
+    EXPECT_EQ(game.frame.currentMenuPage, &game.menu.gameFinishedLPH);
+    EXPECT_EQ(item(game.menu.gameFinishedLPH, "buttonYes").page, &won);
+    EXPECT_EQ(shownButtons(won), std::vector<std::string>{"buttonCutscene14"});
+    EXPECT_EQ(textOf(won, "levelNumber"), "3-15");
 }
 
 TEST_F(LevelEndTest, AGoldenEggLevelShowsItsStarInPlaceOfStarsBestAndNextLevel) {
@@ -143,8 +156,8 @@ TEST_F(LevelEndTest, AGoldenEggLevelShowsItsStarInPlaceOfStarsBestAndNextLevel) 
         EXPECT_EQ(textOf(won, "levelNumber"), "^") << star;
         EXPECT_TRUE(item(won, "newHighScore").visible) << star;
         EXPECT_EQ(item(won, "newHighScore").sprite, star);
-        for (const char* hidden : {"stars", "starsCurrent", "highScoreText", "highScoreNumber", "buttonNextLevel",
-                                   "levelNumberSprite"}) {
+        for (const char* hidden : {"stars", "starsCurrent", "highScoreText", "highScoreNumber",
+                                   "buttonNextLevel", "levelNumberSprite"}) {
             EXPECT_FALSE(item(won, hidden).visible) << hidden;
         }
     }
@@ -177,10 +190,30 @@ TEST_F(LevelEndTest, ALossOffersTheSkyWardenTheNextLevelOrNeitherByTheBestScoreA
     };
     const double silver = *starLimitsFor(game, halloweenLevelName(game, 3))->silverScore;
     const std::vector<Case> cases = {
-        {"never won, use left", 12, 3, false, 0, 1, {"buttonMenu", "buttonRestart", "buttonWarden"}, "RESULT_STARS_0"},
+        {"never won, use left",
+         12,
+         3,
+         false,
+         0,
+         1,
+         {"buttonMenu", "buttonRestart", "buttonWarden"},
+         "RESULT_STARS_0"},
         {"never won, use spent", 12, 3, false, 0, 0, {"buttonMenu", "buttonRestart"}, "RESULT_STARS_0"},
-        {"won before", 12, 3, false, silver, 0, {"buttonMenu", "buttonRestart", "buttonNextLevel"}, "RESULT_STARS_2"},
-        {"won before, last of its world", 12, 15, false, 10, 1, {"buttonMenu", "buttonRestart", "buttonCutscene12"},
+        {"won before",
+         12,
+         3,
+         false,
+         silver,
+         0,
+         {"buttonMenu", "buttonRestart", "buttonNextLevel"},
+         "RESULT_STARS_2"},
+        {"won before, last of its world",
+         12,
+         15,
+         false,
+         10,
+         1,
+         {"buttonMenu", "buttonRestart", "buttonCutscene12"},
          "RESULT_STARS_1"},
         {"golden egg, never won", 12, 18, true, 0, 1, {"buttonMenu", "buttonRestart"}, nullptr},
     };
@@ -263,7 +296,8 @@ TEST_F(LevelEndTest, BothPanelsFitTheReferenceScreenWithTheirButtonsApart) {
             }
             const double x = it.x.value_or(-1);
             const double y = it.y.value_or(-1);
-            EXPECT_TRUE(x >= 0 && x <= W && y >= 0 && y <= H) << what << " " << it.name << " at " << x << "," << y;
+            EXPECT_TRUE(x >= 0 && x <= W && y >= 0 && y <= H)
+                << what << " " << it.name << " at " << x << "," << y;
             if (it.name.rfind("button", 0) == 0) {
                 buttonXs.push_back(x);
             }

@@ -75,13 +75,15 @@ TEST(LevelLaunch, ARestartFromThePausePanelCountsTheAttemptAndReloadsTheSameLeve
     m.frames(12);
     ASSERT_EQ(game.menu.pausePage.state, "READY");
     m.tapItem(game.menu.pausePage, "buttonRestart");
-    EXPECT_EQ(m.eventsNamed("Level restarted"),
-              std::vector<std::string>{
-                  "Level restarted | Level=1-2 | Attempts=1 | Birds used=2 | Birds available=4 | From=pause menu"});
+    EXPECT_EQ(
+        m.eventsNamed("Level restarted"),
+        std::vector<std::string>{
+            "Level restarted | Level=1-2 | Attempts=1 | Birds used=2 | Birds available=4 | From=pause menu"});
     EXPECT_EQ(game.menu.numberOfAttemptsInLevel, 2);
     EXPECT_EQ(game.settings["gameRestarted"], DataValue(1));
     EXPECT_EQ(game.menu.levelName, level);
-    EXPECT_EQ(m.levels.reads, (std::vector<std::string>{game.menu.levelFolder + level, game.menu.levelFolder + level}));
+    EXPECT_EQ(m.levels.reads,
+              (std::vector<std::string>{game.menu.levelFolder + level, game.menu.levelFolder + level}));
     EXPECT_EQ(m.eventsNamed("Level started").size(), 1u);
 }
 

@@ -73,7 +73,8 @@ TEST(LevelSelection, ALevelIsOpenUpToTheOpenLevelOrWithAHighscoreEntry) {
     highscores.set(halloweenLevelName(*probe.game, 20), entryWith(0));
     MenuGame m(settings, highscores);
     m.openStrip();
-    for (auto [n, open] : {std::pair{3, true}, std::pair{4, false}, std::pair{20, true}, std::pair{21, false}}) {
+    for (auto [n, open] :
+         {std::pair{3, true}, std::pair{4, false}, std::pair{20, true}, std::pair{21, false}}) {
         EXPECT_EQ(m.levelButton(n).selectable, open) << n;
     }
     // Pages 2 and 3 have their own open tiles.
@@ -117,19 +118,22 @@ TEST(LevelSelection, StarsFeathersAndTheEpisodeMeterFollowTheBestScores) {
     // A won level without points earns no badge.
     EXPECT_EQ(b3->starSprite, "");
     const auto expectedScore = static_cast<long long>(*one.goldScore + *two.silverScore);
-    EXPECT_EQ(itemNamed(m.strip(), "episodeHScore").lines, std::vector<std::string>{std::to_string(expectedScore)});
+    EXPECT_EQ(itemNamed(m.strip(), "episodeHScore").lines,
+              std::vector<std::string>{std::to_string(expectedScore)});
     EXPECT_EQ(itemNamed(m.strip(), "episodeHStars").lines, std::vector<std::string>{"5/135"});
     // The marked level shows the SkyWarden mark in place of its number.
     m.fonts.drawn.clear();
     m.fakes->sprites.draws.clear();
     m.frame();
     auto drewText = [&](const std::string& text) {
-        return std::any_of(m.fonts.drawn.begin(), m.fonts.drawn.end(), [&](const auto& d) { return d.text == text; });
+        return std::any_of(m.fonts.drawn.begin(), m.fonts.drawn.end(),
+                           [&](const auto& d) { return d.text == text; });
     };
     EXPECT_TRUE(drewText("1"));
     EXPECT_FALSE(drewText("2"));
     const auto& draws = m.fakes->sprites.draws;
-    EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), [](const auto& d) { return d.key == "LS_WARDEN_BUTTON"; }));
+    EXPECT_TRUE(
+        std::any_of(draws.begin(), draws.end(), [](const auto& d) { return d.key == "LS_WARDEN_BUTTON"; }));
 }
 
 TEST(LevelSelection, ASavedPageOutsideOneToFiveOpensPageOne) {
@@ -137,7 +141,8 @@ TEST(LevelSelection, ASavedPageOutsideOneToFiveOpensPageOne) {
         DataValue saved;
         int page;
     };
-    for (const Case& c : {Case{0, 1}, Case{-2, 1}, Case{2.5, 1}, Case{6, 1}, Case{"x", 1}, Case{3, 3}, Case{5, 5}}) {
+    for (const Case& c :
+         {Case{0, 1}, Case{-2, 1}, Case{2.5, 1}, Case{6, 1}, Case{"x", 1}, Case{3, 3}, Case{5, 5}}) {
         MenuGame m(savedPage(c.saved));
         m.openStrip();
         EXPECT_EQ(m.strip().currentPage, c.page);
@@ -163,8 +168,8 @@ TEST(LevelSelection, ASwipeTurnsThePageOnlyPastItsDistanceAndSpeed) {
     };
     // From page 2: left goes to 3, right to 1.
     const std::vector<Case> cases = {
-        {-40, 150, 3}, {-100, 30, 3}, {-80, 50, 2},  {-31, 101, 3}, {-30, 500, 2},
-        {-91, 21, 3},  {-90, 21, 2},  {40, 150, 1},  {100, 30, 1},  {80, 50, 2},
+        {-40, 150, 3}, {-100, 30, 3}, {-80, 50, 2}, {-31, 101, 3}, {-30, 500, 2},
+        {-91, 21, 3},  {-90, 21, 2},  {40, 150, 1}, {100, 30, 1},  {80, 50, 2},
     };
     for (const Case& c : cases) {
         MenuGame m(savedPage(2));
@@ -234,8 +239,9 @@ TEST(LevelSelection, TheClearColourBlendsThePagesItLiesBetween) {
         double offset;
         Color colour;
     };
-    for (const Case& c : {Case{-W / 2, Color{64, 34, 33.5}}, Case{0, Color{14, 31, 56}}, Case{200, Color{14, 31, 56}},
-                          Case{-4 * W, Color{14, 31, 56}}, Case{-1.25 * W, Color{89, 35.5, 22.25}}}) {
+    for (const Case& c :
+         {Case{-W / 2, Color{64, 34, 33.5}}, Case{0, Color{14, 31, 56}}, Case{200, Color{14, 31, 56}},
+          Case{-4 * W, Color{14, 31, 56}}, Case{-1.25 * W, Color{89, 35.5, 22.25}}}) {
         strip.currentOffset = c.offset;
         strip.currentPage = 1;
         m.game->menu.levelSelectionScrollStartTimer = 1;
@@ -254,8 +260,8 @@ TEST(LevelSelection, TheGoldenEggAndThePumpkinShowByTheirSlotsAndTheAllGoldFlag)
         bool glow;
         bool star;
     };
-    for (const Case& c : {Case{std::nullopt, false, false, false}, Case{0, true, true, false}, Case{1, true, false, false},
-                          Case{2, true, false, true}}) {
+    for (const Case& c : {Case{std::nullopt, false, false, false}, Case{0, true, true, false},
+                          Case{1, true, false, false}, Case{2, true, false, true}}) {
         DataValue settings = savedPage(4);
         if (c.slot) {
             DataValue slots = DataValue::table();

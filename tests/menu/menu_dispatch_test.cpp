@@ -11,7 +11,9 @@ namespace {
 using testing::MenuGame;
 
 // Items report themselves by pushing their parameter onto the settings' "chosen" list.
-void record(Game& game, const DataValue& param) { game.settings["chosen"].push(param); }
+void record(Game& game, const DataValue& param) {
+    game.settings["chosen"].push(param);
+}
 
 MenuItem probe(const char* name, double x, double y) {
     MenuItem it{name};
@@ -113,7 +115,7 @@ TEST_F(DispatchTest, APageThatIsNotReadyTakesNoInputButKeepsItsBehaviour) {
 
 TEST_F(DispatchTest, ATextItemIsHitInItsCentredBoxAndInItsLaidOutRectangle) {
     MenuItem text{"text"};
-    text.text = "PLAY";  // 24 x 10 with the measuring font
+    text.text = "PLAY"; // 24 x 10 with the measuring font
     text.x = 200;
     text.y = 100;
     text.callFunction = record;
@@ -144,7 +146,8 @@ TEST_F(DispatchTest, OnlyAnItemThatChangesTheModePlaysASoundItsOwnBeforeThePages
     pageSound.page = &page;
     page.items = {callOnly, ownSound, pageSound};
     auto& plays = m.fakes->audio.plays;
-    for (auto [x, sound] : {std::pair{100.0, ""}, std::pair{200.0, "menu_back"}, std::pair{300.0, "menu_confirm"}}) {
+    for (auto [x, sound] :
+         {std::pair{100.0, ""}, std::pair{200.0, "menu_back"}, std::pair{300.0, "menu_confirm"}}) {
         plays.clear();
         m.tap(x, 100);
         std::vector<std::string> ids;
@@ -153,7 +156,8 @@ TEST_F(DispatchTest, OnlyAnItemThatChangesTheModePlaysASoundItsOwnBeforeThePages
                 ids.push_back(p.id);
             }
         }
-        EXPECT_EQ(ids, std::string(sound).empty() ? std::vector<std::string>{} : std::vector<std::string>{sound})
+        EXPECT_EQ(ids,
+                  std::string(sound).empty() ? std::vector<std::string>{} : std::vector<std::string>{sound})
             << x;
     }
     EXPECT_EQ(chosen(), (std::vector<std::string>{"call", "own", "page"}));

@@ -23,7 +23,7 @@
 namespace nf::testing {
 
 // Six pixels a character, leading 10; wraps at spaces and at line breaks.
-class MeasuringFonts : public InertFontRenderer {
+class MenuTestFonts : public InertFontRenderer {
 public:
     struct Drawn {
         std::string text;
@@ -107,8 +107,9 @@ struct MenuGame {
             sprite(key, 34, 34);
         }
         sprite("MENU_PLAY", 124, 56);
-        for (const char* key : {"LS_LEVEL_BG_NORMAL_OPEN_1", "LS_LEVEL_BG_NORMAL_OPEN_2", "LS_LEVEL_BG_NORMAL_OPEN_3",
-                                "LS_LEVEL_BG_NORMAL_OPEN_7", "LS_LEVEL_BG_NORMAL_OPEN_8", "LS_LEVEL_BG_NORMAL_CLOSED"}) {
+        for (const char* key :
+             {"LS_LEVEL_BG_NORMAL_OPEN_1", "LS_LEVEL_BG_NORMAL_OPEN_2", "LS_LEVEL_BG_NORMAL_OPEN_3",
+              "LS_LEVEL_BG_NORMAL_OPEN_7", "LS_LEVEL_BG_NORMAL_OPEN_8", "LS_LEVEL_BG_NORMAL_CLOSED"}) {
             sprite(key, 56, 56);
         }
         sprite("LS_BACK_BUTTON", 44, 44, 0, 44);
@@ -208,7 +209,7 @@ struct MenuGame {
     }
 
     std::unique_ptr<TestServices> fakes;
-    MeasuringFonts fonts;
+    MenuTestFonts fonts;
     MemoryLevelStore levels;
     RecordingAnalytics analytics;
     std::unique_ptr<Game> game;

@@ -88,21 +88,25 @@ protected:
         script.close();
         std::string dumps;
         for (int frame : {kTitle, kStrip, kPanel, kPlaying, kWon, kBackOnStrip}) {
-            dumps += " --dump-at " + std::to_string(frame) + " " + (*folder / ("dump_" + std::to_string(frame) + ".tbl"));
+            dumps += " --dump-at " + std::to_string(frame) + " " +
+                     (*folder / ("dump_" + std::to_string(frame) + ".tbl"));
         }
-        const std::string command =
-            std::string(NF_NIGHTFLING_EXE) + " --headless --seed 3 --frames " + std::to_string(kBackOnStrip + 1) +
-            " --user-dir " + (*folder / "user") + " --input " + (*folder / "walk.txt") + " --screenshot-at " +
-            std::to_string(kTitle) + "," + std::to_string(kStrip) + "," + std::to_string(kPanel) + "," +
-            std::to_string(kWon) + "," + std::to_string(kBackOnStrip) +
-            " --screenshot-dir " + (*folder / "shots") + dumps + " > " + (*folder / "walk.log") + " 2>&1";
+        const std::string command = std::string(NF_NIGHTFLING_EXE) + " --headless --seed 3 --frames " +
+                                    std::to_string(kBackOnStrip + 1) + " --user-dir " + (*folder / "user") +
+                                    " --input " + (*folder / "walk.txt") + " --screenshot-at " +
+                                    std::to_string(kTitle) + "," + std::to_string(kStrip) + "," +
+                                    std::to_string(kPanel) + "," + std::to_string(kWon) + "," +
+                                    std::to_string(kBackOnStrip) + " --screenshot-dir " +
+                                    (*folder / "shots") + dumps + " > " + (*folder / "walk.log") + " 2>&1";
         status = std::system(command.c_str());
     }
     static void TearDownTestSuite() { folder.reset(); }
 
     void SetUp() override { ASSERT_EQ(status, 0) << "see " << folder->path(); }
 
-    static DataValue dumpAt(int frame) { return readTable(*folder / ("dump_" + std::to_string(frame) + ".tbl")); }
+    static DataValue dumpAt(int frame) {
+        return readTable(*folder / ("dump_" + std::to_string(frame) + ".tbl"));
+    }
     static std::string pageAt(int frame) { return dumpAt(frame)["frame"]["currentMenuPage"].stringOr("?"); }
     static std::string modeAt(int frame) { return dumpAt(frame)["frame"]["currentGameMode"].stringOr("?"); }
 

@@ -49,7 +49,8 @@ struct PausePanelTest : ::testing::Test {
     const SlideAnimation& slide() const { return *game.animations.find("ingamePausePageScroll"); }
     // Frames until the slide reaches the state, or play has taken over.
     void runUntil(const char* state) {
-        for (int f = 0; f < kSlideFrames && slide().state != state && game.frame.currentGameMode != updateGame; ++f) {
+        for (int f = 0;
+             f < kSlideFrames && slide().state != state && game.frame.currentGameMode != updateGame; ++f) {
             m.frame();
         }
     }
@@ -203,14 +204,16 @@ TEST_F(PausePanelTest, ThePanelNamesTheLevelAndMarksTheSoundOff) {
 
 TEST_F(PausePanelTest, TheTutorialReplayQueuesEveryPictureMetInItsFixedOrder) {
     DataValue& met = game.settings["tutorials"];
-    for (auto [kind, picture] : {std::pair{"BAIT_SARDINE", "TUTORIAL_8"}, std::pair{"BIRD_GREEN", "TUTORIAL_5"},
-                                 std::pair{"BIRD_RED", "TUTORIAL_1"}}) {
+    for (auto [kind, picture] :
+         {std::pair{"BAIT_SARDINE", "TUTORIAL_8"}, std::pair{"BIRD_GREEN", "TUTORIAL_5"},
+          std::pair{"BIRD_RED", "TUTORIAL_1"}}) {
         met[kind].set("sprite", picture);
     }
     met.set("BIRD_BLUE", true);
     openPanel();
     m.tapItem(pause, "buttonTutorials");
-    EXPECT_EQ(game.play.birdTutorialPopups, (std::vector<std::string>{"TUTORIAL_1", "TUTORIAL_5", "TUTORIAL_8"}));
+    EXPECT_EQ(game.play.birdTutorialPopups,
+              (std::vector<std::string>{"TUTORIAL_1", "TUTORIAL_5", "TUTORIAL_8"}));
     EXPECT_TRUE(game.play.showTutorialGoldenEgg);
     EXPECT_EQ(m.eventsNamed("Tutorials viewed").size(), 1u);
     m.frame();

@@ -109,8 +109,8 @@ TEST_F(RewardPopupTest, PhysicsComesBackOnlyToPlayThatNothingElseHolds) {
     const Case cases[] = {
         {"nothing", [](RewardPopupTest&) {}, true},
         {"the app left the foreground", [](RewardPopupTest& t) { gamePaused(t.game); }, false},
-        {"a tutorial picture is queued", [](RewardPopupTest& t) { t.game.play.birdTutorialPopups.push_back("x"); },
-         false},
+        {"a tutorial picture is queued",
+         [](RewardPopupTest& t) { t.game.play.birdTutorialPopups.push_back("x"); }, false},
         {"the menus were laid out again after an advert",
          [](RewardPopupTest& t) {
              fullScreenAdDismissed(t.game);

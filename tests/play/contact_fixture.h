@@ -118,7 +118,7 @@ public:
 };
 
 // Fixed-width text: every character 6 pixels, leading 12; records what is drawn where.
-class MeasuringFonts : public InertFontRenderer {
+class HudMeasuringFonts : public InertFontRenderer {
 public:
     struct Text {
         std::string font, text;
@@ -208,7 +208,7 @@ struct ContactLevel {
     std::unique_ptr<TestServices> fakes;
     PushingPhysics physics;
     SpawnRecorder particles;
-    MeasuringFonts fonts;
+    HudMeasuringFonts fonts;
     std::unique_ptr<Game> game;
 };
 

@@ -283,6 +283,34 @@ TEST_F(LevelEnd, ABirdKindWithoutAScorePictureEarnsItsBonusButShowsNothing) {
     EXPECT_TRUE(p.floatingScores.empty());
 }
 
+TEST_F(LevelEnd, TheBonusBirdPopupHoldsTheLastStepOfTheCountdownOnce) {
+    struct Case {
+        int world, level;
+        const char* flag;
+        bool awardedBefore;
+    };
+    const Case cases[] = {{6, 4, "boomerangBirdAchieved", false},
+                          {9, 5, "boomerangBirdAchieved2", false},
+                          {6, 4, "boomerangBirdAchieved", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.flag) + (c.awardedBefore ? " awarded before" : ""));
+        LevelEndSetup f;
+        f.game.menu.currentWorldNumber = c.world;
+        f.game.menu.currentLevelNumberInTheme = c.level;
+        if (c.awardedBefore) {
+            f.game.settings.set(c.flag, true);
+        }
+        f.popPig();
+        updateLevelEnd(f.game, kStep);
+        EXPECT_EQ(f.p.showBoomerangBirdPopup, !c.awardedBefore);
+        // The step that would end the countdown opens the popup instead; the next one ends it.
+        EXPECT_EQ(f.stepsToHandOver(), c.awardedBefore ? 4 : 5);
+        EXPECT_EQ(f.game.frame.newPopupPage == &f.game.menu.boomerangBirdAchievedPage, !c.awardedBefore);
+        EXPECT_EQ(f.t.audio().playsOf("star_collect"), c.awardedBefore ? 0 : 1);
+        EXPECT_EQ(f.game.settings[c.flag], DataValue(true));
+    }
+}
+
 TEST_F(LevelEnd, AWinIsRecordedOnceAndItsPanelRequestedOverTheFrozenLevel) {
     p.scoreTable["blocks"] = 36000;
     bird("RedBird_4", 4);

@@ -121,7 +121,8 @@ TEST(WardenFromFailedPanel, CallsTheBaitAsTheNextBirdAndMeetsItsPictureOnce) {
     EXPECT_FALSE(p.fillInNextBird) << "the queue calls it 0.1 s later";
     EXPECT_EQ(p.nextBirdTimer, 0.1);
     EXPECT_EQ(t.object("BaitSardine_1").startNumber, 4);
-    EXPECT_EQ(std::as_const(t.game->settings)["tutorials"]["BAIT_SARDINE"]["sprite"].stringOr(""), "TUTORIAL_8");
+    EXPECT_EQ(std::as_const(t.game->settings)["tutorials"]["BAIT_SARDINE"]["sprite"].stringOr(""),
+              "TUTORIAL_8");
     EXPECT_EQ(p.birdTutorialPopups, std::vector<std::string>{"TUTORIAL_8"});
 
     // A second strike in a later attempt queues the picture no more.

@@ -76,10 +76,18 @@ Point toScreen(const DataValue& dump, double x, double y) {
     return {(x * 20 - view["left"].numberOr(0)) * scale, (y * 20 - view["top"].numberOr(0)) * scale};
 }
 
-const DataValue& object(const DataValue& dump, const std::string& name) { return dump["world"][name]; }
-bool exists(const DataValue& dump, const std::string& name) { return dump["world"][name].isTable(); }
-double number(const DataValue& value, const char* key) { return value[key].numberOr(NAN); }
-double speedOf(const DataValue& body) { return std::hypot(number(body, "xVel"), number(body, "yVel")); }
+const DataValue& object(const DataValue& dump, const std::string& name) {
+    return dump["world"][name];
+}
+bool exists(const DataValue& dump, const std::string& name) {
+    return dump["world"][name].isTable();
+}
+double number(const DataValue& value, const char* key) {
+    return value[key].numberOr(NAN);
+}
+double speedOf(const DataValue& body) {
+    return std::hypot(number(body, "xVel"), number(body, "yVel"));
+}
 
 // Level 1-1 with every bird of one kind, in a data folder of its own.
 class HeadlessLevel {
@@ -90,13 +98,15 @@ public:
         std::filesystem::create_directories(root / "user");
         std::filesystem::create_directory_symlink(std::filesystem::path(NF_SOURCE_DATA_DIR) / "scripts",
                                                   root / "data/scripts");
-        std::string level = readText(std::filesystem::path(NF_SOURCE_DATA_DIR) / (std::string(kLevel) + ".tbl"));
+        std::string level =
+            readText(std::filesystem::path(NF_SOURCE_DATA_DIR) / (std::string(kLevel) + ".tbl"));
         level = std::regex_replace(level, std::regex(R"(definition = "RedBird")"),
                                    "definition = \"" + birdKind + "\"");
         for (auto [name, x] : {std::pair{"RedBird_2", "-8"}, {"RedBird_3", "-9.6"}, {"RedBird_5", "-11.2"}}) {
-            level = std::regex_replace(
-                level, std::regex("(name = \"" + std::string(name) + R"(",\s*definition = "[^"]*",\s*x = )[-0-9.]+)"),
-                "$1" + std::string(x));
+            level = std::regex_replace(level,
+                                       std::regex("(name = \"" + std::string(name) +
+                                                  R"(",\s*definition = "[^"]*",\s*x = )[-0-9.]+)"),
+                                       "$1" + std::string(x));
         }
         std::ofstream(root / "data" / (std::string(kLevel) + ".tbl")) << level;
         std::ofstream(root / "user/settings.tbl") << kSettings;
@@ -127,7 +137,8 @@ public:
 
     // The press on the seated bird, the pull and the release, from where a first run shows them.
     std::string shot(int press = kPress, const std::string& before = "") {
-        if (!run(before, kProbe, {kProbe - press + kPress})) {
+        const int probe = press - (kPress - kProbe);
+        if (!run(before, probe, {probe})) {
             return "";
         }
         const DataValue& seen = dumps_.begin()->second;
@@ -148,8 +159,8 @@ public:
     }
 
     static std::string click(int frame) {
-        return std::to_string(frame) + " down " + std::to_string(kClickX) + " " + std::to_string(kClickY) + "\n" +
-               std::to_string(frame + 2) + " up\n";
+        return std::to_string(frame) + " down " + std::to_string(kClickX) + " " + std::to_string(kClickY) +
+               "\n" + std::to_string(frame + 2) + " up\n";
     }
 
     const DataValue& at(int frame) { return dumps_.at(frame); }
@@ -204,7 +215,8 @@ TEST(HeadlessSpecialty, TheBlueBirdSplitsIntoThreeThatFanOut) {
     };
     EXPECT_NEAR(spread(split), 2, 0.5);
     EXPECT_NEAR(spread(t.at(click + 30)), 2 + 14 * 0.5, 1.5);
-    EXPECT_GT(number(object(t.at(click + 30), "RedBird_1a"), "y"), number(object(t.at(click + 30), "RedBird_1b"), "y"));
+    EXPECT_GT(number(object(t.at(click + 30), "RedBird_1a"), "y"),
+              number(object(t.at(click + 30), "RedBird_1b"), "y"));
 }
 
 TEST(HeadlessSpecialty, TheYellowBirdSpeedsUpAlongItsFlight) {
@@ -264,7 +276,8 @@ TEST(HeadlessSpecialty, TheGreenBirdDropsAnEggThatExplodesWhileTheBirdShootsUp) 
     EXPECT_EQ(egg["definition"].stringOr(""), "EggGranade");
     EXPECT_NEAR(number(egg, "y") - number(bird, "y"), 2 * 0.7, 0.3) << "one bird diameter below";
     EXPECT_GT(number(egg, "yVel"), 50);
-    EXPECT_LT(number(object(t.at(click + 1), kBird), "yVel"), number(object(t.at(click - 1), kBird), "yVel") - 50)
+    EXPECT_LT(number(object(t.at(click + 1), kBird), "yVel"),
+              number(object(t.at(click - 1), kBird), "yVel") - 50)
         << "kicked upward";
     int exploded = -1;
     for (int frame : frames) {
@@ -314,7 +327,8 @@ constexpr int kBaitPress = 590;
 std::string callWarden() {
     std::ostringstream script;
     script << kPause << " down " << kPauseX << " " << kPauseY << "\n" << kPause + 2 << " up\n";
-    script << kCallWarden << " down " << kWardenButtonX << " " << kWardenButtonY << "\n" << kCallWarden + 2 << " up\n";
+    script << kCallWarden << " down " << kWardenButtonX << " " << kWardenButtonY << "\n"
+           << kCallWarden + 2 << " up\n";
     return script.str();
 }
 
@@ -344,11 +358,12 @@ TEST(HeadlessSkyWarden, ClearsEveryPigScoresAPercentageAndSpendsTheEpisodesUseUn
     ASSERT_EQ(won["settings"]["wardensUsedIn"].listSize(), 1u);
     EXPECT_EQ(won["settings"]["wardensUsedIn"].at(1)["world"].numberOr(0), 12);
     EXPECT_EQ(won["settings"]["wardensUsedIn"].at(1)["level"].numberOr(0), 1);
-    int yells = 0;
+    // The strike body arrives with its own sound (the arrival clips are silent in our catalogue).
+    int arrivals = 0;
     for (std::size_t i = 1; i <= won["sounds"].listSize(); ++i) {
-        yells += won["sounds"].at(i)["id"].stringOr("") == "sky_warden_yell";
+        arrivals += won["sounds"].at(i)["id"].stringOr("") == "big_brother_special_1";
     }
-    EXPECT_EQ(yells, 1);
+    EXPECT_EQ(arrivals, 1);
 
     // The same player wins the level without the strike (key C): the use comes back.
     ASSERT_TRUE(t.run("300 key C\n301 keyup C\n", 700, {700}));

@@ -334,8 +334,7 @@ void level596(LevelBuilder& b) {
     b.ball("ExtraPumpkin1", 43.2, 0);
 
     hut(b, W(4), W(6), W(10), 2, 47, 0, "MediumPiglette");
-    stack(b, {S(5), W(5), L(5)}, 50.5, 0);
-    b.lay(L(9), 50.5, b.top("LightBlock5_1"));
+    stack(b, {S(5), W(5), W(5)}, 50.5, 0);
     lanternPost(b, "16", 53, 0, false);
     const Frame far = hut(b, S(4), S(6), "", 0, 57, 0, "MediumPiglette");
     hut(b, W(4), W(6), W(10), 2, 57, far.top, "SmallPiglette");

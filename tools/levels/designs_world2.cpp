@@ -224,8 +224,6 @@ void level506(LevelBuilder& b) {
     hut(b, W(4), W(6), W(10), 2, 28, 0, "MediumPiglette");
     b.lay("ExtraBlockTNT", 31.5, 0);
     const double deck = twinHalls(b, S(6), S(8), S(7), 38, 0, "GrandpaPiglette", "GrandpaPiglette");
-    b.lay(W(1), 34.8, b.top("StoneBlock8_1"));
-    b.lay(W(1), 41.2, b.top("StoneBlock8_2"));
     const std::vector<Frame> up = tower(b, {{W(6), W(6)}, {S(4), S(6)}}, 38, deck);
     b.ball("KingPiglette", 38, deck);
     b.ball("MediumPiglette", 38, up[0].top);
@@ -233,7 +231,7 @@ void level506(LevelBuilder& b) {
     b.ball("ExtraPumpkin3", 44.5, 0);
     const Frame annex = hut(b, S(4), S(6), "", 0, 49, 0, "MediumPiglette");
     hut(b, W(4), W(6), W(10), 2, 49, annex.top, "MediumPiglette");
-    stack(b, {S(2), W(2), S(1)}, 53.5, 0);
+    hut(b, S(4), S(6), "", 0, 54, 0, "GrandpaPiglette");
     b.cameras(kSmall);
 }
 
@@ -398,6 +396,7 @@ void level393(LevelBuilder& b) {
     b.ball("ExtraPumpkin3", 82.5, 0);
     b.ball("ExtraPumpkin1", 93.5, 0);
     b.ball("ExtraPumpkin1", 62.5, 0);
+    rubble(b, {W(3), S(2), W(5), L(2), W(9), L(5), W(12)}, 95, 0);
     b.storedBirdScale(0.643852);
     b.cameras(StoredScreen{1280, 964});
 }

@@ -31,20 +31,21 @@ void level381(LevelBuilder& b) {
     b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BoomerangBird", "YellowBird"});
     const Ledge a = ledge(b, "16", 32, -4);
     const Ledge c = ledge(b, "01", 42.5, -4);
-    bridge(b, S(7), a, c);
-    b.ball("SmallPiglette", 37.25, -4 - b.thickness(S(7)) - 0.015);
-    const double d1 = halls(b, S(4), S(6), S(7), 32, a.top, "HelmetPiglette", "MediumPiglette");
-    hut(b, W(4), W(6), W(10), 2, 32, d1, "SmallPiglette");
-    const std::vector<Frame> t = tower(b, {{S(4), S(6)}, {L(6), L(6)}, {L(3), L(4)}}, 42.5, c.top);
-    b.ball("GrandpaPiglette", 42.5, c.top);
-    b.ball("LargePiglette", 42.5, t[0].top);
-    b.ball("SmallPiglette", 42.5, t[1].top);
-    roof(b, L(10), 1, 42.5, t[2].top);
-    b.lay("ExtraBlockTNT", 39.6, c.top);
-    b.lay(S(2), 45.6, c.top);
-    hut(b, W(6), W(6), W(10), 2, 52, 0, "LargePiglette");
+    const std::string span = bridge(b, S(7), a, c);
+    b.ball("SmallPiglette", 37.25, b.top(span));
+    const Frame gate = hut(b, S(4), S(6), "", 0, 31, a.top, "HelmetPiglette");
+    hut(b, W(4), W(6), W(10), 2, 31, gate.top, "MediumPiglette");
+    const std::vector<Frame> t = tower(b, {{S(4), S(6)}, {L(6), L(6)}, {L(3), L(4)}}, 43.5, c.top);
+    b.ball("GrandpaPiglette", 43.5, c.top);
+    b.ball("LargePiglette", 43.5, t[0].top);
+    b.ball("SmallPiglette", 43.5, t[1].top);
+    roof(b, L(10), 1, 43.5, t[2].top);
+    b.lay("ExtraBlockTNT", 40.5, c.top);
+    const double d = halls(b, W(6), W(6), S(7), 54, 0, "LargePiglette", "MediumPiglette");
+    hut(b, L(4), L(6), L(10), 2, 54, d, "SmallPiglette");
+    b.ball("HelmetPiglette", 36.9, 0);
     b.ball("ExtraPumpkin1", 26, 0);
-    b.ball("ExtraPumpkin1", 55.5, 0);
+    b.ball("ExtraPumpkin1", 59.5, 0);
     b.cameras(kSmall);
 }
 
@@ -57,8 +58,8 @@ void level380(LevelBuilder& b) {
     const Ledge hillTop = hill(b, "16", 34);
     const double d = halls(b, S(4), S(6), S(7), 45, hillTop.top, "GrandpaPiglette", "HelmetPiglette");
     const std::vector<Frame> k = tower(b, {{W(6), W(6)}, {L(4), L(6)}}, 45, d);
-    const std::string large = b.ballNamed("LargePiglette_1", "LargePiglette", 44.4, d);
-    b.ballNamed("ExtraPumpkin5_1", "ExtraPumpkin5", 46.2, d);
+    const std::string large = b.ballNamed("LargePiglette_1", "LargePiglette", 44.42, d);
+    b.ballNamed("ExtraPumpkin5_1", "ExtraPumpkin5", 45.87, d);
     b.join("ExtraPumpkin5_1", large);
     b.ball("MediumPiglette", 45, k[0].top);
     roof(b, L(10), 2, 45, k[1].top);
@@ -66,8 +67,10 @@ void level380(LevelBuilder& b) {
     b.ball("ExtraPumpkin4", 48.8, b.top("StoneBlock6_2"));
     lanternPost(b, "16", 52, 0);
     hut(b, L(4), L(6), L(10), 2, 56, 0, "MediumPiglette");
-    b.ball("ExtraPumpkin1", 53.8, 0);
-    b.ball("ExtraPumpkin2", 59.3, 0);
+    b.ball("ExtraPumpkin1", 53.4, 0);
+    const Frame shed = hut(b, W(6), W(6), "", 0, 62, 0, "LargePiglette");
+    hut(b, W(3), W(4), W(10), 1, 62, shed.top, "SmallPiglette");
+    b.ball("ExtraPumpkin2", 58.8, 0);
     // The crag: a tall rock with the egg on top, behind a little wall of stone.
     for (const std::string& part : {b.put(piece("01", 2), 68, -3), b.put(piece("01", 2), 68, -9),
                                     b.put(piece("16", 1), 70, -13),
@@ -117,14 +120,14 @@ void level392(LevelBuilder& b) {
     beside(b, "ExtraLantern1", crate1, 0.85);
     beside(b, "ExtraLantern1", crate2, -0.85);
     b.ball("ExtraPumpkin1", 46, 0);
-    b.ball("ExtraPumpkin2", 52, 0);
-    b.ball("ExtraPumpkin4", 53.4, 0);
+    b.ball("ExtraPumpkin2", 51.3, 0);
+    b.ball("ExtraPumpkin4", 52.5, 0);
     // The ghost keeps watch from its own hook.
     b.put(piece("16", 2), 57, -3);
     b.put(piece("16", 4), 57, -6.5);
     b.lay("ExtraGhostCostume", 60.5, 0);
-    stack(b, {S(5)}, 54.5, 0);
-    b.ball("SmallPiglette", 54.5, b.top("StoneBlock5_1"));
+    stack(b, {S(5)}, 54.3, 0);
+    b.ball("SmallPiglette", 54.3, b.top("StoneBlock5_1"));
     b.cameras(kWide);
 }
 
@@ -135,17 +138,18 @@ void level404(LevelBuilder& b) {
     const Ledge step = ledge(b, "15", 30, -2);
     b.put(piece("15", 6), 34.5, -2);
     b.put(piece("16", 3), 22, -1);
-    hut(b, W(4), W(6), "", 0, 30, step.top, "SmallPiglette");
+    hut(b, W(4), W(6), "", 0, 30, step.top, "HelmetPiglette");
     b.lay("ExtraBlockFlag01", 30, b.top("WoodBlock6_1"));
     // The shrine: a stone lintel tied to two wooden posts.
     const Ledge base = ledge(b, "01", 41, -2);
-    const Frame shrine = frame(b, W(6), S(6), 41, base.top);
-    b.join(shrine.leftPost, shrine.beam);
-    b.join(shrine.rightPost, shrine.beam);
-    b.lay("ExtraHolyGrail", 41, base.top);
-    b.ball("MediumPiglette", 39.8, base.top);
-    b.ball("HelmetPiglette", 42.2, base.top);
-    roof(b, L(10), 2, 41, shrine.top);
+    const Frame shrine = frame(b, W(6), W(6), 41, base.top);
+    const std::string pillar = b.stand(S(6), 41, base.top);
+    b.join(shrine.leftPost, pillar);
+    b.join(shrine.rightPost, pillar);
+    b.lay("ExtraHolyGrail", 40.1, base.top);
+    b.ball("SmallPiglette", 41.85, base.top);
+    b.ball("MediumPiglette", 41.6, shrine.top);
+    b.lay(L(10), 39.9, shrine.top);
     b.ball("ExtraTire01", 46.5, 0);
     b.ballNamed("ExtraPumpkin3_68", "ExtraPumpkin3", 22, -2);
     b.counter("ExtraPumpkin3", 71);
@@ -169,7 +173,8 @@ void level406(LevelBuilder& b) {
     b.ball("SmallPiglette", 40.5, t[0].top);
     roof(b, L(10), 2, 40.5, t[1].top);
     b.ball("SmallPiglette", 35.25, -4 - b.thickness(L(7)) - 0.015);
-    hut(b, L(6), L(6), "", 0, 35.25, 0, "MediumPiglette");
+    b.ball("MediumPiglette", 35.25, 0);
+    hut(b, L(6), L(6), L(10), 2, 70, 0, "MediumPiglette");
     const Ledge back = ledge(b, "01", 51, -2);
     const double d = halls(b, S(4), S(6), L(7), 51, back.top, "SmallPiglette", "MediumPiglette");
     hut(b, W(4), W(6), W(10), 2, 51, d, "SmallPiglette");
@@ -192,28 +197,28 @@ void level387(LevelBuilder& b) {
         stack(b, {S(2), S(2)}, x - 5.2, 0);
         stack(b, {S(2), S(1)}, x + 5.2, 0);
     }
-    b.put(piece("16", 1), 39.5, -1);
-    b.ball("ExtraPumpkin2", 39.5, -2);
     b.put(piece("16", 1), 58, -1);
     hut(b, W(4), W(6), W(10), 2, 58, -2, "MediumPiglette");
+    b.ball("ExtraPumpkin2", 63, 0);
     b.cameras(kSmall);
 }
 
 // 3-7: the playground. Ropes hung between foreign posts, tyres to roll, and two wooden towers.
 void level409(LevelBuilder& b) {
     b.birds({"YellowBird", "BasicBird2", "YellowBird", "BasicBird2", "YellowBird"});
-    b.put(piece("15", 2), 30, -3);
-    b.put(piece("15", 2), 38, -3);
-    b.put("ExtraRopeThick01", 32, -5.8);
-    b.put("ExtraRopeThick01", 34, -5.6);
-    b.put("ExtraRopeThick01", 36, -5.8);
-    const std::vector<Frame> t1 = tower(b, {{W(6), W(6)}, {L(6), L(6)}, {W(3), W(4)}}, 34, 0);
-    b.ball("MediumPiglette", 34, 0);
-    b.ball("SmallPiglette", 34, t1[0].top);
-    b.ball("SmallPiglette", 34, t1[1].top);
-    roof(b, W(10), 1, 34, t1[2].top);
-    b.ball("ExtraTire03", 41, 0);
-    b.ball("ExtraTire03", 42.3, 0);
+    b.put(piece("15", 2), 24, -3);
+    b.put(piece("15", 2), 32, -3);
+    b.put("ExtraRopeThick01", 26, -5.8);
+    b.put("ExtraRopeThick01", 28, -5.6);
+    b.put("ExtraRopeThick01", 30, -5.8);
+    hut(b, W(4), W(4), W(10), 1, 28, 0, "SmallPiglette");
+    const std::vector<Frame> t1 = tower(b, {{W(6), W(6)}, {L(6), L(6)}, {W(3), W(4)}}, 37, 0);
+    b.ball("MediumPiglette", 37, 0);
+    b.ball("SmallPiglette", 37, t1[0].top);
+    b.ball("SmallPiglette", 37, t1[1].top);
+    roof(b, W(10), 1, 37, t1[2].top);
+    b.ball("ExtraTire03", 41.2, 0);
+    b.ball("ExtraTire03", 42.5, 0);
     const Ledge l = ledge(b, "16", 50, -4);
     const double d = halls(b, S(4), S(6), S(7), 50, l.top, "MediumPiglette", "MediumPiglette");
     const std::vector<Frame> t2 = tower(b, {{W(6), W(6)}, {L(4), L(6)}}, 50, d);
@@ -233,11 +238,11 @@ void level409(LevelBuilder& b) {
 void level391(LevelBuilder& b) {
     b.birds({"SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird"});
     lanternPost(b, "16", 26, 0, false);
-    const double d = halls(b, L(6), L(6), L(6), 34, 0, "MediumPiglette", "SmallPiglette");
-    const double d2 = halls(b, L(4), L(6), "", 34, d, "SmallPiglette", "SmallPiglette");
-    const double d3 = b.top(b.lay(W(6), 34, d2));
-    hut(b, L(4), L(4), L(10), 1, 34, d3, "MediumPiglette");
-    b.lay("ExtraBlockTNT", 34, d);
+    const double beams = halls(b, L(6), L(6), "", 34, 0, "MediumPiglette", "");
+    b.lay("ExtraBlockTNT", 35.3, 0);
+    b.ball("SmallPiglette", 36.9, 0);
+    const double d2 = halls(b, L(4), L(6), W(6), 34, beams, "SmallPiglette", "SmallPiglette");
+    hut(b, L(4), L(4), L(10), 1, 34, d2, "MediumPiglette");
     const Ledge l = ledge(b, "16", 46, -4);
     const std::vector<Frame> t = tower(b, {{S(4), S(6)}, {L(6), L(6)}, {L(3), L(4)}}, 46, l.top);
     b.ball("MediumPiglette", 46, l.top);
@@ -276,8 +281,8 @@ void level386(LevelBuilder& b) {
     const Ledge g = ledge(b, "16", 66, -4);
     hangUnder(b, "ExtraLantern1", g.platform);
     hut(b, W(4), W(6), W(10), 2, 66, g.top, "MediumPiglette");
-    b.ball("ExtraPumpkin2", 39, 0);
-    b.ball("ExtraPumpkin2", 51, 0);
+    b.ball("ExtraPumpkin2", 34.9, 0);
+    b.ball("ExtraPumpkin2", 46.8, 0);
     b.cameras(kSmall);
 }
 
@@ -294,6 +299,7 @@ void level400(LevelBuilder& b) {
     lanternOn(b, b.lay(W(1), 49, -2));
     b.ball("ExtraPumpkin1", 43.2, -2);
     hut(b, W(6), W(6), W(10), 2, 55, 0, "LargePiglette");
+    rubble(b, {W(5), S(2)}, 58.5, 0);
     b.cameras(kWide);
 }
 
@@ -332,8 +338,8 @@ void level382(LevelBuilder& b) {
     b.ball("GrandpaPiglette", 40.5, c.top);
     b.ball("MediumPiglette", 40.5, t[0].top);
     roof(b, W(10), 2, 40.5, t[1].top);
-    b.lay("ExtraBlockTNT", 37.6, c.top);
-    hut(b, L(4), L(6), L(10), 2, 35.25, 0, "LargePiglette");
+    b.lay("ExtraBlockTNT", 43.6, c.top);
+    b.ball("LargePiglette", 35.25, 0);
     const Ledge e = ledge(b, "16", 51, -2);
     const double d = halls(b, S(4), S(6), S(7), 51, e.top, "HelmetPiglette", "MediumPiglette");
     hut(b, L(4), L(6), L(10), 2, 51, d, "SmallPiglette");
@@ -383,6 +389,8 @@ void level385(LevelBuilder& b) {
     hut(b, L(4), L(6), L(10), 2, 51, d2, "MediumPiglette");
     b.ball("ExtraPumpkin2", 46.4, 0);
     b.ball("ExtraPumpkin2", 56.2, 0);
+    const Frame shed = hut(b, W(6), W(6), "", 0, 61, 0, "MediumPiglette");
+    hut(b, W(4), W(6), W(10), 2, 61, shed.top, "SmallPiglette");
     b.cameras(kSmall);
 }
 
@@ -417,6 +425,12 @@ void level396(LevelBuilder& b) {
     b.ball("ExtraPumpkin3", 46.4, 0);
     b.ball("ExtraPumpkin1", 58, 0);
     b.ball("ExtraPumpkin1", 70, 0);
+    // The rubble of the outer wall and the rock beyond it.
+    rubble(b, {W(1), W(2), S(1), L(2), W(3), S(2), L(5), W(5), S(3), W(9), L(3)}, 94, 0);
+    b.lay(W(8), 72.5, 0);
+    b.put(piece("16", 5), 78, -1.5);
+    b.put(piece("16", 6), 82, -2);
+    b.put(piece("01", 4), 88, -0.5);
     b.cameras(kWide);
 }
 

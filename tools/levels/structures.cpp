@@ -87,6 +87,16 @@ double pyramid(LevelBuilder& b, std::string_view cube, int rows, double x, doubl
     return on;
 }
 
+double rubble(LevelBuilder& b, const std::vector<std::string>& blocks, double x, double on) {
+    for (const std::string& block : blocks) {
+        const Shape& s = b.shape(block);
+        x += s.width / 2;
+        s.kind == Shape::Kind::Circle ? b.ball(block, x, on) : b.lay(block, x, on);
+        x += s.width / 2 + 0.12;
+    }
+    return x;
+}
+
 double roof(LevelBuilder& b, std::string_view triangle, int count, double x, double on) {
     const double w = b.length(triangle);
     std::string last;

@@ -52,6 +52,9 @@ double stack(LevelBuilder& b, const std::vector<std::string>& blocks, double x, 
 double fence(LevelBuilder& b, std::string_view post, int count, double spacing, double x, double on);
 // Rows of cubes from `rows` down to one; returns the top.
 double pyramid(LevelBuilder& b, std::string_view cube, int rows, double x, double on);
+// Blocks laid side by side on `on` from x rightwards (a barricade of leftovers); returns the
+// right end.
+double rubble(LevelBuilder& b, const std::vector<std::string>& blocks, double x, double on);
 // A roof of triangles: `count` side by side centred on x; returns the top.
 double roof(LevelBuilder& b, std::string_view triangle, int count, double x, double on);
 

@@ -8,8 +8,7 @@ namespace nf {
 
 LocalAdvertService::LocalAdvertService(Log log) : LocalAdvertService(std::move(log), Options{}) {}
 
-LocalAdvertService::LocalAdvertService(Log log, Options options)
-    : log_(std::move(log)), options_(options) {
+LocalAdvertService::LocalAdvertService(Log log, Options options) : log_(std::move(log)), options_(options) {
     options_.videoReadyAfterPolls = std::max(1, options_.videoReadyAfterPolls);
     options_.videoDismissedAfterPolls = std::max(1, options_.videoDismissedAfterPolls);
 }

@@ -1,0 +1,190 @@
+// The screens tried as a new player would, on the real program run headless by input scripts:
+// the credits panel slides in and scrolls; sound switched off fades out and stays off after a
+// restart; the intro plays in full before the first level the first time and a click skips it
+// afterwards. Each run leaves dumps and screenshots in its own folder.
+#include "frame/data_file.h"
+#include "platform/temp_folder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nf {
+namespace {
+
+// Title screen after the splashes: the options button, its credits and sound buttons, play.
+constexpr const char* kOpenOptions = "260 down 24 296\n262 up\n";
+constexpr int kCreditsX = 24, kCreditsY = 215;
+constexpr int kSoundX = 24, kSoundY = 250;
+constexpr int kPlayX = 240, kPlayY = 176;
+// The strip's first level button.
+constexpr int kFirstLevelX = 62, kFirstLevelY = 48;
+
+std::string click(int frame, int x, int y) {
+    return std::to_string(frame) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           std::to_string(frame + 2) + " up\n";
+}
+
+struct Picture {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
+
+    explicit Picture(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) {
+            ADD_FAILURE() << path << ": " << IMG_GetError();
+            return;
+        }
+        surface.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+        SDL_FreeSurface(loaded);
+    }
+    bool ok() const { return surface != nullptr; }
+    std::vector<int> at(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// Share of the pixels of a rectangle that differ between two pictures.
+double changed(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    int differing = 0, all = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            ++all;
+            differing += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        }
+    }
+    return all ? static_cast<double>(differing) / all : 0;
+}
+
+// Share of the pixels of a rectangle that have the given colour.
+double coloured(const Picture& p, const std::vector<int>& colour, int x0, int y0, int x1, int y1) {
+    int matching = 0, all = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            ++all;
+            matching += p.at(x, y) == colour ? 1 : 0;
+        }
+    }
+    return all ? static_cast<double>(matching) / all : 0;
+}
+
+struct ScreensEndToEnd : ::testing::Test {
+    test::TempFolder folder;
+    std::string userDir = folder / "user";
+
+    // Runs the program on a script; screenshots and dumps land in `runName`'s folder.
+    void run(const std::string& runName, const std::string& script, int frames, const std::vector<int>& shots,
+             const std::vector<int>& dumps) {
+        const std::string dir = folder / runName;
+        test::writeText(dir + "/script.txt", script);
+        std::string command = std::string("'") + NF_NIGHTFLING_EXE + "' --headless --seed 7 --user-dir '" +
+                              userDir + "' --input '" + dir + "/script.txt' --frames " +
+                              std::to_string(frames) + " --screenshot-dir '" + dir + "'";
+        if (!shots.empty()) {
+            std::string list;
+            for (int s : shots) {
+                list += (list.empty() ? "" : ",") + std::to_string(s);
+            }
+            command += " --screenshot-at " + list;
+        }
+        for (int d : dumps) {
+            command +=
+                " --dump-at " + std::to_string(d) + " '" + dir + "/dump_" + std::to_string(d) + ".tbl'";
+        }
+        command += " > '" + dir + "/log.txt' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << test::readText(dir + "/log.txt");
+    }
+    DataValue dump(const std::string& runName, int frame) {
+        const std::string path = folder / (runName + "/dump_" + std::to_string(frame) + ".tbl");
+        Result<DataValue> read = readDataFile(test::readText(path), path);
+        EXPECT_TRUE(read.ok()) << read.error;
+        return read.ok() ? *read.value : DataValue();
+    }
+    Picture shot(const std::string& runName, int frame) {
+        return Picture(folder / (runName + "/frame_" + std::to_string(frame) + ".png"));
+    }
+    static std::string page(const DataValue& d) { return d["frame"]["currentMenuPage"].stringOr(""); }
+    static std::string mode(const DataValue& d) { return d["frame"]["currentGameMode"].stringOr(""); }
+    DataValue savedSettings() {
+        const std::string path = userDir + "/settings.tbl";
+        Result<DataValue> read = readDataFile(test::readText(path), path);
+        EXPECT_TRUE(read.ok()) << read.error;
+        return read.ok() ? (*read.value)["settings"] : DataValue();
+    }
+};
+
+TEST_F(ScreensEndToEnd, TheCreditsSlideInOverTheTitleAndScrollAfterAWait) {
+    run("credits", std::string(kOpenOptions) + click(300, kCreditsX, kCreditsY), 720, {304, 330, 380, 700},
+        {330, 700});
+    EXPECT_EQ(page(dump("credits", 330)), "about");
+    EXPECT_EQ(page(dump("credits", 700)), "about");
+
+    const Picture sliding = shot("credits", 304), in = shot("credits", 330), waiting = shot("credits", 380),
+                  scrolled = shot("credits", 700);
+    ASSERT_TRUE(sliding.ok() && in.ok() && waiting.ok() && scrolled.ok());
+    // The panel's fill, taken at its top-left corner, covers a band that the sliding panel had
+    // not reached yet.
+    const std::vector<int> fill = in.at(3, 3);
+    EXPECT_GT(coloured(in, fill, 260, 0, 300, 40), 0.9);
+    EXPECT_LT(coloured(sliding, fill, 260, 0, 300, 40), 0.5);
+    // Still for the first 1.5 seconds, then the column has moved.
+    EXPECT_LT(changed(in, waiting, 0, 0, 300, 320), 0.01);
+    EXPECT_GT(changed(waiting, scrolled, 0, 0, 300, 320), 0.05);
+}
+
+TEST_F(ScreensEndToEnd, SoundSwitchedOffFadesOutAndStaysOffAfterARestart) {
+    // Sound off at frame 300; the play button's click sound ten frames into the fade, the strip's
+    // back button's once the fade is over.
+    run("first",
+        std::string(kOpenOptions) + click(300, kSoundX, kSoundY) + click(310, kPlayX, kPlayY) +
+            click(400, 30, 295),
+        480, {470}, {470});
+    const DataValue first = dump("first", 470);
+    EXPECT_EQ(first["settings"]["audioEnabled"], DataValue(false));
+    const DataValue& sounds = first["sounds"];
+    bool confirmHeard = false;
+    for (std::size_t i = 1; i <= sounds.listSize(); ++i) {
+        const DataValue& s = sounds.at(i);
+        const double frame = s["frame"].numberOr(0);
+        if (s["id"].stringOr("") == "menu_confirm" && frame > 300) {
+            confirmHeard = true;
+            EXPECT_GT(s["volume"].numberOr(0), 0.2) << "ten frames into the half-second fade";
+            EXPECT_LT(s["volume"].numberOr(1), 0.7);
+        }
+        EXPECT_LT(frame, 331) << s["id"].stringOr("") << " sounded after the fade";
+    }
+    EXPECT_TRUE(confirmHeard);
+    EXPECT_EQ(savedSettings()["audioEnabled"], DataValue(false));
+
+    run("second", click(260, kPlayX, kPlayY) + click(300, 30, 295), 400, {}, {390});
+    const DataValue second = dump("second", 390);
+    EXPECT_EQ(second["settings"]["audioEnabled"], DataValue(false));
+    EXPECT_EQ(second["sounds"].listSize(), 0u) << "not the menu song, not a click";
+    EXPECT_EQ(page(second), "mainMenu") << "the clicks went through";
+}
+
+TEST_F(ScreensEndToEnd, TheIntroPlaysInFullTheFirstTimeAndAClickSkipsItAfterwards) {
+    const std::string toFirstLevel = click(260, kPlayX, kPlayY) + click(300, kFirstLevelX, kFirstLevelY);
+    run("first", toFirstLevel + click(420, 240, 160), 1400, {330, 1350}, {600, 1350});
+    EXPECT_EQ(page(dump("first", 600)), "theme12Start") << "a click does not skip the unseen intro";
+    const DataValue played = dump("first", 1350);
+    EXPECT_EQ(mode(played), "updateGame");
+    EXPECT_EQ(played["settings"]["lpHStarted"], DataValue(true));
+    EXPECT_EQ(savedSettings()["lpHStarted"], DataValue(true));
+
+    run("second", toFirstLevel + click(340, 240, 160), 420, {330, 400}, {330, 400});
+    EXPECT_EQ(page(dump("second", 330)), "theme12Start");
+    EXPECT_EQ(mode(dump("second", 400)), "updateGame");
+    const Picture intro = shot("second", 330), level = shot("second", 400);
+    ASSERT_TRUE(intro.ok() && level.ok());
+    EXPECT_GT(changed(intro, level, 0, 0, 480, 320), 0.3);
+}
+
+} // namespace
+} // namespace nf
