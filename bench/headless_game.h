@@ -1,5 +1,6 @@
-// The game wired as `nightfling --headless` wires it (software picture, recording mixer, Box2D),
-// for the benches: no window, no sound device, saves in a throwaway folder, log lines kept.
+// The game wired as `nightfling --headless` wires it (software picture, recording mixer, Box2D,
+// the sprite scene and particles), for the benches: no window, no sound device, saves in a
+// throwaway folder, log lines kept.
 #pragma once
 
 #include "frame/game.h"
@@ -13,6 +14,8 @@
 #include "platform/common/file_text_store.h"
 #include "platform/common/host_device.h"
 #include "platform/common/host_options.h"
+#include "platform/common/sprite_particle_system.h"
+#include "platform/common/sprite_scene_renderer.h"
 #include "platform/headless/inert_services.h"
 #include "platform/headless/null_services.h"
 #include "platform/headless/recording_mixer.h"
@@ -93,6 +96,10 @@ struct HeadlessGame {
         physics = std::make_unique<Box2dWorld>(log);
         texts = std::make_unique<FileTextStore>(log);
         fonts = std::make_unique<SdlFontRenderer>(display->renderer(), *sprites, log);
+        FileDataLoader loader(options.dataDir, log);
+        GameData data = loader.load();
+        particles = std::make_unique<SpriteParticleSystem>(*sprites, data.particleTable);
+        scene = std::make_unique<SpriteSceneRenderer>(*sprites, device, particles.get());
 
         Services services;
         services.sprites = sprites.get();
@@ -100,8 +107,8 @@ struct HeadlessGame {
         services.fonts = fonts.get();
         services.audio = recorder.get();
         services.physics = physics.get();
-        services.scene = &scene;
-        services.particles = &particles;
+        services.scene = scene.get();
+        services.particles = particles.get();
         services.levels = levels.get();
         services.saves = saves.get();
         services.gameService = gameService.get();
@@ -109,14 +116,17 @@ struct HeadlessGame {
         services.analytics = &analytics;
         services.host = &device;
         services.input = &input;
-        FileDataLoader loader(options.dataDir, log);
-        app = std::make_unique<GameApp>(services, loader.load(), saves->load("settings.tbl"),
+        app = std::make_unique<GameApp>(services, std::move(data), saves->load("settings.tbl"),
                                         saves->load("highscores.tbl"));
+        scene->setWorldState(&app->game().play.objects);
+        scene->setCatalogue(&app->game().data.blockTable);
     }
 
     ~HeadlessGame() {
         // The game and its services go before SDL does.
         app.reset();
+        scene.reset();
+        particles.reset();
         fonts.reset();
         sprites.reset();
         display.reset();
@@ -125,21 +135,39 @@ struct HeadlessGame {
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    // One host frame without the window's events: physics, a cleared picture, the game, present.
-    // Returns the seconds the game's update took.
-    double frame() {
+    struct FrameTimes {
+        double physics = 0;
+        double update = 0;
+        // Input to present: the physics step, the cleared picture, the game's update and drawing.
+        double whole = 0;
+    };
+
+    // One host frame in the host loop's order: `events` (as the window or a script would deliver
+    // them), physics, a cleared picture, the game, present.
+    FrameTimes timedFrame(const std::vector<InputEvent>& events = {}) {
+        FrameTimes times;
+        const Clock::time_point frameStart = Clock::now();
         input.beginFrame();
+        for (const InputEvent& event : events) {
+            input.apply(event);
+        }
         if (physics->isRunning()) {
+            const Clock::time_point stepStart = Clock::now();
             physics->step(kHostFrameTime);
+            times.physics = secondsSince(stepStart);
         }
         sprites->beginFrame();
         recorder->advance(kHostFrameTime);
         const Clock::time_point start = Clock::now();
         app->update(kHostFrameTime, kHostFrameTime);
-        const double seconds = secondsSince(start);
+        times.update = secondsSince(start);
         display->present();
-        return seconds;
+        times.whole = secondsSince(frameStart);
+        return times;
     }
+
+    // One frame without events; returns the seconds the game's update took.
+    double frame() { return timedFrame().update; }
 
     bool inMenu() { return app->game().frame.currentGameMode == updateMenu; }
 
@@ -159,8 +187,8 @@ struct HeadlessGame {
     std::unique_ptr<Box2dWorld> physics;
     std::unique_ptr<FileTextStore> texts;
     std::unique_ptr<SdlFontRenderer> fonts;
-    InertSceneRenderer scene;
-    InertParticleSystem particles;
+    std::unique_ptr<SpriteParticleSystem> particles;
+    std::unique_ptr<SpriteSceneRenderer> scene;
     std::unique_ptr<GameApp> app;
 };
 

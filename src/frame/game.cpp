@@ -3,6 +3,9 @@
 
 #include "editor/play_test.h"
 #include "frame/startup.h"
+#include "menu/level_launch.h"
+#include "menu/level_selection.h"
+#include "menu/pause_panel.h"
 #include "menu/menu_mode.h"
 #include "play/level_frame.h"
 
@@ -53,6 +56,15 @@ const char* gameModeName(GameMode mode) {
         {updateMenu, "updateMenu"},
         {updateGame, "updateGame"},
         {updateEditor, "updateEditor"},
+        {updateLoading, "updateLoading"},
+        {updateLoadingEx, "updateLoadingEx"},
+        {gotoLevelSelectionPackH, "gotoLevelSelectionPackH"},
+        {showPauseMenu, "showPauseMenu"},
+        {hidePauseMenu, "hidePauseMenu"},
+        {showTutorials, "showTutorials"},
+        {loadNextLevel, "loadNextLevel"},
+        {loadPreviousLevel, "loadPreviousLevel"},
+        {gotoFirstLevelLPH, "gotoFirstLevelLPH"},
     };
     for (const Named& n : names) {
         if (n.mode == mode) {

@@ -3,6 +3,8 @@
 // keep what they hold, and fields this version does not know are carried along untouched.
 #include "progress/initialize_menu.h"
 
+#include "menu/menu_mode.h"
+
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/pause.h"
@@ -184,7 +186,7 @@ void initializeMenu(Game& game) {
     fillAndMigrateSettings(game);
     saveTblFileWrapper(game, "settings.tbl", "settings", true);
 
-    // Menu pages: created here once the screens exist.
+    createMenuPages(game);
     game.menu.selectedMenuItem = -1;
     setActiveMenuPage(game, &game.menu.mainMenu);
     if (!game.config.releaseBuild) {

@@ -114,7 +114,6 @@ void levelGE1(LevelBuilder& b) {
     const double d = halls(b, W(4), S(6), L(6), 33.5, -3, "LargePiglette", "SmallPiglette");
     hut(b, L(4), L(6), L(10), 2, 33.5, d, "MediumPiglette");
     stack(b, {S(5), L(5)}, 28.6, -3);
-    b.stand("ExtraPoleRed", 19.5, 0);
     // The gate of the old fort: a lintel on two pillars, a tower of the other land's rock on it
     // and a pig swinging on a line under its top.
     b.put(piece("03", 2), 41, -3);
@@ -137,18 +136,12 @@ void levelGE1(LevelBuilder& b) {
     b.stand("ExtraPoleYellow", 58.5, shed.top);
     b.ball("ExtraStrongBall", 55, -1);
     b.ball("ExtraTire03", 62, -1);
-    // A wall of every kind of block left over from the old fort.
-    double x = 71;
-    for (const std::string& block : {W(1), W(2), W(5), L(2), S(1), S(2), S(5)}) {
-        x += b.length(block) / 2;
-        b.lay(block, x, 0);
-        x += b.length(block) / 2 + 0.15;
+    // What is left of the old fort's outer wall lies on the way.
+    const std::vector<std::string> wall = ruins(b, {W(1), W(2), L(9), W(5), L(2), S(1), S(9), S(2), S(5), W(9)}, 2.5);
+    for (auto [base, plank] : {std::pair{wall[3], W(3)}, std::pair{wall[7], L(3)}, std::pair{wall[8], S(3)}}) {
+        b.offCamera(b.lay(plank, b.object(base).x, b.top(base)));
     }
-    hut(b, W(3), W(3), W(9), 1, 84.5, 0, "");
-    b.lay(L(9), 87, 0);
-    b.lay(S(9), 89.5, 0);
-    b.stand(S(3), 91.5, 0);
-    b.stand(L(3), 92.5, 0);
+    b.offCamera(b.stand("ExtraPoleRed", b.object(wall[1]).x, b.top(wall[1])));
     b.legacyCameraFields(0.456167, 0.356167);
     b.cameras(kWide);
 }

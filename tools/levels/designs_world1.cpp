@@ -14,7 +14,7 @@ const StoredScreen kWide{1680, 1024};
 
 // 1-2: the big brother's first wall. Two stages flank a keep of stone and wood on a ledge.
 void level518(LevelBuilder& b) {
-    b.birds({"RedBird", "RedBird", "RedBigBird", "RedBird", "RedBigBird"});
+    b.birds({"RedBird", "RedBird", "RedBigBird", "RedBird", "RedBigBird", "RedBird"});
     b.put("Estrade02", 25, -0.6);
     hut(b, W(4), W(6), W(10), 2, 25, -1.2, "SmallPiglette");
 
@@ -56,6 +56,7 @@ void level516(LevelBuilder& b) {
     b.ball(L(12), 49, b.top("LightBlock2_1"));
     b.ball("ExtraPumpkin1", 22.5, 0);
     b.ball("ExtraPumpkin1", 26, 0);
+    annex(b, L(4), L(6), "SmallPiglette", "", "", "", L(10));
     b.cameras(kSmall);
 }
 
@@ -118,6 +119,7 @@ void level597(LevelBuilder& b) {
     b.ball("ExtraPumpkin1", 48.2, 0);
     lanternPost(b, "16", 50, 0, false);
     hut(b, S(3), W(4), W(10), 1, 53.5, 0, "SmallPiglette");
+    annex(b, W(4), W(6), "SmallPiglette", "", "", "", W(10));
     b.cameras(kSmall);
 }
 
@@ -138,6 +140,7 @@ void level589(LevelBuilder& b) {
     lanternPost(b, "16", 49, 0, false);
     const Frame far = hut(b, W(4), W(6), "", 0, 53, 0, "MediumPiglette");
     hut(b, W(3), W(4), W(10), 1, 53, far.top, "SmallPiglette");
+    annex(b, W(6), W(6), "MediumPiglette", W(4), W(6), "SmallPiglette", W(10));
     b.cameras(kSmall);
 }
 
@@ -167,12 +170,13 @@ void level590(LevelBuilder& b) {
     b.ball("ExtraPumpkin3", 56, 0);
     const Frame shed = hut(b, S(4), W(6), "", 0, 60, 0, "LargePiglette");
     hut(b, W(3), W(4), W(10), 1, 60, shed.top, "SmallPiglette");
+    annex(b, S(4), S(6), "LargePiglette", W(4), W(6), "SmallPiglette", W(10));
     b.cameras(kSmall);
 }
 
 // 1-9: the egg bomber. Roofed towers hide their pigs from a straight shot; eggs drop from above.
 void level591(LevelBuilder& b) {
-    b.birds({"BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2"});
+    b.birds({"BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2"});
     const std::vector<Frame> t1 = tower(b, {{W(6), W(6)}, {L(4), L(6)}}, 30, 0);
     b.ball("MediumPiglette", 30, 0);
     b.ball("SmallPiglette", 30, t1[0].top);
@@ -200,6 +204,7 @@ void level591(LevelBuilder& b) {
     roof(b, W(10), 1, 56, t4[2].top);
     lanternPost(b, "16", 26, 0, false);
     b.ball("ExtraPumpkin1", 42.8, 0);
+    annex(b, L(4), L(6), "MediumPiglette", "", "", "", L(10));
     b.cameras(kSmall);
 }
 
@@ -222,12 +227,13 @@ void level592(LevelBuilder& b) {
     b.ball(S(11), 51.5, 0);
     const Frame barn = hut(b, W(6), W(6), "", 0, 56, 0, "MediumPiglette");
     hut(b, W(4), W(4), W(10), 1, 56, barn.top, "SmallPiglette");
+    annex(b, W(6), W(6), "MediumPiglette", W(4), W(6), "SmallPiglette", W(10));
     b.cameras(kSmall);
 }
 
 // 1-11: the big brother's stone. A stone fortress on a hill; light blocks for the outworks.
 void level593(LevelBuilder& b) {
-    b.birds({"RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird"});
+    b.birds({"RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird"});
     const Frame w1 = hut(b, L(4), L(6), L(10), 2, 27, 0, "MediumPiglette");
     (void)w1;
     const Ledge hill = ledge(b, "16", 36, -4);
@@ -248,12 +254,13 @@ void level593(LevelBuilder& b) {
     stack(b, {S(2), S(1)}, 50.5, 0);
     const Frame f = hut(b, S(4), S(6), "", 0, 55, 0, "GrandpaPiglette");
     hut(b, W(4), W(6), W(10), 2, 55, f.top, "MediumPiglette");
+    annex(b, S(4), S(6), "GrandpaPiglette", "", "", "", W(10));
     b.cameras(kSmall);
 }
 
 // 1-12: the big brother and the powder store. Three bunkers, one full of TNT.
 void level594(LevelBuilder& b) {
-    b.birds({"RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird"});
+    b.birds({"RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird"});
     const Ledge l = ledge(b, "16", 30, -2);
     hut(b, W(4), W(6), W(10), 2, 30, l.top, "SmallPiglette");
     lanternPost(b, "16", 25, 0, false);
@@ -273,7 +280,7 @@ void level594(LevelBuilder& b) {
 
 // 1-13: the boomerang. A wall faces the slingshot; the pigs shelter behind it.
 void level595(LevelBuilder& b) {
-    b.birds({"BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird"});
+    b.birds({"BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird"});
     const Ledge wallBase = slab(b, "16", 32, -2);
     fence(b, S(6), 2, 0.5, 28.75, wallBase.top);
     stack(b, {S(5), S(5), S(5)}, 31.5, wallBase.top);
@@ -293,7 +300,7 @@ void level595(LevelBuilder& b) {
 
 // 1-14: speed and the turn back. A tall stone wall with a helmet pig in a nook behind it.
 void level523(LevelBuilder& b) {
-    b.birds({"YellowBird", "BoomerangBird", "YellowBird", "BoomerangBird", "YellowBird"}, 0,
+    b.birds({"YellowBird", "BoomerangBird", "YellowBird", "BoomerangBird", "YellowBird", "YellowBird"}, 0,
             {"", "BoomerangBird_1", "", "BoomerangBird_2"});
     const std::vector<Frame> front = tower(b, {{W(6), W(6)}, {W(4), W(6)}}, 30, 0);
     b.ball("SmallPiglette", 30, 0);
@@ -309,6 +316,7 @@ void level523(LevelBuilder& b) {
     hut(b, S(4), S(6), W(10), 2, 52, 0, "HelmetPiglette");
     b.ball("ExtraPumpkin2", 44.3, 0);
     b.ball("ExtraPumpkin2", 34, 0);
+    annex(b, W(4), W(6), "SmallPiglette", "", "", "", W(10));
     b.cameras(kSmall);
 }
 

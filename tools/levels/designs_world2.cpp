@@ -25,7 +25,7 @@ double twinHalls(LevelBuilder& b, std::string_view post, std::string_view beam, 
 // 2-1: the switched hills. Two hills of another land's make carry a stone fort each; a wooden
 // hut waits in the valley between them.
 void level383(LevelBuilder& b) {
-    b.birds({"RedBigBird", "BlackBird", "BasicBird2", "BoomerangBird", "BlackBird"});
+    b.birds({"RedBigBird", "BlackBird", "BasicBird2", "BoomerangBird", "BlackBird", "BlackBird"});
     // The hills keep the names they had before the level took the Halloween look.
     auto switchedHill = [&](double x) {
         b.putAs(piece("06", 5), piece("16", 5), x + 3, -1.5);
@@ -55,6 +55,7 @@ void level383(LevelBuilder& b) {
     b.ball("ExtraPumpkin1", 64, 0);
     b.ball("ExtraPumpkin2", 18.5, 0);
     b.put(piece("16", 6), 66, -2);
+    annex(b, S(4), S(6), "HelmetPiglette", "", "", "", W(10));
     b.cameras(kSmall);
 }
 
@@ -94,13 +95,14 @@ void level389(LevelBuilder& b) {
     b.ball("ExtraPumpkin3", 78, 0);
     stack(b, {S(2), S(1)}, 63, 0);
     b.storedBirdScale(0.935184);
+    annex(b, W(4), W(6), "MediumPiglette", "", "", "", W(10));
     b.cameras(kWide);
 }
 
 // 2-3: wood cubes on foreign ground. Crates of wood stacked into a storehouse with TNT inside,
 // and a lookout on the far hill.
 void level411(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "YellowBird"});
+    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "YellowBird", "RedBird"});
     const Ledge front = ledge(b, "15", 28, -2);
     hut(b, W(4), W(6), W(10), 2, 28, front.top, "SmallPiglette");
 
@@ -119,13 +121,14 @@ void level411(LevelBuilder& b) {
     roof(b, L(10), 1, 66.5, look[1].top);
     hut(b, L(4), L(6), L(10), 2, 62, far.top, "SmallPiglette");
     b.put(piece("15", 1), 74, -1);
+    annex(b, W(6), W(6), "MediumPiglette", W(4), W(6), "SmallPiglette", W(10));
     b.cameras(kSmall);
 }
 
 // 2-4: the old ground. A terrace of another land's stone, its slab switched to the Halloween
 // look, holds a wooden manor and a stone tower.
 void level407(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "RedBird"});
+    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "RedBird", "YellowBird"});
     // Terrace: the switched slab on the old land's cubes, a switched ramp in front.
     b.putAs(piece("02", 5), piece("16", 5), 27, -1.5);
     b.putAs(piece("02", 4), piece("16", 4), 35, -2.5);
@@ -147,6 +150,7 @@ void level407(LevelBuilder& b) {
     b.lay(S(5), 49.9, rock.top);
     const Frame shed = hut(b, W(4), W(6), W(9), 1, 56, 0, "SmallPiglette");
     (void)shed;
+    annex(b, W(6), W(6), "MediumPiglette", W(4), W(6), "HelmetPiglette", W(10));
     b.cameras(kSmall);
 }
 
@@ -173,7 +177,7 @@ void level390(LevelBuilder& b) {
 // 2-6: the powder cellar. A stone cellar full of TNT under a wooden hall; the turn-back bird
 // reaches the pigs behind the old land's rock.
 void level398(LevelBuilder& b) {
-    b.birds({"RedBird", "BoomerangBird", "YellowBird", "BoomerangBird", "BasicBird2"}, 0,
+    b.birds({"RedBird", "BoomerangBird", "YellowBird", "BoomerangBird", "BasicBird2", "RedBird"}, 0,
             {"", "BoomerangBird_1", "", "BoomerangBird_2"});
     hut(b, W(4), W(6), W(10), 2, 27, 0, "MediumPiglette");
     const double deck = twinHalls(b, S(4), S(6), S(7), 36, 0, "LargePiglette", "HelmetPiglette");
@@ -190,13 +194,14 @@ void level398(LevelBuilder& b) {
     const Frame back = hut(b, S(4), S(6), "", 0, 58, 0, "LargePiglette");
     hut(b, W(4), W(6), W(10), 2, 58, back.top, "MediumPiglette");
     b.ball("ExtraPumpkin1", 41, 0);
+    annex(b, S(4), S(6), "LargePiglette", W(4), W(6), "MediumPiglette", W(10));
     b.cameras(kSmall);
 }
 
 // 2-7: the long beams. Thick wooden beams carry a wide hall on the foreign ground; lanterns hang
 // in its windows.
 void level414(LevelBuilder& b) {
-    b.birds({"SmallBlueBird", "YellowBird", "BlackBird", "BasicBird2", "SmallBlueBird"});
+    b.birds({"SmallBlueBird", "YellowBird", "BlackBird", "BasicBird2", "SmallBlueBird", "SmallBlueBird"});
     const Ledge l1 = ledge(b, "15", 30, -2);
     hut(b, L(4), L(6), L(10), 2, 30, l1.top, "SmallPiglette");
     b.put(piece("15", 2), 36, -3);
@@ -214,13 +219,14 @@ void level414(LevelBuilder& b) {
     b.put(piece("15", 2), 68, -3);
     b.lay("ExtraLantern1", 68, -6);
     hut(b, W(3), W(4), W(10), 1, 71.5, 0, "SmallPiglette");
+    annex(b, L(6), L(6), "LargePiglette", L(4), L(6), "SmallPiglette", L(10));
     b.cameras(kWide);
 }
 
 // 2-8: the king's hall. No scenery at all: a great stone and wood hall on the bare ground,
 // the king upstairs, his guards below, a crate of TNT by the door.
 void level506(LevelBuilder& b) {
-    b.birds({"BlackBird", "BasicBird2", "BlackBird", "BasicBird2", "BlackBird"});
+    b.birds({"BlackBird", "BasicBird2", "BlackBird", "BasicBird2", "BlackBird", "BlackBird"});
     hut(b, W(4), W(6), W(10), 2, 28, 0, "MediumPiglette");
     b.lay("ExtraBlockTNT", 31.5, 0);
     const double deck = twinHalls(b, S(6), S(8), S(7), 38, 0, "GrandpaPiglette", "GrandpaPiglette");
@@ -238,7 +244,7 @@ void level506(LevelBuilder& b) {
 // 2-9: the pumpkin patch. Red birds only, against a patch of pumpkins and a scarecrow's shed;
 // a banana someone dropped lies among them.
 void level416(LevelBuilder& b) {
-    b.birds({"RedBird", "RedBird", "RedBird", "RedBird"});
+    b.birds({"RedBird", "RedBird", "RedBird", "RedBird", "RedBird"});
     const std::vector<std::string> patch = {"ExtraPumpkin1", "ExtraPumpkin3", "ExtraPumpkin2", "ExtraPumpkin5",
                                             "ExtraPumpkin4", "ExtraPumpkin1"};
     double x = 26;
@@ -285,7 +291,7 @@ void level388(LevelBuilder& b) {
 
 // 2-11: light cubes. A fortress of ice cubes and stone with TNT in its heart.
 void level395(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2", "RedBigBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2", "RedBigBird", "RedBird"});
     pyramid(b, L(1), 3, 27, 0);
     const Ledge l = ledge(b, "16", 37, -2);
     const double deck = twinHalls(b, S(4), S(6), S(7), 37, l.top, "LargePiglette", "MediumPiglette");
@@ -299,12 +305,14 @@ void level395(LevelBuilder& b) {
     b.ball("ExtraPumpkin1", 43.8, 0);
     hut(b, W(4), W(6), W(10), 2, 54, 0, "LargePiglette");
     pyramid(b, L(1), 2, 59, 0);
+    annex(b, W(6), W(6), "LargePiglette", L(4), L(6), "SmallPiglette", L(10));
+    annex(b, S(4), S(6), "MediumPiglette", W(4), W(6), "SmallPiglette", W(10));
     b.cameras(kSmall);
 }
 
 // 2-12: the king's stronghold on bare ground: stone walls, a wooden hall, the king on top.
 void level513(LevelBuilder& b) {
-    b.birds({"YellowBird", "BlackBird", "BasicBird2", "BlackBird", "YellowBird"});
+    b.birds({"YellowBird", "BlackBird", "BasicBird2", "BlackBird", "YellowBird", "YellowBird"});
     stack(b, {S(2), S(2)}, 26, 0);
     const double beams = twinHalls(b, S(6), S(6), "", 34, 0, "HelmetPiglette", "LargePiglette");
     const double deck2 = twinHalls(b, W(4), W(6), S(7), 34, beams, "MediumPiglette", "SmallPiglette");
@@ -317,12 +325,14 @@ void level513(LevelBuilder& b) {
     roof(b, W(10), 2, 48, t[1].top);
     b.ball("ExtraPumpkin1", 52.4, 0);
     stack(b, {S(5), S(5), S(1)}, 55, 0);
+    annex(b, S(4), S(6), "HelmetPiglette", W(4), W(6), "MediumPiglette", W(10));
+    annex(b, W(4), W(6), "MediumPiglette", "", "", "", W(10));
     b.cameras(kSmall);
 }
 
 // 2-13: the hidden yard. Lanterns mark a garden wall; the turn back finds the pigs behind it.
 void level399(LevelBuilder& b) {
-    b.birds({"SmallBlueBird", "YellowBird", "BasicBird2", "BoomerangBird"});
+    b.birds({"SmallBlueBird", "YellowBird", "BasicBird2", "BoomerangBird", "SmallBlueBird"});
     b.put(piece("16", 2), 34, -3);
     lanternPost(b, "16", 34, -6, false);
     hut(b, L(4), L(6), L(10), 2, 28, 0, "SmallPiglette");
@@ -331,12 +341,14 @@ void level399(LevelBuilder& b) {
     hut(b, S(4), S(6), W(10), 2, 45, 0, "MediumPiglette");
     b.ball("ExtraPumpkin1", 37.4, 0);
     lanternPost(b, "16", 49, 0, false);
+    annex(b, W(6), W(6), "MediumPiglette", L(4), L(6), "SmallPiglette", L(10));
+    annex(b, W(4), W(6), "SmallPiglette", "", "", "", W(10));
     b.cameras(kSmall);
 }
 
 // 2-14: the watchtowers. Two towers on the old land's ground and one on a Halloween hill.
 void level379(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "BasicBird2", "YellowBird", "RedBird"});
+    b.birds({"RedBird", "YellowBird", "BasicBird2", "YellowBird", "RedBird", "YellowBird"});
     const Ledge a = ledge(b, "01", 32, -2);
     b.put(piece("01", 2), 37, -5);
     lanternPost(b, "16", 37, -8, false);
@@ -360,6 +372,7 @@ void level379(LevelBuilder& b) {
     roof(b, W(10), 2, 64, t3[1].top);
     b.ball("ExtraPumpkin1", 60.5, h.top);
     b.ball("ExtraPumpkin1", 67.5, h.top);
+    annex(b, S(4), S(6), "HelmetPiglette", W(4), W(6), "SmallPiglette", W(10));
     b.cameras(kWide);
 }
 
@@ -396,7 +409,7 @@ void level393(LevelBuilder& b) {
     b.ball("ExtraPumpkin3", 82.5, 0);
     b.ball("ExtraPumpkin1", 93.5, 0);
     b.ball("ExtraPumpkin1", 62.5, 0);
-    rubble(b, {W(3), S(2), W(5), L(2), W(9), L(5), W(12)}, 95, 0);
+    ruins(b, {W(3), S(2), W(5), L(2), W(9), L(5), W(12)}, 12);
     b.storedBirdScale(0.643852);
     b.cameras(StoredScreen{1280, 964});
 }

@@ -28,7 +28,7 @@ std::string bridge(LevelBuilder& b, std::string_view plank, const Ledge& from, c
 
 // 3-1: the gatehouse. A bridge of stone between two raised ledges, a gatehouse on each.
 void level381(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BoomerangBird", "YellowBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BoomerangBird", "YellowBird", "RedBird"});
     const Ledge a = ledge(b, "16", 32, -4);
     const Ledge c = ledge(b, "01", 42.5, -4);
     const std::string span = bridge(b, S(7), a, c);
@@ -46,13 +46,14 @@ void level381(LevelBuilder& b) {
     b.ball("HelmetPiglette", 36.9, 0);
     b.ball("ExtraPumpkin1", 26, 0);
     b.ball("ExtraPumpkin1", 59.5, 0);
+    annex(b, W(6), W(6), "LargePiglette", L(4), L(6), "SmallPiglette", L(10));
     b.cameras(kSmall);
 }
 
 // 3-2: the golden egg. A castle on the hill in front; far behind it, on a high crag the camera
 // hardly shows, a pumpkin keeps the golden egg company.
 void level380(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "BlackBird", "BoomerangBird", "BlackBird"});
+    b.birds({"RedBird", "SmallBlueBird", "BlackBird", "BoomerangBird", "BlackBird", "RedBird"});
     lanternPost(b, "16", 27, 0);
     hut(b, W(4), W(6), W(10), 2, 31, 0, "SmallPiglette");
     const Ledge hillTop = hill(b, "16", 34);
@@ -87,7 +88,7 @@ void level380(LevelBuilder& b) {
 // 3-3: the ghost's party. Pumpkins tied to their pigs, a ghost costume on a line, and glass
 // shelves that break at a touch.
 void level392(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "RedBird", "YellowBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "RedBird", "YellowBird", "YellowBird"});
     // The guests' table: a pig pair and its pumpkin on the ground floor of the hall.
     const double d = halls(b, S(4), S(6), S(7), 34, 0, "LargePiglette", "");
     const std::string small1 = b.ball("SmallPiglette", 27.6, 0);
@@ -128,6 +129,8 @@ void level392(LevelBuilder& b) {
     b.lay("ExtraGhostCostume", 60.5, 0);
     stack(b, {S(5)}, 54.3, 0);
     b.ball("SmallPiglette", 54.3, b.top("StoneBlock5_1"));
+    annex(b, S(4), S(6), "LargePiglette", W(4), W(6), "MediumPiglette", W(10));
+    annex(b, W(4), W(6), "MediumPiglette", "", "", "", W(10));
     b.cameras(kWide);
 }
 
@@ -157,6 +160,7 @@ void level404(LevelBuilder& b) {
     b.ball("ExtraPumpkin2", 35.8, 0);
     hut(b, L(4), L(6), L(10), 2, 52, 0, "LargePiglette");
     hut(b, S(3), S(4), "", 0, 56.5, 0, "GrandpaPiglette");
+    annex(b, W(4), W(6), "SmallPiglette", "", "", "", L(10));
     b.cameras(kSmall);
 }
 
@@ -231,12 +235,13 @@ void level409(LevelBuilder& b) {
     b.ball("ExtraPumpkin1", 57, 0);
     b.ball("ExtraPumpkin2", 61.2, 0);
     hut(b, W(4), W(6), W(10), 2, 65, 0, "SmallPiglette");
+    annex(b, W(4), W(6), "MediumPiglette", "", "", "", W(10));
     b.cameras(kWide);
 }
 
 // 3-8: blue birds only. A crystal palace of light blocks with a powder store under it.
 void level391(LevelBuilder& b) {
-    b.birds({"SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird"});
+    b.birds({"SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird"});
     lanternPost(b, "16", 26, 0, false);
     const double beams = halls(b, L(6), L(6), "", 34, 0, "MediumPiglette", "");
     b.lay("ExtraBlockTNT", 35.3, 0);
@@ -253,6 +258,7 @@ void level391(LevelBuilder& b) {
     b.ball("ExtraPumpkin2", 51.5, 0);
     b.ball("ExtraPumpkin3", 28.5, 0);
     hut(b, W(4), W(6), W(10), 2, 56, 0, "MediumPiglette");
+    annex(b, L(6), L(6), "MediumPiglette", L(4), L(6), "SmallPiglette", L(10));
     b.cameras(kWide);
 }
 
@@ -426,11 +432,11 @@ void level396(LevelBuilder& b) {
     b.ball("ExtraPumpkin1", 58, 0);
     b.ball("ExtraPumpkin1", 70, 0);
     // The rubble of the outer wall and the rock beyond it.
-    rubble(b, {W(1), W(2), S(1), L(2), W(3), S(2), L(5), W(5), S(3), W(9), L(3)}, 94, 0);
-    b.lay(W(8), 72.5, 0);
-    b.put(piece("16", 5), 78, -1.5);
-    b.put(piece("16", 6), 82, -2);
-    b.put(piece("01", 4), 88, -0.5);
+    ruins(b, {W(1), W(2), S(1), L(2), W(3), S(2), L(5), W(5), S(3), W(9), L(3)}, 6);
+    for (const std::string& far : {b.lay(W(8), 72.5, 0), b.put(piece("16", 5), 78, -1.5), b.put(piece("16", 6), 82, -2),
+                                   b.put(piece("01", 4), 88, -0.5)}) {
+        b.offCamera(far);
+    }
     b.cameras(kWide);
 }
 

@@ -1,6 +1,7 @@
 // The pieces levels are built from, each placed resting on what is under it.
 #include "structures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nf::levels {
@@ -87,6 +88,23 @@ double pyramid(LevelBuilder& b, std::string_view cube, int rows, double x, doubl
     return on;
 }
 
+double farEnd(const LevelBuilder& b) {
+    double end = 0;
+    for (const Placed& p : b.objects()) {
+        end = std::max(end, p.x + p.halfWidth);
+    }
+    return end;
+}
+
+void annex(LevelBuilder& b, std::string_view post, std::string_view beam, std::string_view pig,
+           std::string_view upperPost, std::string_view upperBeam, std::string_view upperPig, std::string_view gable) {
+    const double x = farEnd(b) + 2.2 + b.length(beam) / 2;
+    const Frame lower = hut(b, post, beam, upperPost.empty() ? gable : "", upperPost.empty() ? 2 : 0, x, 0, pig);
+    if (!upperPost.empty()) {
+        hut(b, upperPost, upperBeam, gable, gable.empty() ? 0 : 2, x, lower.top, upperPig);
+    }
+}
+
 double rubble(LevelBuilder& b, const std::vector<std::string>& blocks, double x, double on) {
     for (const std::string& block : blocks) {
         const Shape& s = b.shape(block);
@@ -95,6 +113,17 @@ double rubble(LevelBuilder& b, const std::vector<std::string>& blocks, double x,
         x += s.width / 2 + 0.12;
     }
     return x;
+}
+
+std::vector<std::string> ruins(LevelBuilder& b, const std::vector<std::string>& blocks, double x) {
+    const std::size_t first = b.objects().size();
+    rubble(b, blocks, x, 0);
+    std::vector<std::string> names;
+    for (std::size_t i = first; i < b.objects().size(); ++i) {
+        names.push_back(b.objects()[i].name);
+        b.offCamera(names.back());
+    }
+    return names;
 }
 
 double roof(LevelBuilder& b, std::string_view triangle, int count, double x, double on) {

@@ -52,9 +52,19 @@ double stack(LevelBuilder& b, const std::vector<std::string>& blocks, double x, 
 double fence(LevelBuilder& b, std::string_view post, int count, double spacing, double x, double on);
 // Rows of cubes from `rows` down to one; returns the top.
 double pyramid(LevelBuilder& b, std::string_view cube, int rows, double x, double on);
+// The right edge of the level's rightmost object.
+double farEnd(const LevelBuilder& b);
+// A two-storey house on the ground past the far end: a storey with a pig, another with a pig on
+// it ("" upper post for none) and a gable of two triangles ("" for none).
+void annex(LevelBuilder& b, std::string_view post, std::string_view beam, std::string_view pig,
+           std::string_view upperPost, std::string_view upperBeam, std::string_view upperPig, std::string_view gable);
+
 // Blocks laid side by side on `on` from x rightwards (a barricade of leftovers); returns the
 // right end.
 double rubble(LevelBuilder& b, const std::vector<std::string>& blocks, double x, double on);
+// The same as ruins on the way from the slingshot, kept out of the structure view's frame;
+// returns the blocks' names.
+std::vector<std::string> ruins(LevelBuilder& b, const std::vector<std::string>& blocks, double x);
 // A roof of triangles: `count` side by side centred on x; returns the top.
 double roof(LevelBuilder& b, std::string_view triangle, int count, double x, double on);
 
