@@ -23,9 +23,10 @@ using nf::bench::Clock;
 
 // The frames timed after the release: about ten seconds of flight and fall.
 constexpr int kShotFrames = 600;
-// The pull, in logical pixels from the seat: back and a little down, so the bird flies up-right.
-constexpr double kPullX = -56;
-constexpr double kPullY = 22;
+// The pull, in logical pixels from the seat: 60 back-left, 15 degrees down, so the bird flies low
+// over the queue into the structure. Steeper pulls start the bird in the ground or the queue.
+constexpr double kPullX = -58;
+constexpr double kPullY = 15.5;
 constexpr int kPullSteps = 8;
 // Frames to give up after when the bird never sits ready, or the camera never settles.
 constexpr int kWaitLimit = 60 * 20;
@@ -184,6 +185,7 @@ int main() {
     updates.reserve(kShotFrames);
     int stepped = 0;
     int maxParticles = 0;
+    double furthestX = -1e9;
     for (int frame = 0; frame < kShotFrames; ++frame) {
         std::vector<nf::InputEvent> events;
         if (frame == 0) {
@@ -197,6 +199,9 @@ int main() {
             ++stepped;
         }
         maxParticles = std::max(maxParticles, hg.particles->count());
+        if (auto it = play.objects.world.find(bird); it != play.objects.world.end()) {
+            furthestX = std::max(furthestX, it->second.x);
+        }
     }
     const bool launched = play.birdsShot > 0;
     std::string launchLine;
@@ -210,9 +215,9 @@ int main() {
     const Percentiles w = percentiles(whole);
     const Percentiles s = percentiles(steps);
     const Percentiles u = percentiles(updates);
-    std::printf("play frame, headless, heaviest of %d level files: %s (%zu world entries, %zu bodies loaded)\n",
+    std::printf("play frame, headless, heaviest of %d level files: %s (%zu world entries, %zu bodies)\n",
                 level.filesRead, level.path.c_str(), level.bodies, loadedBodies);
-    std::printf("  shot: %s picked after %d frames, band %.2f of %.2f, %s\n", bird.c_str(), waited,
+    std::printf("  shot: %s seated after %d frames, band %.2f of %.2f, %s\n", bird.c_str(), waited,
                 bandLength, shootMaxLength, launched ? "launched" : "NOT launched");
     if (!picked) {
         std::printf("  the press at (%.1f, %.1f) did not pick the seated bird\n", seat.x, seat.y);
@@ -231,8 +236,8 @@ int main() {
         std::printf("  whole / physics:             median %7.1fx    p99 %7.1fx\n", w.median / s.median,
                     w.p99 / s.p99);
     }
-    std::printf("  at the end: %zu bodies, %d particles live (most %d), score %.0f, %s\n",
-                hg.physics->bodyCount(), hg.particles->count(), maxParticles, play.score,
+    std::printf("  at the end: bird reached x %.1f, %zu bodies, %d particles (most %d), score %.0f, %s\n",
+                furthestX, hg.physics->bodyCount(), hg.particles->count(), maxParticles, play.score,
                 hg.physics->anyBodyMoving() ? "still moving" : "at rest");
     std::printf("whole frame: input, physics step, cleared picture, game update with its drawing, present;\n"
                 "physics: the frames whose step ran; percentiles by nearest rank\n");
