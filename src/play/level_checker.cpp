@@ -2,8 +2,8 @@
 #include "play/level_checker.h"
 
 #include "frame/game.h"
-#include "play/level_loader.h"
 #include "platform/physics_world.h"
+#include "play/level_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,9 @@ namespace {
 
 using Names = std::set<std::string>;
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 std::string joined(const Names& names) {
     std::string out;
@@ -49,7 +51,9 @@ Names stringsOf(const DataValue& list) {
     return out;
 }
 
-bool isFinite(const DataValue& v) { return v.number() && std::isfinite(*v.number()); }
+bool isFinite(const DataValue& v) {
+    return v.number() && std::isfinite(*v.number());
+}
 
 // "WoodBlock12" and the like: the plain blocks, named by material.
 std::optional<std::string> plainBlockMaterial(std::string_view def) {
@@ -67,7 +71,8 @@ std::optional<std::string> plainBlockMaterial(std::string_view def) {
 // "StaticBlockTheme16_05" gives "16".
 std::optional<std::string> themePieceTheme(std::string_view def) {
     constexpr std::string_view prefix = "StaticBlockTheme";
-    if (def.size() == prefix.size() + 5 && def.substr(0, prefix.size()) == prefix && def[prefix.size() + 2] == '_') {
+    if (def.size() == prefix.size() + 5 && def.substr(0, prefix.size()) == prefix &&
+        def[prefix.size() + 2] == '_') {
         return std::string(def.substr(prefix.size(), 2));
     }
     return std::nullopt;
@@ -101,7 +106,9 @@ std::optional<std::pair<std::string, int>> splitName(std::string_view name) {
     return std::pair{std::string(name.substr(0, underscore)), n};
 }
 
-const DataValue& definitionOf(const DataValue& blockTable, std::string_view def) { return blockTable["blocks"][def]; }
+const DataValue& definitionOf(const DataValue& blockTable, std::string_view def) {
+    return blockTable["blocks"][def];
+}
 
 bool isBird(const DataValue& blockTable, std::string_view def) {
     const DataValue& d = definitionOf(blockTable, def);
@@ -181,8 +188,8 @@ void checkCamera(Problems& p, const DataValue& file, const DataValue& facts, con
     }
     Names stated = facts.has("presets") ? stringsOf(facts["presets"]) : Names{"iphone", "ipad"};
     Names found;
-    static const Names legacyFields = {"version", "px", "py", "sx", "sy", "screenWidth", "screenHeight",
-                                       "left", "top", "right", "bottom"};
+    static const Names legacyFields = {"version",      "px",   "py",  "sx",    "sy",    "screenWidth",
+                                       "screenHeight", "left", "top", "right", "bottom"};
     for (const std::string& key : keysOf(table)) {
         if (!legacyFields.count(key)) {
             found.insert(key);
@@ -216,7 +223,8 @@ void checkCamera(Problems& p, const DataValue& file, const DataValue& facts, con
     if (legacy.isTable()) {
         const double scale = legacy[castle ? "castleScale" : "birdScale"].numberOr(0);
         if (table["sx"].numberOr(0) != scale || table["sy"].numberOr(0) != scale || !isFinite(table["px"]) ||
-            !isFinite(table["py"]) || table["screenWidth"].numberOr(0) != legacy["screen"].at(1).numberOr(0) ||
+            !isFinite(table["py"]) ||
+            table["screenWidth"].numberOr(0) != legacy["screen"].at(1).numberOr(0) ||
             table["screenHeight"].numberOr(0) != legacy["screen"].at(2).numberOr(0)) {
             p.add(std::string(tableName) + ": the legacy preset fields are not the stated ones");
         }
@@ -243,7 +251,9 @@ struct JointEnds {
     const DataValue* entry = nullptr;
 };
 
-bool endMatches(const DataValue& stated, const std::string& def) { return stringsOf(stated).count(def) > 0; }
+bool endMatches(const DataValue& stated, const std::string& def) {
+    return stringsOf(stated).count(def) > 0;
+}
 
 void checkJoints(Problems& p, const DataValue& file, const DataValue& facts) {
     const DataValue& world = file["world"];
@@ -306,8 +316,8 @@ void checkJoints(Problems& p, const DataValue& file, const DataValue& facts) {
     for (std::size_t k = 1; k <= kinds.listSize(); ++k) {
         const DataValue& kind = kinds.at(k);
         const auto& list = byKind[k - 1];
-        const std::string what = "joints between " + joined(stringsOf(kind["a"])) + " and " +
-                                 joined(stringsOf(kind["b"]));
+        const std::string what =
+            "joints between " + joined(stringsOf(kind["a"])) + " and " + joined(stringsOf(kind["b"]));
         if (kind.has("count") ? list.size() != kind["count"].numberOr(0) : list.empty()) {
             p.add(what + ": " + std::to_string(list.size()) + " in the file, " +
                   (kind.has("count") ? number(kind["count"].numberOr(0)) : std::string("at least 1")) +
@@ -324,7 +334,8 @@ void checkJoints(Problems& p, const DataValue& file, const DataValue& facts) {
             if (kind.has("apart")) {
                 const double apart = kind["apart"].numberOr(0);
                 if (std::abs(std::hypot(x2 - x1, y2 - y1) - apart) > 0.15 * apart) {
-                    p.add("joint " + quoted(j->name) + ": its anchors are not about " + number(apart) + " apart");
+                    p.add("joint " + quoted(j->name) + ": its anchors are not about " + number(apart) +
+                          " apart");
                 }
             } else if (kind["anchors"].isTable()) {
                 const DataValue& a = kind["anchors"];
@@ -350,7 +361,9 @@ void checkJoints(Problems& p, const DataValue& file, const DataValue& facts) {
             aSide.push_back(straight ? j->end1 : j->end2);
             bSide.push_back(straight ? j->end2 : j->end1);
         }
-        auto distinct = [](const std::vector<std::string>& v) { return Names(v.begin(), v.end()).size() == v.size(); };
+        auto distinct = [](const std::vector<std::string>& v) {
+            return Names(v.begin(), v.end()).size() == v.size();
+        };
         auto same = [](const std::vector<std::string>& v) { return Names(v.begin(), v.end()).size() <= 1; };
         bool ok = true;
         if (shared == "a") {
@@ -417,8 +430,8 @@ std::vector<std::string> checkLevelFile(const DataValue& file, const DataValue& 
     const bool quickEnd = facts["quickEnd"].boolOr(false);
 
     // The keys every shipped file has, and the one a quick-end file adds.
-    Names expectedKeys = {"theme", "physicsToWorld", "world", "joints", "counts", "birdCameraData",
-                          "castleCameraData", "filename"};
+    Names expectedKeys = {"theme",          "physicsToWorld",   "world",   "joints", "counts",
+                          "birdCameraData", "castleCameraData", "filename"};
     if (quickEnd) {
         expectedKeys.insert("doNotWaitForMovingObjects");
     }
@@ -516,8 +529,8 @@ std::vector<std::string> checkLevelFile(const DataValue& file, const DataValue& 
     }
     for (const auto& [prefix, highest] : highestNumber) {
         if (counts[prefix].numberOr(0) < highest) {
-            p.add("counts: " + prefix + " is " + number(counts[prefix].numberOr(0)) + ", below the name number " +
-                  std::to_string(highest));
+            p.add("counts: " + prefix + " is " + number(counts[prefix].numberOr(0)) +
+                  ", below the name number " + std::to_string(highest));
         }
     }
     for (const std::string& def : keysOf(counts)) {
@@ -570,8 +583,8 @@ std::vector<std::string> checkLevelFile(const DataValue& file, const DataValue& 
     if (const DataTable* stated = facts["objectCounts"].asTable()) {
         for (const auto& [def, value] : stated->named()) {
             if (perDefinition[def] != value.numberOr(-1)) {
-                p.add(std::to_string(perDefinition[def]) + " objects of " + def + ", " + number(value.numberOr(0)) +
-                      " stated");
+                p.add(std::to_string(perDefinition[def]) + " objects of " + def + ", " +
+                      number(value.numberOr(0)) + " stated");
             }
         }
     }
@@ -597,11 +610,13 @@ std::vector<std::string> checkLevelFile(const DataValue& file, const DataValue& 
     if (!row.isTable()) {
         p.add("the star-limit table has no row");
     } else {
-        if (!(row["silverScore"].numberOr(0) > 0 && row["silverScore"].numberOr(0) < row["goldScore"].numberOr(0))) {
+        if (!(row["silverScore"].numberOr(0) > 0 &&
+              row["silverScore"].numberOr(0) < row["goldScore"].numberOr(0))) {
             p.add("star limits: silver must be above 0 and below gold");
         }
         for (const char* field : {"silver", "gold"}) {
-            if (facts.has(field) && row[std::string(field) + "Score"].numberOr(0) != facts[field].numberOr(-1)) {
+            if (facts.has(field) &&
+                row[std::string(field) + "Score"].numberOr(0) != facts[field].numberOr(-1)) {
                 p.add(std::string("star limits: ") + field + " is not " + number(facts[field].numberOr(0)));
             }
         }
@@ -659,7 +674,8 @@ LevelCheck checkLevelInGame(Game& game, const DataValue& facts, const RestOption
     physics.setEditingMode(false);
     const LevelLoadReport report = loadLevelInternal(game, manifestLevelPath(facts));
     if (!report.loaded()) {
-        check.problems.push_back("not loaded: " + (report.error.empty() ? std::string("no such file") : report.error));
+        check.problems.push_back("not loaded: " +
+                                 (report.error.empty() ? std::string("no such file") : report.error));
         return check;
     }
     for (const std::string& line : report.problems) {
@@ -730,7 +746,8 @@ LevelCheck checkLevelInGame(Game& game, const DataValue& facts, const RestOption
             check.problems.push_back(name + " moved " + number(std::round(drift * 100) / 100) +
                                      " from where it was placed");
         } else if (start.radius <= 0 && angleApart(now.angle, start.angle) > rest.maxTurn) {
-            check.problems.push_back(name + " turned " + number(std::round(angleApart(now.angle, start.angle) * 100) / 100) +
+            check.problems.push_back(name + " turned " +
+                                     number(std::round(angleApart(now.angle, start.angle) * 100) / 100) +
                                      " radians from where it was placed");
         }
     }
@@ -783,7 +800,8 @@ std::vector<std::string> checkLevelSet(const Game& game, const DataValue& manife
         }
         // Naming counters: how many definitions a file names, within the folder's range, both
         // ends reached.
-        const double low = folder["countsRange"].at(1).numberOr(0), high = folder["countsRange"].at(2).numberOr(0);
+        const double low = folder["countsRange"].at(1).numberOr(0),
+                     high = folder["countsRange"].at(2).numberOr(0);
         double fewest = 1e9, most = 0;
         for (const Level& l : all) {
             if (l.folder != key) {
@@ -793,8 +811,8 @@ std::vector<std::string> checkLevelSet(const Game& game, const DataValue& manife
             fewest = std::min(fewest, n);
             most = std::max(most, n);
             if (n < low || n > high) {
-                p.add(l.name + ": counts names " + number(n) + " definitions, outside " + number(low) + " to " +
-                      number(high));
+                p.add(l.name + ": counts names " + number(n) + " definitions, outside " + number(low) +
+                      " to " + number(high));
             }
         }
         if (fewest != low || most != high) {
@@ -827,15 +845,18 @@ std::vector<std::string> checkLevelSet(const Game& game, const DataValue& manife
               number(set["definitionsNamed"].numberOr(0)));
     }
     if (emptyJoints != set["emptyJointFiles"].numberOr(0)) {
-        p.add(std::to_string(emptyJoints) + " files without joints, not " + number(set["emptyJointFiles"].numberOr(0)));
+        p.add(std::to_string(emptyJoints) + " files without joints, not " +
+              number(set["emptyJointFiles"].numberOr(0)));
     }
-    for (auto [key, counted] : {std::pair{"filesNaming", &filesNaming}, std::pair{"goldenEggFilesNaming", &goldenNaming}}) {
+    for (auto [key, counted] :
+         {std::pair{"filesNaming", &filesNaming}, std::pair{"goldenEggFilesNaming", &goldenNaming}}) {
         if (const DataTable* stated = set[key].asTable()) {
             for (const auto& [def, value] : stated->named()) {
                 if ((*counted)[def] != value.numberOr(-1)) {
-                    p.add(def + " is named in " + std::to_string((*counted)[def]) + " files" +
-                          (std::string_view(key) == "goldenEggFilesNaming" ? " of the golden-egg levels" : "") +
-                          ", not " + number(value.numberOr(0)));
+                    p.add(
+                        def + " is named in " + std::to_string((*counted)[def]) + " files" +
+                        (std::string_view(key) == "goldenEggFilesNaming" ? " of the golden-egg levels" : "") +
+                        ", not " + number(value.numberOr(0)));
                 }
             }
         }
@@ -872,8 +893,8 @@ std::vector<std::string> checkLevelSet(const Game& game, const DataValue& manife
         for (const auto& [def, level] : firsts->named()) {
             const std::string first = firstNaming(def);
             if (first != level.stringOr("")) {
-                p.add(def + " is first named in " + (first.empty() ? std::string("no level") : first) + ", not " +
-                      level.stringOr(""));
+                p.add(def + " is first named in " + (first.empty() ? std::string("no level") : first) +
+                      ", not " + level.stringOr(""));
             }
         }
     }
@@ -933,7 +954,8 @@ std::vector<std::string> checkLevelSet(const Game& game, const DataValue& manife
                 if (entry.isNil()) {
                     continue;
                 }
-                if (reserved.count(key) && !(key == "ground" && entry["definition"].stringOr("") == "Ground")) {
+                if (reserved.count(key) &&
+                    !(key == "ground" && entry["definition"].stringOr("") == "Ground")) {
                     p.add(l.name + ": object " + quoted(key) + " bears a name the game keeps for itself");
                 }
                 if (entry["definition"].stringOr("") == "ExtraGoldenEgg" &&
@@ -965,7 +987,8 @@ SetCheck checkShippedLevels(Game& game, const DataValue& manifest, const RestOpt
         const DataValue& facts = levels.at(i);
         const std::string name = facts["name"].stringOr("");
         LevelRead read = game.services.levels->readLevel(manifestLevelPath(facts));
-        DataValue file = read.loadedObjects && read.loadedObjects->isTable() ? *read.loadedObjects : DataValue::table();
+        DataValue file =
+            read.loadedObjects && read.loadedObjects->isTable() ? *read.loadedObjects : DataValue::table();
         files.push_back(file);
         if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) {
             continue;

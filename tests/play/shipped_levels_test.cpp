@@ -150,21 +150,26 @@ TEST(LevelChecker, ReportsWhatALevelFileGetsWrong) {
         {"no pig", [](DataValue& f) { f["world"].erase("MediumPiglette_1"); }, "no pig"},
         {"a counter below a name's number", [](DataValue& f) { f["counts"].set("WoodBlock6", 3); },
          "below the name number"},
-        {"a definition the catalogue lacks", [](DataValue& f) { f["world"]["WoodBlock6_1"].set("definition", "Pine"); },
+        {"a definition the catalogue lacks",
+         [](DataValue& f) { f["world"]["WoodBlock6_1"].set("definition", "Pine"); },
          "is not in the catalogue"},
         {"a joint to a missing object", [](DataValue& f) { f["world"].erase("WoodBlock3_2"); },
          "no object \"WoodBlock3_2\""},
-        {"a joint away from the centres", [](DataValue& f) { f["joints"]["ExtraLantern1_1WoodBlock3_1"].set("x1", 1); },
+        {"a joint away from the centres",
+         [](DataValue& f) { f["joints"]["ExtraLantern1_1WoodBlock3_1"].set("x1", 1); },
          "does not join the two centres"},
-        {"no iphone preset", [](DataValue& f) { f["castleCameraData"].erase("iphone"); }, "castleCameraData presets"},
+        {"no iphone preset", [](DataValue& f) { f["castleCameraData"].erase("iphone"); },
+         "castleCameraData presets"},
         {"a stated bird scale changed", [](DataValue& f) { f["birdCameraData"]["iphone"].set("sx", 0.5); },
          "sx is 0.5"},
-        {"an extra no longer named", [](DataValue& f) { f["counts"].erase("ExtraPumpkin4"); }, "extras named"},
+        {"an extra no longer named", [](DataValue& f) { f["counts"].erase("ExtraPumpkin4"); },
+         "extras named"},
         {"a kind of bird not stated", [](DataValue& f) { f["counts"].set("YellowBird", 1); }, "birds named"},
         {"the quick-end flag set", [](DataValue& f) { f.set("doNotWaitForMovingObjects", true); },
          "the quick-end flag is set"},
         {"another scale", [](DataValue& f) { f.set("physicsToWorld", 100); }, "physicsToWorld is not 20"},
-        {"a stated counter changed", [](DataValue& f) { f["counts"].set("RedBird", 4); }, "RedBird is 4, not 5"},
+        {"a stated counter changed", [](DataValue& f) { f["counts"].set("RedBird", 4); },
+         "RedBird is 4, not 5"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
@@ -182,7 +187,8 @@ TEST(LevelChecker, ReportsALevelThatDoesNotStandByItself) {
         theme = "theme16"
         physicsToWorld = 20
         world = {
-            RedBird_1 = {name = "RedBird_1", definition = "RedBird", x = 0, y = -0.56, angle = 0, startNumber = 1},
+            RedBird_1 = {name = "RedBird_1", definition = "RedBird", x = 0, y = -0.56, angle = 0,
+                startNumber = 1},
             WoodBlock6_1 = {name = "WoodBlock6_1", definition = "WoodBlock6", x = 30, y = -6, angle = 0},
             StaticBlockTheme16_05_1 = {name = "StaticBlockTheme16_05_1", definition = "StaticBlockTheme16_05",
                 x = 40, y = -1.5, angle = 0},
@@ -204,7 +210,8 @@ TEST(LevelChecker, ReportsWhatTheSetGetsWrong) {
     std::vector<DataValue> files;
     const DataValue& levels = manifest["levels"];
     for (std::size_t i = 1; i <= levels.listSize(); ++i) {
-        files.push_back(readTable(std::string(NF_SOURCE_DATA_DIR) + "/" + manifestLevelPath(levels.at(i)) + ".tbl"));
+        files.push_back(
+            readTable(std::string(NF_SOURCE_DATA_DIR) + "/" + manifestLevelPath(levels.at(i)) + ".tbl"));
     }
     ASSERT_TRUE(checkLevelSet(*bench.game, manifest, files).empty())
         << listed(checkLevelSet(*bench.game, manifest, files));

@@ -291,7 +291,7 @@ TEST_F(BookkeepingTest, TheGoldWinThatCompletesTheEpisodeGrantsThePumpkinOnce) {
 TEST_F(BookkeepingTest, AllGoldOnTheLastLevelLeadsFromTheEndPage) {
     p.setHalloweenBest([&](const std::string& level) { return p.goldOf(level); });
     game.highscores.erase("LevelP5_396");
-    const LevelOutcome out = recordLevelResult(game, halloween(45, 105000));
+    const LevelOutcome out = recordLevelResult(game, halloween(45, p.goldOf("LevelP5_396")));
     EXPECT_EQ(out.pageToOpen, "gameFinishedLPH");
     EXPECT_TRUE(out.endPageLeadsToAllGold);
     EXPECT_EQ(SettingsView(game.settings).goldenEggSlot("Level19"), 0);

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     nf::Result<nf::DataValue> manifest = nf::readDataFile(manifestText.text, manifestPath);
     nf::Result<nf::ArtManifestSprites> sprites = nf::ArtManifestSprites::load(art);
     if (manifestText.status != nf::FileReadStatus::Read || !manifest || !sprites) {
-        std::fprintf(stderr, "check_levels: cannot read %s: %s%s\n", manifestPath.c_str(), manifest.error.c_str(),
-                     sprites.error.c_str());
+        std::fprintf(stderr, "check_levels: cannot read %s: %s%s\n", manifestPath.c_str(),
+                     manifest.error.c_str(), sprites.error.c_str());
         return 2;
     }
 
@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     SilentAnalytics analytics;
     nf::InertDeviceHost host;
     nf::InertInputState input;
-    nf::Services services{&*sprites.value, &texts,       &fonts,    &audio,     &physics, &scene, &particles,
-                          &levels,         &saves,       &gameService, &adverts, &analytics, &host, &input};
+    nf::Services services{&*sprites.value, &texts, &fonts,       &audio,   &physics,   &scene, &particles,
+                          &levels,         &saves, &gameService, &adverts, &analytics, &host,  &input};
     nf::GameData data = nf::FileDataLoader(dataDir, nullptr).load();
     for (const std::string& line : data.problems) {
         std::fprintf(stderr, "check_levels: %s\n", line.c_str());
@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
             for (const std::string& name : traced) {
                 auto it = g.play.objects.world.find(name);
                 if (it != g.play.objects.world.end()) {
-                    std::printf("  %5.2f s %s at %.3f, %.3f angle %.3f\n", t, name.c_str(), it->second.x, it->second.y,
-                                it->second.angle);
+                    std::printf("  %5.2f s %s at %.3f, %.3f angle %.3f\n", t, name.c_str(), it->second.x,
+                                it->second.y, it->second.angle);
                 }
             }
         };
@@ -113,8 +113,9 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (const nf::LevelCheck& level : result.levels) {
         std::printf("%-12s max %7.0f  %s\n", level.level.c_str(), level.maxScore,
-                    level.restSeconds >= 0 ? ("at rest after " + std::to_string(level.restSeconds).substr(0, 4) + " s").c_str()
-                                           : "never at rest");
+                    level.restSeconds >= 0
+                        ? ("at rest after " + std::to_string(level.restSeconds).substr(0, 4) + " s").c_str()
+                        : "never at rest");
         for (const std::string& problem : level.problems) {
             std::printf("    %s\n", problem.c_str());
         }
@@ -123,8 +124,8 @@ int main(int argc, char** argv) {
     for (const std::string& problem : result.problems) {
         std::printf("set: %s\n", problem.c_str());
     }
-    std::printf("%zu levels checked, %d with problems, %zu problems of the set\n", result.levels.size(), failed,
-                result.problems.size());
+    std::printf("%zu levels checked, %d with problems, %zu problems of the set\n", result.levels.size(),
+                failed, result.problems.size());
     physics.setWorldState(nullptr);
     return result.passed() ? 0 : 1;
 }

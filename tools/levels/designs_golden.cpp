@@ -104,7 +104,7 @@ void levelGE2(LevelBuilder& b) {
 // GE 4: the old fort. The slingshot on its own platform; poles, tyres and a steel ball in a fort
 // of two lands' rock; a pig swings on a line under the high ledge.
 void levelGE1(LevelBuilder& b) {
-    b.put("ShootingPlatform01", -1.5, -1);
+    b.offCamera(b.put("ShootingPlatform01", -1.5, -1));
     b.birds({"RedBird", "SmallBlueBird", "YellowBird"}, -2);
     b.put(piece("03", 5), 25, -1.5);
     b.put(piece("03", 4), 33, -2.5);
@@ -137,8 +137,10 @@ void levelGE1(LevelBuilder& b) {
     b.ball("ExtraStrongBall", 55, -1);
     b.ball("ExtraTire03", 62, -1);
     // What is left of the old fort's outer wall lies on the way.
-    const std::vector<std::string> wall = ruins(b, {W(1), W(2), L(9), W(5), L(2), S(1), S(9), S(2), S(5), W(9)}, 2.5);
-    for (auto [base, plank] : {std::pair{wall[3], W(3)}, std::pair{wall[7], L(3)}, std::pair{wall[8], S(3)}}) {
+    const std::vector<std::string> wall =
+        ruins(b, {W(1), W(2), L(9), W(5), L(2), S(1), S(9), S(2), S(5), W(9)}, 2.5);
+    for (auto [base, plank] :
+         {std::pair{wall[3], W(3)}, std::pair{wall[7], L(3)}, std::pair{wall[8], S(3)}}) {
         b.offCamera(b.lay(plank, b.object(base).x, b.top(base)));
     }
     b.offCamera(b.stand("ExtraPoleRed", b.object(wall[1]).x, b.top(wall[1])));
@@ -191,8 +193,8 @@ void levelGE6(LevelBuilder& b) {
 // GE 7: the balloon ride. Thirteen pigs float on balloons over stone towers and glass shelves.
 void levelGE7(LevelBuilder& b) {
     b.birds({"SmallBlueBird", "YellowBird", "SmallBlueBird", "YellowBird", "SmallBlueBird"});
-    const char* pigs[] = {"SmallPiglette", "MediumPiglette", "LargePiglette", "HelmetPiglette", "GrandpaPiglette",
-                          "KingPiglette"};
+    const char* pigs[] = {"SmallPiglette",  "MediumPiglette",  "LargePiglette",
+                          "HelmetPiglette", "GrandpaPiglette", "KingPiglette"};
     for (int i = 0; i < 13; ++i) {
         const double x = 26 + i * 2.6;
         const double y = -14 - (i % 3) * 2.2;
@@ -330,6 +332,12 @@ void levelGE12(LevelBuilder& b) {
         if (i % 2) {
             b.put("StaticFragileBlock06", x, -3.75);
         }
+        // Each pig has a little house of its own, wood, ice or stone in turn.
+        const std::string posts[] = {W(4), L(6), S(4)};
+        const std::string beams[] = {S(6), L(6), S(6)};
+        const std::string gables[] = {W(10), L(10), W(10)};
+        const Frame house = frame(b, posts[i % 3], beams[i % 3], x, floor);
+        roof(b, gables[i % 3], 2, x, house.top);
         const std::string pig = b.ball("MediumPiglette", x - 0.5, floor);
         beside(b, "ExtraPumpkin5", pig, 1.3);
     }
@@ -413,13 +421,20 @@ void levelGE15(LevelBuilder& b) {
 
 std::vector<Design> goldenEggDesigns() {
     return {
-        {"LevelGE_4", "goldeneggs1", "theme1", 2, levelGE4},   {"LevelGE_3", "goldeneggs1", "theme1", 2, levelGE3},
-        {"LevelGE_2", "goldeneggs1", "theme1", 2, levelGE2},   {"LevelGE_1", "goldeneggs1", "theme4", 2, levelGE1},
-        {"LevelGE_5", "goldeneggs1", "theme4", 2, levelGE5},   {"LevelGE_6", "goldeneggs1", "theme6", 2, levelGE6},
-        {"LevelGE_7", "goldeneggs1", "theme7", 3, levelGE7},   {"LevelGE_8", "goldeneggs1", "theme8", 3, levelGE8},
-        {"LevelGE_9", "goldeneggs1", "theme10", 2, levelGE9},  {"LevelGE_10", "goldeneggs1", "theme1", 2, levelGE10},
-        {"LevelGE_11", "goldeneggs1", "theme15", 2, levelGE11}, {"LevelGE_12", "goldeneggs1", "theme16", 3, levelGE12},
-        {"LevelGE_13", "goldeneggs1", "theme16", 3, levelGE13}, {"LevelGE_14", "goldeneggs1", "theme1", 2, levelGE14},
+        {"LevelGE_4", "goldeneggs1", "theme1", 2, levelGE4},
+        {"LevelGE_3", "goldeneggs1", "theme1", 2, levelGE3},
+        {"LevelGE_2", "goldeneggs1", "theme1", 2, levelGE2},
+        {"LevelGE_1", "goldeneggs1", "theme4", 2, levelGE1},
+        {"LevelGE_5", "goldeneggs1", "theme4", 2, levelGE5},
+        {"LevelGE_6", "goldeneggs1", "theme6", 2, levelGE6},
+        {"LevelGE_7", "goldeneggs1", "theme7", 3, levelGE7},
+        {"LevelGE_8", "goldeneggs1", "theme8", 3, levelGE8},
+        {"LevelGE_9", "goldeneggs1", "theme10", 2, levelGE9},
+        {"LevelGE_10", "goldeneggs1", "theme1", 2, levelGE10},
+        {"LevelGE_11", "goldeneggs1", "theme15", 2, levelGE11},
+        {"LevelGE_12", "goldeneggs1", "theme16", 3, levelGE12},
+        {"LevelGE_13", "goldeneggs1", "theme16", 3, levelGE13},
+        {"LevelGE_14", "goldeneggs1", "theme1", 2, levelGE14},
         {"LevelGE_15", "goldeneggs1", "theme1", 1, levelGE15},
     };
 }

@@ -47,7 +47,8 @@ void level516(LevelBuilder& b) {
     b.put(piece("16", 4), 42, -0.5);
     for (int i = 0; i < 3; ++i) {
         const double x = 29.5 + i * 4.5;
-        const Frame f = hut(b, L(6), L(6), "", 0, x, terrace.top, i == 1 ? "LargePiglette" : "MediumPiglette");
+        const Frame f =
+            hut(b, L(6), L(6), "", 0, x, terrace.top, i == 1 ? "LargePiglette" : "MediumPiglette");
         hut(b, L(3), L(4), L(10), 1, x, f.top, "SmallPiglette");
     }
     lampGate(b, L(4), L(3), 41.8, -1);
@@ -125,7 +126,8 @@ void level597(LevelBuilder& b) {
 
 // 1-7: the bomb bird. A stone bunker with a helmeted guard; only a blast reaches him.
 void level589(LevelBuilder& b) {
-    b.birds({"RedBird", "RedBird", "BlackBird", "BlackBird", "RedBird"}, 0, {"", "", "BlackBird_3", "BlackBird_4"});
+    b.birds({"RedBird", "RedBird", "BlackBird", "BlackBird", "RedBird"}, 0,
+            {"", "", "BlackBird_3", "BlackBird_4"});
     lanternPost(b, "16", 26, 0, false);
     hut(b, W(4), W(6), W(10), 2, 30, 0, "SmallPiglette");
 
@@ -280,7 +282,8 @@ void level594(LevelBuilder& b) {
 
 // 1-13: the boomerang. A wall faces the slingshot; the pigs shelter behind it.
 void level595(LevelBuilder& b) {
-    b.birds({"BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird"});
+    b.birds({"BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird",
+             "BoomerangBird"});
     const Ledge wallBase = slab(b, "16", 32, -2);
     fence(b, S(6), 2, 0.5, 28.75, wallBase.top);
     stack(b, {S(5), S(5), S(5)}, 31.5, wallBase.top);
@@ -356,20 +359,13 @@ void level596(LevelBuilder& b) {
 
 std::vector<Design> worldOneDesigns() {
     return {
-        {"LevelP5_518", "pack12", "theme16", 2, level518},
-        {"LevelP5_516", "pack12", "theme16", 2, level516},
-        {"LevelP5_598", "pack12", "theme16", 2, level598},
-        {"LevelP5_517", "pack12", "theme16", 2, level517},
-        {"LevelP5_597", "pack12", "theme16", 2, level597},
-        {"LevelP5_589", "pack12", "theme16", 2, level589},
-        {"LevelP5_590", "pack12", "theme16", 2, level590},
-        {"LevelP5_591", "pack12", "theme16", 2, level591},
-        {"LevelP5_592", "pack12", "theme16", 2, level592},
-        {"LevelP5_593", "pack12", "theme16", 2, level593},
-        {"LevelP5_594", "pack12", "theme16", 2, level594},
-        {"LevelP5_595", "pack12", "theme16", 2, level595},
-        {"LevelP5_523", "pack12", "theme16", 2, level523},
-        {"LevelP5_596", "pack12", "theme16", 3, level596},
+        {"LevelP5_518", "pack12", "theme16", 2, level518}, {"LevelP5_516", "pack12", "theme16", 2, level516},
+        {"LevelP5_598", "pack12", "theme16", 2, level598}, {"LevelP5_517", "pack12", "theme16", 2, level517},
+        {"LevelP5_597", "pack12", "theme16", 2, level597}, {"LevelP5_589", "pack12", "theme16", 2, level589},
+        {"LevelP5_590", "pack12", "theme16", 2, level590}, {"LevelP5_591", "pack12", "theme16", 2, level591},
+        {"LevelP5_592", "pack12", "theme16", 2, level592}, {"LevelP5_593", "pack12", "theme16", 2, level593},
+        {"LevelP5_594", "pack12", "theme16", 2, level594}, {"LevelP5_595", "pack12", "theme16", 2, level595},
+        {"LevelP5_523", "pack12", "theme16", 2, level523}, {"LevelP5_596", "pack12", "theme16", 3, level596},
     };
 }
 

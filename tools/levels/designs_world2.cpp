@@ -14,8 +14,8 @@ const StoredScreen kWide{1680, 1024};
 // Two halls side by side and, when `deck` names a block, a deck across their beams: the footing
 // of many keeps. Returns the deck's top, or the beams' top without a deck. A second pair stands on
 // the first at the same x.
-double twinHalls(LevelBuilder& b, std::string_view post, std::string_view beam, std::string_view deck, double x,
-                 double on, std::string_view pigLeft, std::string_view pigRight) {
+double twinHalls(LevelBuilder& b, std::string_view post, std::string_view beam, std::string_view deck,
+                 double x, double on, std::string_view pigLeft, std::string_view pigRight) {
     const double half = b.length(beam) / 2 + 0.07;
     const Frame left = hut(b, post, beam, "", 0, x - half, on, pigLeft);
     hut(b, post, beam, "", 0, x + half, on, pigRight);
@@ -245,8 +245,8 @@ void level506(LevelBuilder& b) {
 // a banana someone dropped lies among them.
 void level416(LevelBuilder& b) {
     b.birds({"RedBird", "RedBird", "RedBird", "RedBird", "RedBird"});
-    const std::vector<std::string> patch = {"ExtraPumpkin1", "ExtraPumpkin3", "ExtraPumpkin2", "ExtraPumpkin5",
-                                            "ExtraPumpkin4", "ExtraPumpkin1"};
+    const std::vector<std::string> patch = {"ExtraPumpkin1", "ExtraPumpkin3", "ExtraPumpkin2",
+                                            "ExtraPumpkin5", "ExtraPumpkin4", "ExtraPumpkin1"};
     double x = 26;
     for (const std::string& p : patch) {
         const double r = b.shape(p).radius;
@@ -418,20 +418,13 @@ void level393(LevelBuilder& b) {
 
 std::vector<Design> worldTwoDesigns() {
     return {
-        {"LevelP5_383", "pack13", "theme16", 3, level383},
-        {"LevelP5_389", "pack13", "theme16", 3, level389},
-        {"LevelP5_411", "pack13", "theme16", 3, level411},
-        {"LevelP5_407", "pack13", "theme16", 3, level407},
-        {"LevelP5_390", "pack13", "theme16", 2, level390},
-        {"LevelP5_398", "pack13", "theme16", 3, level398},
-        {"LevelP5_414", "pack13", "theme16", 3, level414},
-        {"LevelP5_506", "pack13", "theme16", 3, level506},
-        {"LevelP5_416", "pack13", "theme16", 2, level416},
-        {"LevelP5_388", "pack13", "theme16", 3, level388},
-        {"LevelP5_395", "pack13", "theme16", 3, level395},
-        {"LevelP5_513", "pack13", "theme16", 3, level513},
-        {"LevelP5_399", "pack13", "theme16", 2, level399},
-        {"LevelP5_379", "pack13", "theme16", 3, level379},
+        {"LevelP5_383", "pack13", "theme16", 3, level383}, {"LevelP5_389", "pack13", "theme16", 3, level389},
+        {"LevelP5_411", "pack13", "theme16", 3, level411}, {"LevelP5_407", "pack13", "theme16", 3, level407},
+        {"LevelP5_390", "pack13", "theme16", 2, level390}, {"LevelP5_398", "pack13", "theme16", 3, level398},
+        {"LevelP5_414", "pack13", "theme16", 3, level414}, {"LevelP5_506", "pack13", "theme16", 3, level506},
+        {"LevelP5_416", "pack13", "theme16", 2, level416}, {"LevelP5_388", "pack13", "theme16", 3, level388},
+        {"LevelP5_395", "pack13", "theme16", 3, level395}, {"LevelP5_513", "pack13", "theme16", 3, level513},
+        {"LevelP5_399", "pack13", "theme16", 2, level399}, {"LevelP5_379", "pack13", "theme16", 3, level379},
         {"LevelP5_393", "pack13", "theme16", 3, level393},
     };
 }

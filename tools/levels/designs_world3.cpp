@@ -73,11 +73,10 @@ void level380(LevelBuilder& b) {
     hut(b, W(3), W(4), W(10), 1, 62, shed.top, "SmallPiglette");
     b.ball("ExtraPumpkin2", 58.8, 0);
     // The crag: a tall rock with the egg on top, behind a little wall of stone.
-    for (const std::string& part : {b.put(piece("01", 2), 68, -3), b.put(piece("01", 2), 68, -9),
-                                    b.put(piece("16", 1), 70, -13),
-                                    b.ballNamed("ExtraPumpkin5_2", "ExtraPumpkin5", 71.4, -14),
-                                    b.ballNamed("ExtraGoldenEgg_1", "ExtraGoldenEgg", 72.6, -14),
-                                    b.stand(S(3), 67.5, -14)}) {
+    for (const std::string& part :
+         {b.put(piece("01", 2), 68, -3), b.put(piece("01", 2), 68, -9), b.put(piece("16", 1), 70, -13),
+          b.ballNamed("ExtraPumpkin5_2", "ExtraPumpkin5", 71.4, -14),
+          b.ballNamed("ExtraGoldenEgg_1", "ExtraGoldenEgg", 72.6, -14), b.stand(S(3), 67.5, -14)}) {
         b.offCamera(part);
     }
     b.join("ExtraPumpkin5_2", "ExtraGoldenEgg_1");
@@ -192,7 +191,8 @@ void level387(LevelBuilder& b) {
     b.birds({"RedBird", "SmallBlueBird", "RedBird", "SmallBlueBird", "RedBird"});
     for (int i = 0; i < 2; ++i) {
         const double x = 33 + i * 13;
-        const double d = halls(b, S(4), S(6), S(7), x, 0, i ? "LargePiglette" : "HelmetPiglette", "MediumPiglette");
+        const double d =
+            halls(b, S(4), S(6), S(7), x, 0, i ? "LargePiglette" : "HelmetPiglette", "MediumPiglette");
         const std::vector<Frame> t = tower(b, {{L(6), L(6)}, {W(4), W(6)}, {L(3), L(4)}}, x, d);
         b.ball(i ? "HelmetPiglette" : "LargePiglette", x, d);
         b.ball("MediumPiglette", x, t[0].top);
@@ -241,7 +241,8 @@ void level409(LevelBuilder& b) {
 
 // 3-8: blue birds only. A crystal palace of light blocks with a powder store under it.
 void level391(LevelBuilder& b) {
-    b.birds({"SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird"});
+    b.birds({"SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird",
+             "SmallBlueBird"});
     lanternPost(b, "16", 26, 0, false);
     const double beams = halls(b, L(6), L(6), "", 34, 0, "MediumPiglette", "");
     b.lay("ExtraBlockTNT", 35.3, 0);
@@ -264,7 +265,7 @@ void level391(LevelBuilder& b) {
 
 // 3-9: the lantern yard. One kind of pig, many lanterns: under the ledges and on the posts.
 void level386(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2", "RedBird"});
     const Ledge a = ledge(b, "16", 30, -6);
     hangUnder(b, "ExtraLantern1", a.platform);
     hut(b, W(4), W(6), W(10), 2, 30, a.top, "MediumPiglette");
@@ -289,12 +290,14 @@ void level386(LevelBuilder& b) {
     hut(b, W(4), W(6), W(10), 2, 66, g.top, "MediumPiglette");
     b.ball("ExtraPumpkin2", 34.9, 0);
     b.ball("ExtraPumpkin2", 46.8, 0);
+    annex(b, S(4), S(6), "MediumPiglette", W(4), W(6), "MediumPiglette", W(10));
+    annex(b, W(6), W(6), "MediumPiglette", W(4), W(6), "MediumPiglette", W(10));
     b.cameras(kSmall);
 }
 
 // 3-10: a single yellow bird's work. Three old slabs in a row, a big pig in each house.
 void level400(LevelBuilder& b) {
-    b.birds({"YellowBird", "YellowBird", "YellowBird", "YellowBird"});
+    b.birds({"YellowBird", "YellowBird", "YellowBird", "YellowBird", "YellowBird"});
     b.putAs(piece("02", 4), piece("16", 4), 34, -3.5);
     b.put(piece("16", 2), 30, -1);
     b.put(piece("16", 2), 38, -1);
@@ -306,12 +309,14 @@ void level400(LevelBuilder& b) {
     b.ball("ExtraPumpkin1", 43.2, -2);
     hut(b, W(6), W(6), W(10), 2, 55, 0, "LargePiglette");
     rubble(b, {W(5), S(2)}, 58.5, 0);
+    annex(b, W(6), W(6), "LargePiglette", W(4), W(6), "MediumPiglette", W(10));
+    annex(b, S(4), S(6), "MediumPiglette", W(6), W(6), "LargePiglette", W(10));
     b.cameras(kWide);
 }
 
 // 3-11: the big brother returns. A stone keep with a pumpkin-tied pig on each floor.
 void level394(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2", "RedBigBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2", "RedBigBird", "RedBigBird"});
     hut(b, L(4), L(6), L(10), 2, 28, 0, "MediumPiglette");
     const double d = halls(b, S(6), S(8), S(7), 37, 0, "LargePiglette", "HelmetPiglette");
     const std::vector<Frame> t = tower(b, {{S(4), S(6)}, {W(4), W(6)}}, 37, d);
@@ -329,12 +334,13 @@ void level394(LevelBuilder& b) {
     b.ball("ExtraPumpkin1", 57, 0);
     b.ball("ExtraPumpkin2", 58.4, 0);
     hut(b, W(6), W(6), W(10), 2, 62, 0, "MediumPiglette");
+    annex(b, S(4), S(6), "HelmetPiglette", L(4), L(6), "MediumPiglette", L(10));
     b.cameras(kSmall);
 }
 
 // 3-12: the high road. A raised road of old and new rock with a lantern under its arch.
 void level382(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "BasicBird2", "YellowBird", "RedBird"});
+    b.birds({"RedBird", "YellowBird", "BasicBird2", "YellowBird", "RedBird", "BasicBird2"});
     const Ledge a = ledge(b, "16", 30, -6);
     hangUnder(b, "ExtraLantern1", a.platform);
     hut(b, W(4), W(6), W(10), 2, 30, a.top, "SmallPiglette");
@@ -351,13 +357,15 @@ void level382(LevelBuilder& b) {
     hut(b, L(4), L(6), L(10), 2, 51, d, "SmallPiglette");
     b.ball("ExtraPumpkin1", 45.7, 0);
     b.ball("ExtraPumpkin2", 56.6, 0);
+    annex(b, S(4), S(6), "GrandpaPiglette", W(4), W(6), "SmallPiglette", W(10));
+    annex(b, L(6), L(6), "LargePiglette", L(4), L(6), "HelmetPiglette", L(10));
     b.cameras(kSmall);
 }
 
 // 3-13: the crossing. New rock of the old land carries a stone gate; a pig and his pumpkin wait
 // inside, a lantern hangs under the crossing.
 void level384(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird", "YellowBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird", "YellowBird", "SmallBlueBird"});
     const Ledge a = ledge(b, "16", 32, -6);
     hangUnder(b, "ExtraLantern1", a.platform);
     const double d = halls(b, S(4), S(6), S(7), 32, a.top, "HelmetPiglette", "");
@@ -375,12 +383,14 @@ void level384(LevelBuilder& b) {
     b.put(piece("02", 1), 55, -1);
     hut(b, L(4), L(6), L(10), 2, 55, -2, "MediumPiglette");
     b.ball("ExtraPumpkin4", 58.3, -2);
+    annex(b, S(4), S(6), "GrandpaPiglette", L(4), L(6), "SmallPiglette", L(10));
+    annex(b, W(6), W(6), "LargePiglette", W(4), W(6), "HelmetPiglette", W(10));
     b.cameras(kWide);
 }
 
 // 3-14: the last wall. Stone walls in front, light towers behind: bring the right bird.
 void level385(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird", "RedBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird", "RedBird", "YellowBird"});
     stack(b, {S(2), S(2), S(2)}, 29, 0);
     b.put(piece("16", 2), 31.5, -3);
     lanternOn(b, b.put(piece("16", 3), 31.5, -7));
@@ -397,13 +407,15 @@ void level385(LevelBuilder& b) {
     b.ball("ExtraPumpkin2", 56.2, 0);
     const Frame shed = hut(b, W(6), W(6), "", 0, 61, 0, "MediumPiglette");
     hut(b, W(4), W(6), W(10), 2, 61, shed.top, "SmallPiglette");
+    annex(b, S(4), S(6), "HelmetPiglette", L(4), L(6), "LargePiglette", L(10));
     b.cameras(kSmall);
 }
 
-// 3-15: the king's castle. The whole episode's last stand: every pig kind behind stone and
-// wood, the king in his tower, a ghost costume hanging from the ramparts over its keeper.
+// 3-15: the king's castle. The episode's last stand, one bird of each kind against every pig
+// kind behind stone and wood: the king in his tower, a ghost costume hanging from the ramparts
+// over its keeper.
 void level396(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "BoomerangBird", "BlackBird"});
+    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "BoomerangBird"});
     hut(b, W(4), W(6), W(10), 2, 30, 0, "SmallPiglette");
     b.lay("ExtraBlockTNT", 33.5, 0);
     // The ramparts: a raised platform with the ghost hanging under it, held by a large pig.
@@ -433,8 +445,8 @@ void level396(LevelBuilder& b) {
     b.ball("ExtraPumpkin1", 70, 0);
     // The rubble of the outer wall and the rock beyond it.
     ruins(b, {W(1), W(2), S(1), L(2), W(3), S(2), L(5), W(5), S(3), W(9), L(3)}, 6);
-    for (const std::string& far : {b.lay(W(8), 72.5, 0), b.put(piece("16", 5), 78, -1.5), b.put(piece("16", 6), 82, -2),
-                                   b.put(piece("01", 4), 88, -0.5)}) {
+    for (const std::string& far : {b.lay(W(8), 72.5, 0), b.put(piece("16", 5), 78, -1.5),
+                                   b.put(piece("16", 6), 82, -2), b.put(piece("01", 4), 88, -0.5)}) {
         b.offCamera(far);
     }
     b.cameras(kWide);
@@ -444,20 +456,13 @@ void level396(LevelBuilder& b) {
 
 std::vector<Design> worldThreeDesigns() {
     return {
-        {"LevelP5_381", "pack14", "theme16", 3, level381},
-        {"LevelP5_380", "pack14", "theme16", 3, level380},
-        {"LevelP5_392", "pack14", "theme16", 3, level392},
-        {"LevelP5_404", "pack14", "theme16", 2, level404},
-        {"LevelP5_406", "pack14", "theme16", 3, level406},
-        {"LevelP5_387", "pack14", "theme16", 3, level387},
-        {"LevelP5_409", "pack14", "theme16", 3, level409},
-        {"LevelP5_391", "pack14", "theme16", 3, level391},
-        {"LevelP5_386", "pack14", "theme16", 3, level386},
-        {"LevelP5_400", "pack14", "theme16", 3, level400},
-        {"LevelP5_394", "pack14", "theme16", 3, level394},
-        {"LevelP5_382", "pack14", "theme16", 3, level382},
-        {"LevelP5_384", "pack14", "theme16", 3, level384},
-        {"LevelP5_385", "pack14", "theme16", 3, level385},
+        {"LevelP5_381", "pack14", "theme16", 3, level381}, {"LevelP5_380", "pack14", "theme16", 3, level380},
+        {"LevelP5_392", "pack14", "theme16", 3, level392}, {"LevelP5_404", "pack14", "theme16", 2, level404},
+        {"LevelP5_406", "pack14", "theme16", 3, level406}, {"LevelP5_387", "pack14", "theme16", 3, level387},
+        {"LevelP5_409", "pack14", "theme16", 3, level409}, {"LevelP5_391", "pack14", "theme16", 3, level391},
+        {"LevelP5_386", "pack14", "theme16", 3, level386}, {"LevelP5_400", "pack14", "theme16", 3, level400},
+        {"LevelP5_394", "pack14", "theme16", 3, level394}, {"LevelP5_382", "pack14", "theme16", 3, level382},
+        {"LevelP5_384", "pack14", "theme16", 3, level384}, {"LevelP5_385", "pack14", "theme16", 3, level385},
         {"LevelP5_396", "pack14", "theme16", 3, level396},
     };
 }

@@ -135,7 +135,8 @@ std::string LevelBuilder::put(std::string_view definition, double x, double y, d
 
 std::string LevelBuilder::putAs(std::string_view namePrefix, std::string_view definition, double x, double y,
                                 double angle) {
-    auto it = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == namePrefix; });
+    auto it =
+        std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == namePrefix; });
     if (it == counts_.end()) {
         counts_.emplace_back(std::string(namePrefix), 0);
         it = counts_.end() - 1;
@@ -155,7 +156,8 @@ std::string LevelBuilder::putNamed(const std::string& name, std::string_view def
 }
 
 void LevelBuilder::counter(std::string_view definition, int atLeast) {
-    auto it = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == definition; });
+    auto it =
+        std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == definition; });
     if (it == counts_.end()) {
         counts_.emplace_back(std::string(definition), atLeast);
     } else {
@@ -171,7 +173,8 @@ std::string LevelBuilder::lay(std::string_view definition, double x, double on) 
     return put(definition, x, on - restGap(definition) - book_.shape(definition).height / 2);
 }
 
-std::string LevelBuilder::layNamed(const std::string& name, std::string_view definition, double x, double on) {
+std::string LevelBuilder::layNamed(const std::string& name, std::string_view definition, double x,
+                                   double on) {
     return putNamed(name, definition, x, on - restGap(definition) - book_.shape(definition).height / 2);
 }
 
@@ -183,7 +186,8 @@ std::string LevelBuilder::ball(std::string_view definition, double x, double on)
     return put(definition, x, on - kCircleGap - book_.shape(definition).radius);
 }
 
-std::string LevelBuilder::ballNamed(const std::string& name, std::string_view definition, double x, double on) {
+std::string LevelBuilder::ballNamed(const std::string& name, std::string_view definition, double x,
+                                    double on) {
     return putNamed(name, definition, x, on - kCircleGap - book_.shape(definition).radius);
 }
 
@@ -212,10 +216,12 @@ void LevelBuilder::birds(const std::vector<std::string>& definitions, double on,
     }
 }
 
-void LevelBuilder::join(const std::string& end1, const std::string& end2) { joinAt(end1, end2, 2, 0, 0, 0, 0); }
+void LevelBuilder::join(const std::string& end1, const std::string& end2) {
+    joinAt(end1, end2, 2, 0, 0, 0, 0);
+}
 
-void LevelBuilder::joinAt(const std::string& end1, const std::string& end2, int coordType, double x1, double y1,
-                          double x2, double y2) {
+void LevelBuilder::joinAt(const std::string& end1, const std::string& end2, int coordType, double x1,
+                          double y1, double x2, double y2) {
     object(end1);
     object(end2);
     const std::string name = end1 + end2;
@@ -259,8 +265,12 @@ double LevelBuilder::right(const std::string& name) const {
     const Placed& p = object(name);
     return p.x + p.halfWidth;
 }
-double LevelBuilder::length(std::string_view definition) const { return book_.shape(definition).width; }
-double LevelBuilder::thickness(std::string_view definition) const { return book_.shape(definition).height; }
+double LevelBuilder::length(std::string_view definition) const {
+    return book_.shape(definition).width;
+}
+double LevelBuilder::thickness(std::string_view definition) const {
+    return book_.shape(definition).height;
+}
 
 DataValue LevelBuilder::preset(const View& view, StoredScreen stored, double storedScale, bool edges) const {
     DataValue p = DataValue::table();
@@ -419,7 +429,8 @@ std::vector<std::string> LevelBuilder::overlaps() const {
                 continue;
             }
             const double top = s.y - s.halfHeight;
-            if (std::abs(top - bottom) > 0.03 || s.x + s.halfWidth < p.x - reach || s.x - s.halfWidth > p.x + reach) {
+            if (std::abs(top - bottom) > 0.03 || s.x + s.halfWidth < p.x - reach ||
+                s.x - s.halfWidth > p.x + reach) {
                 continue;
             }
             across = across || (s.x - s.halfWidth <= p.x && s.x + s.halfWidth >= p.x);

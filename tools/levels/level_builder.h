@@ -111,8 +111,8 @@ public:
     void join(const std::string& end1, const std::string& end2);
     // A joint of another form: coordType 0 anchors in level physics coordinates, 2 in each
     // body's own frame.
-    void joinAt(const std::string& end1, const std::string& end2, int coordType, double x1, double y1, double x2,
-                double y2);
+    void joinAt(const std::string& end1, const std::string& end2, int coordType, double x1, double y1,
+                double x2, double y2);
 
     // Naming counter entries beyond the placed objects: a definition named though none is left,
     // or a counter above the numbers in use.

@@ -3,8 +3,13 @@
 // player's score and the level's gold limit.
 //
 //   make_levels [--data DIR] [--art MANIFEST] [--only LEVEL]... [--sketch DIR] [--dry-run]
+//               [--limits] [--doc FILE]
 //
 // --sketch writes a flat picture of each level (name.png) into DIR.
+// --limits fills the star-limit rows the levels do not state (rows marked provisional or byRule
+//          in data/scripts/starLimits.tbl) by the rule of docs/levels.md.
+// --doc    writes the level overview page (docs/levels.md) from the level files, the star-limit
+//          table and the pictures that tools/levels/thumbnails.sh makes.
 #include "designs.h"
 #include "level_builder.h"
 #include "sketch.h"
@@ -13,10 +18,13 @@
 #include "platform/common/atomic_file.h"
 #include "platform/headless/art_manifest_sprites.h"
 
+#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +32,9 @@ namespace {
 
 using namespace nf;
 using namespace nf::levels;
+
+// Birds a skilled player needs in the levels that were drawn by hand rather than designed here.
+const std::map<std::string, int> kHandDrawnExpertBirds = {{"LevelP5_515", 1}};
 
 Result<DataValue> readTable(const std::string& path) {
     const FileText file = readWholeFile(path);
@@ -33,21 +44,113 @@ Result<DataValue> readTable(const std::string& path) {
     return readDataFile(file.text, path);
 }
 
-// Points a skilled player is expected to make: the birds left over, every pig, and 60 percent of
-// what the breakable bodies are worth.
-double estimate(const LevelBuilder& b, int expertBirds) {
-    double score = 0;
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// What a level file is worth, counted as the loader counts its maximum score.
+struct Worth {
     int birds = 0;
-    for (const Placed& p : b.objects()) {
-        if (p.shape.bird) {
-            ++birds;
-        } else if (p.shape.pig) {
-            score += p.shape.strength * 10 + 5000;
-        } else if (p.shape.defence <= 1000) {
-            score += 0.6 * (p.shape.strength * 10 + p.shape.destroyedScore);
+    int pigs = 0;
+    double pigPoints = 0;
+    double breakablePoints = 0;
+    std::map<std::string, int> birdKinds;
+};
+
+Worth worthOf(const DataValue& file, const ShapeBook& book) {
+    Worth w;
+    if (const DataTable* world = file["world"].asTable()) {
+        for (const auto& [name, entry] : world->named()) {
+            const std::string def = entry["definition"].stringOr("");
+            if (name == "ground" || !book.has(def)) {
+                continue;
+            }
+            const Shape& s = book.shape(def);
+            if (s.bird) {
+                ++w.birds;
+                ++w.birdKinds[def];
+            } else if (s.pig) {
+                ++w.pigs;
+                w.pigPoints += s.strength * 10 + 5000;
+            } else if (s.defence <= 1000) {
+                w.breakablePoints += s.strength * 10 + s.destroyedScore;
+            }
         }
     }
-    return score + 10000.0 * (birds - expertBirds);
+    return w;
+}
+
+// The rule for the star limits the levels do not state (docs/levels.md). S is a skilled
+// player's score: the birds a skilled player does not need, every pig, 60 percent of what the
+// breakable bodies are worth; the bot's best score takes its place once the bot has played.
+double skilledScore(const Worth& w, int expertBirds) {
+    return 10000.0 * (w.birds - expertBirds) + w.pigPoints + 0.6 * w.breakablePoints;
+}
+double thousandsBelow(double v) {
+    return std::floor(v / 1000) * 1000;
+}
+double ruleGold(double skilled) {
+    return thousandsBelow(skilled / 1.15);
+}
+double ruleSilver(double gold) {
+    return thousandsBelow(0.9 * gold);
+}
+// A strike run scores no birds: it clears every pig and brings down part of the structure.
+double ruleWarden(const Worth& w) {
+    return thousandsBelow(w.pigPoints + 0.4 * w.breakablePoints);
+}
+
+std::string label(const DataValue& facts) {
+    if (facts.has("world")) {
+        return std::to_string(static_cast<int>(facts["world"].numberOr(0)) - 11) + "-" +
+               std::to_string(static_cast<int>(facts["position"].numberOr(0)));
+    }
+    return "GE " + std::to_string(static_cast<int>(facts["position"].numberOr(0)));
+}
+
+std::string number(double v) {
+    if (v <= 0) {
+        return "";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", v);
+    return text;
+}
+
+// Replaces the rows the levels do not state by the rule; keeps every other line of the table.
+bool applyLimits(const std::string& path, const std::map<std::string, std::vector<std::string>>& rows) {
+    const FileText file = readWholeFile(path);
+    if (file.status != FileReadStatus::Read) {
+        std::fprintf(stderr, "make_levels: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::istringstream in(file.text);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, std::regex(R"((\w+) = \{)")) && rows.count(m[1])) {
+            std::vector<std::string> row;
+            std::string body;
+            while (std::getline(in, body) && body != "}") {
+                row.push_back(body);
+            }
+            const bool free = std::any_of(row.begin(), row.end(), [](const std::string& l) {
+                return l.find("provisional = true") != std::string::npos ||
+                       l.find("byRule = true") != std::string::npos;
+            });
+            out << line << "\n";
+            for (const std::string& l : free ? rows.at(m[1]) : row) {
+                out << l << "\n";
+            }
+            out << "}\n";
+            continue;
+        }
+        out << line << "\n";
+    }
+    return writeText(path, out.str());
 }
 
 } // namespace
@@ -57,7 +160,9 @@ int main(int argc, char** argv) {
     std::string art = std::string(NF_LEVEL_TOOLS_DIR) + "/../assetgen/manifest.tbl";
     std::set<std::string> only;
     bool dryRun = false;
+    bool limits = false;
     std::string sketchDir;
+    std::string docPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
@@ -70,8 +175,14 @@ int main(int argc, char** argv) {
             sketchDir = argv[++i];
         } else if (arg == "--dry-run") {
             dryRun = true;
+        } else if (arg == "--limits") {
+            limits = true;
+        } else if (arg == "--doc" && i + 1 < argc) {
+            docPath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: make_levels [--data DIR] [--art MANIFEST] [--only LEVEL]... [--sketch DIR] [--dry-run]\n");
+            std::fprintf(stderr,
+                         "usage: make_levels [--data DIR] [--art MANIFEST] [--only LEVEL]... [--sketch DIR] "
+                         "[--dry-run] [--limits] [--doc FILE]\n");
             return 2;
         }
     }
@@ -84,15 +195,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const ShapeBook book(*catalogue.value, *sprites.value);
-    auto gold = [&](const std::string& name) {
-        const DataValue& levels = (*manifest.value)["levels"];
-        for (std::size_t i = 1; i <= levels.listSize(); ++i) {
-            if (levels.at(i)["name"].stringOr("") == name) {
-                return levels.at(i)["gold"].numberOr(0);
-            }
-        }
-        return 0.0;
-    };
+    const DataValue& levels = (*manifest.value)["levels"];
 
     std::vector<Design> designs;
     for (auto* group : {worldOneDesigns, worldTwoDesigns, worldThreeDesigns, goldenEggDesigns}) {
@@ -100,17 +203,26 @@ int main(int argc, char** argv) {
             designs.push_back(std::move(d));
         }
     }
-    std::printf("%-12s %5s %5s %8s %8s %8s %6s\n", "level", "defs", "objs", "max", "skilled", "gold", "ratio");
+    std::map<std::string, int> expertBirds = kHandDrawnExpertBirds;
+    std::printf("%-12s %5s %5s %8s %8s %8s %6s\n", "level", "defs", "objs", "max", "skilled", "gold",
+                "ratio");
     for (const Design& design : designs) {
+        expertBirds[design.name] = design.expertBirds;
         if (!only.empty() && !only.count(design.name)) {
             continue;
         }
         LevelBuilder b(book, design.name, design.theme);
         design.build(b);
-        const double skilled = estimate(b, design.expertBirds);
-        const double g = gold(design.name);
+        double gold = 0;
+        for (std::size_t i = 1; i <= levels.listSize(); ++i) {
+            if (levels.at(i)["name"].stringOr("") == design.name) {
+                gold = levels.at(i)["gold"].numberOr(0);
+            }
+        }
+        const DataValue file = b.file();
+        const double skilled = skilledScore(worthOf(file, book), design.expertBirds);
         std::printf("%-12s %5d %5zu %8.0f %8.0f %8.0f %6.2f\n", design.name.c_str(), b.definitionsNamed(),
-                    b.objects().size(), b.maxScore(), skilled, g, g > 0 ? skilled / g : 0.0);
+                    b.objects().size(), b.maxScore(), skilled, gold, gold > 0 ? skilled / gold : 0.0);
         for (const std::string& overlap : b.overlaps()) {
             std::printf("    %s\n", overlap.c_str());
         }
@@ -120,18 +232,131 @@ int main(int argc, char** argv) {
         if (dryRun) {
             continue;
         }
-        Result<std::string> text = writeDataFile(b.file(), levelFileOptions());
-        if (!text) {
-            std::fprintf(stderr, "make_levels: %s: %s\n", design.name.c_str(), text.error.c_str());
-            return 1;
-        }
+        Result<std::string> text = writeDataFile(file, levelFileOptions());
         const std::string path = dataDir + "/levels/" + design.folder + "/" + design.name + ".tbl";
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << *text.value;
-        if (!out) {
-            std::fprintf(stderr, "make_levels: cannot write %s\n", path.c_str());
+        if (!text || !writeText(path, *text.value)) {
+            std::fprintf(stderr, "make_levels: cannot write %s %s\n", path.c_str(), text.error.c_str());
             return 1;
         }
+    }
+
+    if (!limits && docPath.empty()) {
+        return 0;
+    }
+    // The written files, in the manifest's order, for the star-limit rule and the overview page.
+    const std::string starPath = dataDir + "/scripts/starLimits.tbl";
+    std::map<std::string, std::vector<std::string>> ruleRows;
+    struct Row {
+        const DataValue* facts;
+        Worth worth;
+        double skilled;
+    };
+    std::vector<Row> rows;
+    for (std::size_t i = 1; i <= levels.listSize(); ++i) {
+        const DataValue& facts = levels.at(i);
+        const std::string name = facts["name"].stringOr("");
+        Result<DataValue> file =
+            readTable(dataDir + "/levels/" + facts["folder"].stringOr("") + "/" + name + ".tbl");
+        if (!file) {
+            std::fprintf(stderr, "make_levels: %s\n", file.error.c_str());
+            return 1;
+        }
+        const Worth worth = worthOf(*file.value, book);
+        const double skilled = skilledScore(worth, expertBirds.count(name) ? expertBirds[name] : 1);
+        rows.push_back({&facts, worth, skilled});
+        const double gold = ruleGold(skilled);
+        std::vector<std::string> row = {"    silverScore = " + number(ruleSilver(gold)) + ",",
+                                        "    goldScore = " + number(gold) + ","};
+        if (facts.has("world")) {
+            row.push_back("    wardenScore = " + number(ruleWarden(worth)) + ",");
+        }
+        row.push_back("    byRule = true,");
+        ruleRows[name] = row;
+    }
+    if (limits && !applyLimits(starPath, ruleRows)) {
+        return 1;
+    }
+    if (docPath.empty()) {
+        return 0;
+    }
+    Result<DataValue> stars = readTable(starPath);
+    if (!stars) {
+        std::fprintf(stderr, "make_levels: %s\n", stars.error.c_str());
+        return 1;
+    }
+    std::ostringstream doc;
+    doc << R"(# The shipped levels
+
+Every level of the Halloween episode and the golden-egg levels at a glance, in play order. The
+pictures are the game's own: each level drawn headless in its structure view after it has stood
+for a second. Regenerate everything on this page with
+
+    tools/levels/thumbnails.sh build          # the pictures, from build/apps/nightfling
+    build/tools/levels/make_levels --doc docs/levels.md
+
+Columns: the star limits and SkyWarden target of data/scripts/starLimits.tbl (a `*` marks the
+values set by the rule below rather than stated for the level); *max* is what the loader counts
+as the level's maximum score; *skilled* is the estimate of a skilled player's score that the rule
+starts from; *bot* is the headless player's best score, to be filled once it plays.
+
+## The rule for the star limits the levels do not state
+
+For a level whose limits are not stated, and for every SkyWarden target:
+
+- **gold** = S / 1.15, rounded down to a thousand, so that a very good run (S) lies 15 percent
+  above gold, as it does on the levels whose gold is stated;
+- **silver** = 90 percent of gold, rounded down to a thousand;
+- **SkyWarden target** (Halloween levels) = what a strike run scores that clears every pig and
+  brings down 40 percent of the rest: every pig's worth (5,000 and ten points per strength) plus
+  40 percent of the breakable bodies' worth (500, or the body's own destruction score, and ten
+  points per strength), rounded down to a thousand. A strike run earns nothing for birds left.
+
+S is the bot's best score on the level. Until the bot has played, S is the estimate of a skilled
+run that `make_levels` prints: 10,000 for every bird the design leaves over (the design states how
+many birds a skilled player needs), every pig's worth, and 60 percent of the breakable bodies'
+worth. `make_levels --limits` writes the rows by this rule (they carry `byRule = true`); the rows
+whose limits the levels state are never touched.
+
+)";
+    std::string currentGroup;
+    for (const Row& r : rows) {
+        const DataValue& facts = *r.facts;
+        const std::string name = facts["name"].stringOr("");
+        const std::string group = facts["folder"].stringOr("");
+        if (group != currentGroup) {
+            currentGroup = group;
+            const char* title = group == "pack12"   ? "World 1 (pack12)"
+                                : group == "pack13" ? "World 2 (pack13)"
+                                : group == "pack14" ? "World 3 (pack14)"
+                                                    : "Golden-egg levels (goldeneggs1)";
+            doc << "\n## " << title << "\n\n"
+                << "| picture | level | birds | pigs | silver | gold | SkyWarden | max | skilled | bot |\n"
+                << "|---|---|---|---|---|---|---|---|---|---|\n";
+        }
+        const DataValue& row = (*stars.value)[name];
+        const bool byRule = row["byRule"].boolOr(false);
+        const std::string mark = byRule ? "*" : "";
+        std::string birds;
+        for (const auto& [kind, n] : r.worth.birdKinds) {
+            birds += (birds.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+        }
+        std::string warden = number(row["wardenScore"].numberOr(0));
+        if (!warden.empty()) {
+            const double rule = ruleWarden(r.worth);
+            warden += byRule
+                          ? "*"
+                          : (row["wardenScore"].numberOr(0) == rule ? "" : " (rule: " + number(rule) + ")");
+        }
+        doc << "| <img src=\"levels/" << name << ".png\" width=\"240\"> | **" << label(facts) << "** " << name
+            << (facts.has("slot") ? "<br>slot " + facts["slot"].stringOr("") : "") << " | " << birds << " | "
+            << r.worth.pigs << " | " << number(row["silverScore"].numberOr(0)) << mark << " | "
+            << number(row["goldScore"].numberOr(0)) << mark << " | " << warden << " | "
+            << number(10000.0 * (r.worth.birds - 1) + r.worth.pigPoints + r.worth.breakablePoints) << " | "
+            << number(r.skilled) << " |  |\n";
+    }
+    if (!writeText(docPath, doc.str())) {
+        std::fprintf(stderr, "make_levels: cannot write %s\n", docPath.c_str());
+        return 1;
     }
     return 0;
 }

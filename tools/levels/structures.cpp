@@ -6,9 +6,15 @@
 
 namespace nf::levels {
 
-std::string W(int n) { return "WoodBlock" + std::to_string(n); }
-std::string L(int n) { return "LightBlock" + std::to_string(n); }
-std::string S(int n) { return "StoneBlock" + std::to_string(n); }
+std::string W(int n) {
+    return "WoodBlock" + std::to_string(n);
+}
+std::string L(int n) {
+    return "LightBlock" + std::to_string(n);
+}
+std::string S(int n) {
+    return "StoneBlock" + std::to_string(n);
+}
 
 std::string piece(std::string_view theme, int n) {
     return "StaticBlockTheme" + std::string(theme) + "_0" + std::to_string(n);
@@ -97,9 +103,11 @@ double farEnd(const LevelBuilder& b) {
 }
 
 void annex(LevelBuilder& b, std::string_view post, std::string_view beam, std::string_view pig,
-           std::string_view upperPost, std::string_view upperBeam, std::string_view upperPig, std::string_view gable) {
+           std::string_view upperPost, std::string_view upperBeam, std::string_view upperPig,
+           std::string_view gable) {
     const double x = farEnd(b) + 2.2 + b.length(beam) / 2;
-    const Frame lower = hut(b, post, beam, upperPost.empty() ? gable : "", upperPost.empty() ? 2 : 0, x, 0, pig);
+    const Frame lower =
+        hut(b, post, beam, upperPost.empty() ? gable : "", upperPost.empty() ? 2 : 0, x, 0, pig);
     if (!upperPost.empty()) {
         hut(b, upperPost, upperBeam, gable, gable.empty() ? 0 : 2, x, lower.top, upperPig);
     }
@@ -221,9 +229,11 @@ std::string hangUnder(LevelBuilder& b, std::string_view prop, const std::string&
 std::string beside(LevelBuilder& b, std::string_view prop, const std::string& partner, double dx) {
     const Placed& p = b.object(partner);
     const Shape& s = b.shape(prop);
-    const double floor = b.bottom(partner) + (p.shape.kind == Shape::Kind::Circle ? LevelBuilder::kCircleGap
-                                                                                  : LevelBuilder::kPolygonGap);
-    const std::string placed = s.kind == Shape::Kind::Circle ? b.ball(prop, p.x + dx, floor) : b.lay(prop, p.x + dx, floor);
+    const double floor =
+        b.bottom(partner) +
+        (p.shape.kind == Shape::Kind::Circle ? LevelBuilder::kCircleGap : LevelBuilder::kPolygonGap);
+    const std::string placed =
+        s.kind == Shape::Kind::Circle ? b.ball(prop, p.x + dx, floor) : b.lay(prop, p.x + dx, floor);
     b.join(placed, partner);
     return placed;
 }

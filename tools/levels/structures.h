@@ -24,11 +24,11 @@ struct Frame {
     std::string rightPost;
     std::string beam;
     double x = 0;
-    double floor = 0;   // the surface it stands on
-    double top = 0;     // top of the beam
-    double inLeft = 0;  // inner faces of the uprights
+    double floor = 0;  // the surface it stands on
+    double top = 0;    // top of the beam
+    double inLeft = 0; // inner faces of the uprights
     double inRight = 0;
-    double left = 0;    // outer faces
+    double left = 0; // outer faces
     double right = 0;
 };
 
@@ -57,7 +57,8 @@ double farEnd(const LevelBuilder& b);
 // A two-storey house on the ground past the far end: a storey with a pig, another with a pig on
 // it ("" upper post for none) and a gable of two triangles ("" for none).
 void annex(LevelBuilder& b, std::string_view post, std::string_view beam, std::string_view pig,
-           std::string_view upperPost, std::string_view upperBeam, std::string_view upperPig, std::string_view gable);
+           std::string_view upperPost, std::string_view upperBeam, std::string_view upperPig,
+           std::string_view gable);
 
 // Blocks laid side by side on `on` from x rightwards (a barricade of leftovers); returns the
 // right end.

@@ -20,6 +20,20 @@ grep -o 'name = "Level[^"]*", folder = "[^"]*"' "$root/tools/levels/manifest.tbl
     while read -r folder level; do
         rm -rf "$work/user" "$work/shots"
         mkdir -p "$work/user" "$work/shots"
+        # Every bird kind already met, so no tutorial picture covers the level.
+        cat >"$work/user/settings.tbl" <<'SETTINGS'
+settings = {
+    tutorials = {
+        BIRD_RED = {sprite = "TUTORIAL_1"},
+        BIRD_BLUE = {sprite = "TUTORIAL_2"},
+        BIRD_YELLOW = {sprite = "TUTORIAL_3"},
+        BIRD_GREY = {sprite = "TUTORIAL_4"},
+        BIRD_GREEN = {sprite = "TUTORIAL_5"},
+        BIRD_BOOMERANG = {sprite = "TUTORIAL_6"},
+        BIRD_BIG_BROTHER = {sprite = "TUTORIAL_7"},
+    },
+}
+SETTINGS
         "$game" --headless --seed 1 --level "levels/$folder/$level" --frames $((frame + 1)) \
             --screenshot-at $frame --screenshot-dir "$work/shots" --user-dir "$work/user" >/dev/null 2>&1
         mv "$work/shots/frame_$frame.png" "$out/$level.png"

@@ -14,9 +14,9 @@ namespace {
 // Fractions of the sprite's size for the manifest's named pivots.
 bool namedPivot(std::string_view name, double& fx, double& fy) {
     static const std::map<std::string, std::pair<double, double>, std::less<>> names = {
-        {"center", {0.5, 0.5}}, {"topleft", {0, 0}},    {"top", {0.5, 0}},
-        {"topright", {1, 0}},   {"left", {0, 0.5}},     {"right", {1, 0.5}},
-        {"bottomleft", {0, 1}}, {"bottom", {0.5, 1}},   {"bottomright", {1, 1}},
+        {"center", {0.5, 0.5}}, {"topleft", {0, 0}},  {"top", {0.5, 0}},
+        {"topright", {1, 0}},   {"left", {0, 0.5}},   {"right", {1, 0.5}},
+        {"bottomleft", {0, 1}}, {"bottom", {0.5, 1}}, {"bottomright", {1, 1}},
     };
     const auto it = names.find(name);
     if (it == names.end()) {
