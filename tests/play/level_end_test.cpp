@@ -262,7 +262,8 @@ TEST_F(LevelEnd, AStrikeRunCountsTwoSecondsAndItsBirdsLeftScoreNothing) {
     bird("RedBird_2", 2);
     seat("RedBird_2", 2);
     p.wardenBaitLaunched = true;
-    p.scoreTable["blocks"] = 17000;
+    // Half of the level's SkyWarden target.
+    p.scoreTable["blocks"] = game.data.starTable["LevelP5_515"]["wardenScore"].numberOr(0) / 2;
     popPig();
     updateLevelEnd(game, kStep);
     EXPECT_EQ(p.levelCompleteTimer, 2);
