@@ -990,7 +990,8 @@ double Box2dWorld::damageTo(const Body& target, const WorldObject& targetEntry, 
         raw *= damageFactor(otherEntry, targetEntry.material);
     }
     const double defence = std::isfinite(targetEntry.defence) ? targetEntry.defence : 0;
-    const double damage = raw - defence;
+    // Tenths of a unit, so the ten points a unit that a bird's hit scores are whole points.
+    const double damage = std::round((raw - defence) * 10) / 10;
     return damage > 0 ? std::min(damage, strength) : 0;
 }
 

@@ -1,0 +1,123 @@
+// The recorded winning input scripts (tests/fixtures/wins, written by tools/levels' level_bot)
+// replayed through the real `nightfling` program headless: each still wins its level and scores
+// about what it scored when recorded. LevelWins.Sample replays a few every run; LevelWinsAll
+// replays every recorded level, for a longer run of its own.
+#include "frame/data_file.h"
+#include "platform/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace nf {
+namespace {
+
+const std::string kWins = std::string(NF_TEST_FIXTURES) + "/wins";
+// Five early levels of different bird kinds, when they are recorded.
+const std::vector<std::string> kSample{"LevelP5_515", "LevelP5_518", "LevelP5_516", "LevelP5_598",
+                                       "LevelP5_517"};
+// The panel is up this many frames after it first showed.
+constexpr int kPanelFrames = 30;
+// Room for a point or two of score that rounds differently; a different outcome is far more.
+constexpr double kScoreTolerance = 100;
+
+struct Recording {
+    std::string level;
+    double score = -1;
+    int wonAt = -1;
+};
+
+Recording readRecording(const std::string& path) {
+    Recording recording;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string hash, key;
+        words >> hash >> key;
+        if (hash != "#") {
+            continue;
+        }
+        if (key == "level") {
+            words >> recording.level;
+        } else if (key == "score") {
+            words >> recording.score;
+        } else if (key == "won-at") {
+            words >> recording.wonAt;
+        }
+    }
+    return recording;
+}
+
+std::vector<std::string> recordedLevels() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(kWins, ec)) {
+        if (entry.path().extension() == ".txt") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> sampleLevels() {
+    const std::vector<std::string> recorded = recordedLevels();
+    std::vector<std::string> sample;
+    for (const std::string& name : kSample) {
+        if (std::find(recorded.begin(), recorded.end(), name) != recorded.end()) {
+            sample.push_back(name);
+        }
+    }
+    return sample;
+}
+
+void replayWins(const std::string& name) {
+    const std::string scriptPath = kWins + "/" + name + ".txt";
+    const Recording recording = readRecording(scriptPath);
+    ASSERT_FALSE(recording.level.empty()) << scriptPath << ": no '# level' line";
+    ASSERT_GE(recording.wonAt, 0) << scriptPath << ": no '# won-at' line";
+    ASSERT_GE(recording.score, 0) << scriptPath << ": no '# score' line";
+
+    test::TempFolder folder;
+    std::filesystem::create_directories(folder / "user");
+    std::filesystem::copy_file(kWins + "/settings.tbl", folder / "user/settings.tbl");
+    const int dumpFrame = recording.wonAt + kPanelFrames;
+    const std::string command = std::string(NF_NIGHTFLING_EXE) + " --headless --level " + recording.level +
+                                " --seed 1 --user-dir " + (folder / "user") + " --input " + scriptPath +
+                                " --frames " + std::to_string(dumpFrame + 1) + " --dump-at " +
+                                std::to_string(dumpFrame) + " " + (folder / "end.tbl") + " > " +
+                                (folder / "log.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::ifstream in(folder / "end.tbl");
+    std::stringstream text;
+    text << in.rdbuf();
+    Result<DataValue> dump = readDataFile(text.str(), "end.tbl");
+    ASSERT_TRUE(dump) << dump.error;
+    const DataValue& end = *dump.value;
+    EXPECT_EQ(end["frame"]["currentMenuPage"].stringOr(""), "levelComplete") << name << " is not won";
+    EXPECT_GE(end["play"]["score"].numberOr(-1), recording.score - kScoreTolerance) << name;
+}
+
+class LevelWins : public ::testing::TestWithParam<std::string> {};
+class LevelWinsAll : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LevelWins, Sample) { replayWins(GetParam()); }
+TEST_P(LevelWinsAll, Replay) { replayWins(GetParam()); }
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+INSTANTIATE_TEST_SUITE_P(, LevelWins, ::testing::ValuesIn(sampleLevels()), testName);
+INSTANTIATE_TEST_SUITE_P(, LevelWinsAll, ::testing::ValuesIn(recordedLevels()), testName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelWins);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelWinsAll);
+
+} // namespace
+} // namespace nf
