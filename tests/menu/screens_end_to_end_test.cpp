@@ -1,7 +1,10 @@
 // The screens tried as a new player would, on the real program run headless by input scripts:
 // the credits panel slides in and scrolls; sound switched off fades out and stays off after a
 // restart; the intro plays in full before the first level the first time and a click skips it
-// afterwards. Each run leaves dumps and screenshots in its own folder.
+// afterwards; winning the last level of the first Halloween world plays its story scene and lands
+// on the strip's next page; the golden egg hidden in a tutorial picture, found from the pause
+// panel's tutorials, shows its popup over the frozen level. Each run leaves dumps and screenshots
+// in its own folder.
 #include "frame/data_file.h"
 #include "platform/temp_folder.h"
 
@@ -77,6 +80,8 @@ double coloured(const Picture& p, const std::vector<int>& colour, int x0, int y0
 struct ScreensEndToEnd : ::testing::Test {
     test::TempFolder folder;
     std::string userDir = folder / "user";
+    // A level to start straight after the start-up, as `levels/<pack>/<name>`; none when empty.
+    std::string level;
 
     // Runs the program on a script; screenshots and dumps land in `runName`'s folder.
     void run(const std::string& runName, const std::string& script, int frames, const std::vector<int>& shots,
@@ -86,6 +91,9 @@ struct ScreensEndToEnd : ::testing::Test {
         std::string command = std::string("'") + NF_NIGHTFLING_EXE + "' --headless --seed 7 --user-dir '" +
                               userDir + "' --input '" + dir + "/script.txt' --frames " +
                               std::to_string(frames) + " --screenshot-dir '" + dir + "'";
+        if (!level.empty()) {
+            command += " --level " + level;
+        }
         if (!shots.empty()) {
             std::string list;
             for (int s : shots) {
@@ -184,6 +192,121 @@ TEST_F(ScreensEndToEnd, TheIntroPlaysInFullTheFirstTimeAndAClickSkipsItAfterward
     const Picture intro = shot("second", 330), level = shot("second", 400);
     ASSERT_TRUE(intro.ok() && level.ok());
     EXPECT_GT(changed(intro, level, 0, 0, 480, 320), 0.3);
+}
+
+// World 1 of the Halloween strip, 1-1 to 1-14 in strip order; 1-15 is LevelP5_596.
+constexpr const char* kWorldOneBefore[] = {"515", "518", "516", "598", "517", "597", "589",
+                                           "590", "591", "592", "593", "594", "595", "523"};
+// On the won panel of a world's first completion the story button stands alone at the right.
+constexpr int kCutSceneX = 333, kCutSceneY = 262;
+
+TEST_F(ScreensEndToEnd, WinningTheWorldsLastLevelPlaysItsStorySceneAndOpensTheNextStripPage) {
+    std::string scores = "highscores = {\n";
+    for (const char* n : kWorldOneBefore) {
+        scores += std::string("    LevelP5_") + n + " = { completed = true, birds = 1, score = 40000, },\n";
+    }
+    test::writeText(userDir + "/highscores.tbl", scores + "}\n");
+    // Every bird kind met, so no tutorial picture holds up play; the strip last showed page 1.
+    test::writeText(userDir + "/settings.tbl", R"(settings = {
+    lastOpenLevelLPH = 15,
+    lpHStarted = true,
+    currentLevelSelectionPages = { packH = 1, },
+    tutorials = {
+        BIRD_RED = { sprite = "TUTORIAL_1", },
+        BIRD_BLUE = { sprite = "TUTORIAL_2", },
+        BIRD_YELLOW = { sprite = "TUTORIAL_3", },
+        BIRD_GREY = { sprite = "TUTORIAL_4", },
+        BIRD_GREEN = { sprite = "TUTORIAL_5", },
+        BIRD_BOOMERANG = { sprite = "TUTORIAL_6", },
+        BIRD_BIG_BROTHER = { sprite = "TUTORIAL_7", },
+        BAIT_SARDINE = { sprite = "TUTORIAL_8", },
+    },
+}
+)");
+    level = "levels/pack12/LevelP5_596";
+    // C wins once play runs; the birds left are counted before the panel comes up.
+    run("world", "400 key C\n402 keyup C\n" + click(1000, kCutSceneX, kCutSceneY), 1660, {1000, 1100, 1650},
+        {1000, 1100, 1400, 1650});
+
+    const DataValue panel = dump("world", 1000);
+    EXPECT_EQ(page(panel), "levelComplete");
+    EXPECT_EQ(panel["settings"]["theme12Completed"], DataValue(true));
+    EXPECT_EQ(panel["settings"]["currentLevelSelectionPages"]["packH"].numberOr(0), 1);
+    EXPECT_EQ(page(dump("world", 1100)), "theme12Complete");
+    // Hold, scroll and closing hold take about seven and a half seconds.
+    EXPECT_EQ(page(dump("world", 1400)), "theme12Complete") << "the scene ended early";
+    const DataValue strip = dump("world", 1650);
+    EXPECT_EQ(mode(strip), "updateMenu");
+    EXPECT_EQ(page(strip), "levelSelectionPagesPackH");
+    EXPECT_EQ(strip["settings"]["currentLevelSelectionPages"]["packH"].numberOr(0), 2);
+    EXPECT_EQ(savedSettings()["currentLevelSelectionPages"]["packH"].numberOr(0), 2);
+
+    const Picture won = shot("world", 1000), scene = shot("world", 1100), pages = shot("world", 1650);
+    ASSERT_TRUE(won.ok() && scene.ok() && pages.ok());
+    EXPECT_GT(changed(won, scene, 0, 0, 480, 320), 0.5);
+    EXPECT_GT(changed(scene, pages, 0, 0, 480, 320), 0.5);
+    // The page dots under the strip: the light one is the second of five.
+    double sumX = 0;
+    int white = 0;
+    for (int y = 302; y < 318; ++y) {
+        for (int x = 195; x < 285; ++x) {
+            const std::vector<int> c = pages.at(x, y);
+            if (c[0] + c[1] + c[2] > 600) {
+                sumX += x;
+                ++white;
+            }
+        }
+    }
+    ASSERT_GT(white, 0);
+    EXPECT_NEAR(sumX / white, 224, 4);
+}
+
+// Opens the pause panel by its top-left hot spot and the panel's tutorials button.
+constexpr const char* kOpenTutorials = "400 down 10 10\n402 up\n470 down 75 292\n472 up\n";
+// The tutorial picture's OK button and, in the green bird's picture, the egg's hit box.
+constexpr int kTutorialOkX = 363, kTutorialOkY = 254;
+constexpr int kTutorialEggX = 287, kTutorialEggY = 136;
+
+TEST_F(ScreensEndToEnd, TheEggInTheGreenBirdsTutorialShowsItsPopupOverTheFrozenLevel) {
+    // The red bird's picture comes first in the replay and is closed by its OK button.
+    test::writeText(userDir + "/settings.tbl", R"(settings = {
+    tutorials = {
+        BIRD_RED = { sprite = "TUTORIAL_1", },
+        BIRD_GREEN = { sprite = "TUTORIAL_5", },
+    },
+}
+)");
+    level = "levels/pack12/LevelP5_515";
+    run("egg",
+        std::string(kOpenTutorials) + click(530, kTutorialOkX, kTutorialOkY) +
+            click(570, kTutorialEggX, kTutorialEggY),
+        660, {560, 650}, {560, 620, 650});
+
+    const DataValue picture = dump("egg", 560);
+    EXPECT_EQ(picture["frame"]["popupPage"].stringOr("?"), "");
+    EXPECT_FALSE(picture["settings"]["openGoldenEggLevels"].has("Level1"));
+    const DataValue found = dump("egg", 620), later = dump("egg", 650);
+    for (const DataValue* d : {&found, &later}) {
+        EXPECT_EQ((*d)["frame"]["popupPage"].stringOr(""), "goldenEggAchievedPage");
+        EXPECT_EQ((*d)["frame"]["physicsRunning"], DataValue(false));
+        EXPECT_EQ(mode(*d), "updateGame") << "the popup sits over the level, not a menu";
+    }
+    // Nothing of the level moves under the popup.
+    const DataTable* bodies = found["world"].asTable();
+    ASSERT_TRUE(bodies != nullptr);
+    ASSERT_FALSE(bodies->named().empty());
+    for (const auto& [name, body] : bodies->named()) {
+        EXPECT_EQ(body["x"], later["world"][name]["x"]) << name;
+        EXPECT_EQ(body["y"], later["world"][name]["y"]) << name;
+    }
+    EXPECT_EQ(later["settings"]["openGoldenEggLevels"]["Level1"].numberOr(-1), 0);
+    EXPECT_EQ(savedSettings()["openGoldenEggLevels"]["Level1"].numberOr(-1), 0);
+
+    const Picture before = shot("egg", 560), popup = shot("egg", 650);
+    ASSERT_TRUE(before.ok() && popup.ok());
+    // The big egg over the middle of the picture, the rest dimmed behind it.
+    EXPECT_GT(changed(before, popup, 220, 130, 260, 180), 0.8);
+    EXPECT_GT(changed(before, popup, 0, 0, 480, 320), 0.5);
 }
 
 } // namespace
