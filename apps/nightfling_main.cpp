@@ -4,18 +4,18 @@
 #include "frame/game_app.h"
 #include "platform/box2d/box2d_world.h"
 #include "platform/common/event_input.h"
+#include "platform/common/file_analytics.h"
 #include "platform/common/file_data_loader.h"
 #include "platform/common/file_level_store.h"
 #include "platform/common/file_save_store.h"
+#include "platform/common/file_text_store.h"
 #include "platform/common/host_device.h"
 #include "platform/common/host_options.h"
-#include "platform/headless/null_services.h"
-#include "platform/common/file_analytics.h"
-#include "platform/common/file_text_store.h"
-#include "platform/common/sprite_particle_system.h"
-#include "platform/common/sprite_scene_renderer.h"
 #include "platform/common/local_advert_service.h"
 #include "platform/common/local_game_service.h"
+#include "platform/common/sprite_particle_system.h"
+#include "platform/common/sprite_scene_renderer.h"
+#include "platform/headless/null_services.h"
 #include "platform/headless/recording_mixer.h"
 #include "platform/sdl/sdl_audio_mixer.h"
 #include "platform/sdl/sdl_font_renderer.h"
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     const char* program = argc > 0 ? argv[0] : "nightfling";
     std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const nf::HostOptionDefaults defaults{
-        NF_SOURCE_DATA_DIR, nf::defaultUserDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), NF_ASSET_DIR};
+        NF_SOURCE_DATA_DIR, nf::defaultUserDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+        NF_ASSET_DIR};
     auto parsed = nf::parseHostOptions(args, defaults);
     if (!parsed) {
         std::fprintf(stderr, "nightfling: %s\n\n%s", parsed.error.c_str(), nf::hostUsage(program).c_str());

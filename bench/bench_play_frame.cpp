@@ -166,8 +166,8 @@ int main() {
 
     // Press on the seat, pull back over a few frames, release.
     const std::string bird = *play.currentBirdName;
-    const nf::Vec2 seat = nf::physicsToScreenTransform(play.view, play.levelStartPosition.x,
-                                                      play.levelStartPosition.y);
+    const nf::Vec2 seat =
+        nf::physicsToScreenTransform(play.view, play.levelStartPosition.x, play.levelStartPosition.y);
     hg.timedFrame({pointerEvent(nf::InputEventType::Down, seat)});
     const bool picked = play.selectedBird.has_value();
     for (int i = 1; i <= kPullSteps; ++i) {

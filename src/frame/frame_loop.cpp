@@ -261,6 +261,8 @@ void setActiveMenuPageDelayed(Game& game, MenuPage* page, std::optional<bool> ne
     }
 }
 
-void setFont(Game& game, std::string_view name) { game.services.fonts->setCurrentFont(name); }
+void setFont(Game& game, std::string_view name) {
+    game.services.fonts->setCurrentFont(name);
+}
 
 } // namespace nf

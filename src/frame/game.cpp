@@ -5,8 +5,8 @@
 #include "frame/startup.h"
 #include "menu/level_launch.h"
 #include "menu/level_selection.h"
-#include "menu/pause_panel.h"
 #include "menu/menu_mode.h"
+#include "menu/pause_panel.h"
 #include "play/level_frame.h"
 
 #include <cstdio>
@@ -17,8 +17,8 @@ namespace nf {
 namespace {
 
 void requireServices(const Services& s) {
-    const void* all[] = {s.sprites, s.texts,   s.fonts,       s.audio,   s.physics,   s.scene, s.particles,
-                         s.levels,  s.saves,   s.gameService, s.adverts, s.analytics, s.host,  s.input};
+    const void* all[] = {s.sprites, s.texts, s.fonts,       s.audio,   s.physics,   s.scene, s.particles,
+                         s.levels,  s.saves, s.gameService, s.adverts, s.analytics, s.host,  s.input};
     for (const void* service : all) {
         if (!service) {
             std::fprintf(stderr, "nightfling: a platform service is missing\n");
@@ -30,7 +30,8 @@ void requireServices(const Services& s) {
 } // namespace
 
 Game::Game(const Services& s, GameData d, DataValue savedSettings, DataValue savedHighscores)
-    : services(s), data(std::move(d)), settings(std::move(savedSettings)), highscores(std::move(savedHighscores)) {
+    : services(s), data(std::move(d)), settings(std::move(savedSettings)),
+      highscores(std::move(savedHighscores)) {
     requireServices(services);
     if (!settings.isTable()) {
         settings = DataValue::table();
@@ -44,7 +45,9 @@ Game::Game(const Services& s, GameData d, DataValue savedSettings, DataValue sav
     setConfigurationFlags(*this);
 }
 
-void Game::log(std::string_view line) const { services.host->log(line); }
+void Game::log(std::string_view line) const {
+    services.host->log(line);
+}
 
 const char* gameModeName(GameMode mode) {
     struct Named {

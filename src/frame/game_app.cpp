@@ -32,7 +32,9 @@ GameApp::~GameApp() {
     game_->services.adverts->setListener(nullptr);
 }
 
-void GameApp::createStartUpAssets() { nf::createStartUpAssets(*game_); }
+void GameApp::createStartUpAssets() {
+    nf::createStartUpAssets(*game_);
+}
 
 void GameApp::update(double frameTime, double realFrameTime) {
     game_->services.gameService->poll();
@@ -44,9 +46,13 @@ void GameApp::update(double frameTime, double realFrameTime) {
     }
 }
 
-void GameApp::gamePaused() { nf::gamePaused(*game_); }
+void GameApp::gamePaused() {
+    nf::gamePaused(*game_);
+}
 
-void GameApp::gameResumed() { nf::gameResumed(*game_); }
+void GameApp::gameResumed() {
+    nf::gameResumed(*game_);
+}
 
 DataValue GameApp::debugDump() {
     const Game& g = *game_;
@@ -139,18 +145,40 @@ void GameApp::birdCollision(const std::string& a, const std::string& b, double f
 void GameApp::blockCollision(const std::string& a, const std::string& b, double force, bool damaged) {
     nf::blockCollision(*game_, a, b, force, damaged);
 }
-void GameApp::removeBlocks() { nf::removeBlocks(*game_); }
+void GameApp::removeBlocks() {
+    nf::removeBlocks(*game_);
+}
 
-void GameApp::enableGameCenter() { nf::enableGameCenter(*game_); }
-void GameApp::disableGameCenter() { nf::disableGameCenter(*game_); }
-void GameApp::showAchievementPopUp() { nf::showAchievementPopUp(*game_); }
-void GameApp::hideLoadingInitGameCenter() { nf::hideLoadingInitGameCenter(*game_); }
-void GameApp::hideLoadingLeaderboards() { nf::hideLoadingLeaderboards(*game_); }
-void GameApp::hideLoadingAchievements() { nf::hideLoadingAchievements(*game_); }
+void GameApp::enableGameCenter() {
+    nf::enableGameCenter(*game_);
+}
+void GameApp::disableGameCenter() {
+    nf::disableGameCenter(*game_);
+}
+void GameApp::showAchievementPopUp() {
+    nf::showAchievementPopUp(*game_);
+}
+void GameApp::hideLoadingInitGameCenter() {
+    nf::hideLoadingInitGameCenter(*game_);
+}
+void GameApp::hideLoadingLeaderboards() {
+    nf::hideLoadingLeaderboards(*game_);
+}
+void GameApp::hideLoadingAchievements() {
+    nf::hideLoadingAchievements(*game_);
+}
 
-void GameApp::requestAdSuccesful() { nf::requestAdSuccesful(*game_); }
-void GameApp::requestAdFailed() { nf::requestAdFailed(*game_); }
-void GameApp::startAdTimer() { nf::startAdTimer(*game_); }
-void GameApp::fullScreenAdDismissed() { nf::fullScreenAdDismissed(*game_); }
+void GameApp::requestAdSuccesful() {
+    nf::requestAdSuccesful(*game_);
+}
+void GameApp::requestAdFailed() {
+    nf::requestAdFailed(*game_);
+}
+void GameApp::startAdTimer() {
+    nf::startAdTimer(*game_);
+}
+void GameApp::fullScreenAdDismissed() {
+    nf::fullScreenAdDismissed(*game_);
+}
 
 } // namespace nf

@@ -12,10 +12,7 @@ namespace nf {
 
 struct Game;
 
-class GameApp : public HostClient,
-                public PhysicsListener,
-                public GameServiceListener,
-                public AdvertListener {
+class GameApp : public HostClient, public PhysicsListener, public GameServiceListener, public AdvertListener {
 public:
     // The saved records and the catalogues are read before the game logic starts.
     GameApp(const Services& services, GameData data, DataValue settings, DataValue highscores);

@@ -32,9 +32,13 @@ Vec2 screenToPhysicsTransform(const ViewTransform& view, double x, double y) {
     return worldToPhysicsTransform(view, w.x, w.y);
 }
 
-double distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+double distance(double x1, double y1, double x2, double y2) {
+    return std::hypot(x2 - x1, y2 - y1);
+}
 
-double vLength(double x, double y) { return std::hypot(x, y); }
+double vLength(double x, double y) {
+    return std::hypot(x, y);
+}
 
 Vec2 vNormalize(double x, double y) {
     double length = vLength(x, y);
@@ -44,7 +48,9 @@ Vec2 vNormalize(double x, double y) {
     return {x / length, y / length};
 }
 
-double dampedSpring(double k, double c, double extension, double speed) { return k * extension - c * speed; }
+double dampedSpring(double k, double c, double extension, double speed) {
+    return k * extension - c * speed;
+}
 
 namespace {
 
@@ -56,11 +62,14 @@ Vec2 toLocal(double cx, double cy, double angle, double px, double py) {
     return {dx * c + dy * s, -dx * s + dy * c};
 }
 
-bool halfOpen(double low, double value, double high) { return low <= value && value < high; }
+bool halfOpen(double low, double value, double high) {
+    return low <= value && value < high;
+}
 
 } // namespace
 
-bool checkObjectBounds(double cx, double cy, double width, double height, double angle, double px, double py) {
+bool checkObjectBounds(double cx, double cy, double width, double height, double angle, double px,
+                       double py) {
     Vec2 local = toLocal(cx, cy, angle, px, py);
     return halfOpen(-width / 2, local.x, width / 2) && halfOpen(-height / 2, local.y, height / 2);
 }

@@ -132,7 +132,9 @@ std::string shotScript(Seat seat, const std::vector<double>& angles, double pull
     return script;
 }
 
-double number(const DataValue& value) { return value.numberOr(std::nan("")); }
+double number(const DataValue& value) {
+    return value.numberOr(std::nan(""));
+}
 
 // Stars of a won run by the shipped star table: 3 at gold, 2 at silver, else 1.
 int starsFor(double score) {

@@ -440,9 +440,8 @@ TEST(AssetNames, EveryClipAndSoundNameResolvesToAGeneratedClip) {
         for (const auto& [key, child] : table->named()) {
             const std::string at = where + "." + key;
             const std::string* s = child.string();
-            if (s && !s->empty() && (key.ends_with("Sound") || key == "music") && !kUnplayedSoundFields.count(key) &&
-                !playable.count(*s) &&
-                !kSilentSounds.count(*s)) {
+            if (s && !s->empty() && (key.ends_with("Sound") || key == "music") &&
+                !kUnplayedSoundFields.count(key) && !playable.count(*s) && !kSilentSounds.count(*s)) {
                 missing.push_back({*s, at});
             }
             sounds(child, at);

@@ -51,11 +51,16 @@ TEST(HitTests, BoxWithAnchors) {
         bool inside;
     };
     const Case cases[] = {
-        {{}, {}, {10, 10}, true},           {{}, {}, {30, 15}, false},
-        {{}, {}, {15, 20}, false},          {"HCENTER", "VCENTER", {0, 5}, true},
-        {"HCENTER", "VCENTER", {20, 10}, false}, {"HCENTER", "VCENTER", {19.9, 14.9}, true},
-        {"LEFT", "TOP", {29.9, 19.9}, true}, {"LEFT", "TOP", {30, 10}, false},
-        {"HCENTER", {}, {0, 5}, false},     {"HCENTER", {}, {10, 10}, true},
+        {{}, {}, {10, 10}, true},
+        {{}, {}, {30, 15}, false},
+        {{}, {}, {15, 20}, false},
+        {"HCENTER", "VCENTER", {0, 5}, true},
+        {"HCENTER", "VCENTER", {20, 10}, false},
+        {"HCENTER", "VCENTER", {19.9, 14.9}, true},
+        {"LEFT", "TOP", {29.9, 19.9}, true},
+        {"LEFT", "TOP", {30, 10}, false},
+        {"HCENTER", {}, {0, 5}, false},
+        {"HCENTER", {}, {10, 10}, true},
         {"RIGHT", "BOTTOM", {-10, 0}, true},
     };
     for (const Case& c : cases) {
@@ -126,9 +131,9 @@ TEST(HitTests, RubberBandSelectionIsHalfOpenAndSkipsTheGround) {
         level.world[name] = o;
     };
     add("ground", 1, -1);
-    add("WoodBlock_1", 1, -1);  // world (20, -20)
-    add("WoodBlock_2", 0, -1);  // world (0, -20): on the smaller x edge
-    add("WoodBlock_3", 5, -1);  // world (100, -20): on the larger x edge
+    add("WoodBlock_1", 1, -1); // world (20, -20)
+    add("WoodBlock_2", 0, -1); // world (0, -20): on the smaller x edge
+    add("WoodBlock_3", 5, -1); // world (100, -20): on the larger x edge
     add("WoodBlock_4", 9, -1);
     ViewTransform view;
     auto names = [&](double x1, double y1, double x2, double y2) {

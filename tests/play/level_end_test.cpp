@@ -413,9 +413,8 @@ TEST_F(PlayedLevelEnd, KeyCWinsAndTheJingleOutlivesTheLevelMusic) {
     testing::FakeAudio& audio = t.audio();
     EXPECT_FALSE(audio.isPlaying(*p.currentMusic));
     EXPECT_TRUE(audio.isPlaying("level_complete"));
-    const auto jingle = std::find_if(audio.plays.begin(), audio.plays.end(), [](const auto& play) {
-        return play.id == "level_complete";
-    });
+    const auto jingle = std::find_if(audio.plays.begin(), audio.plays.end(),
+                                     [](const auto& play) { return play.id == "level_complete"; });
     ASSERT_NE(jingle, audio.plays.end());
     EXPECT_EQ(jingle->track, kMusicTrack);
 }

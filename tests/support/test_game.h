@@ -204,7 +204,9 @@ public:
     void logEvent(std::string_view name, std::string_view, std::string_view) override {
         events.push_back(std::string(name));
     }
-    void logEvent(std::string_view name, const AnalyticsParams&) override { events.push_back(std::string(name)); }
+    void logEvent(std::string_view name, const AnalyticsParams&) override {
+        events.push_back(std::string(name));
+    }
     std::vector<std::string> events;
 };
 

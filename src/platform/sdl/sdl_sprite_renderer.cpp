@@ -164,7 +164,9 @@ void SdlSpriteRenderer::releaseSheet(const std::string& path) {
     }
 }
 
-bool SdlSpriteRenderer::loadComposites(const std::string& path) { return files_.loadComposites(path); }
+bool SdlSpriteRenderer::loadComposites(const std::string& path) {
+    return files_.loadComposites(path);
+}
 
 std::optional<SdlSpriteRenderer::Found> SdlSpriteRenderer::find(std::string_view sheet,
                                                                 std::string_view key) const {
@@ -190,7 +192,9 @@ SpriteSize SdlSpriteRenderer::spriteSize(std::string_view sheet, std::string_vie
     return found ? found->size : SpriteSize{};
 }
 
-Bounds SdlSpriteRenderer::compositeBounds(std::string_view key) const { return files_.compositeBounds(key); }
+Bounds SdlSpriteRenderer::compositeBounds(std::string_view key) const {
+    return files_.compositeBounds(key);
+}
 
 void SdlSpriteRenderer::drawComposite(std::string_view key, double x, double y) {
     const auto* parts = files_.composite(key);
