@@ -3,7 +3,9 @@
 // tests/fixtures/wins/<LevelName>.txt. Every attempt is a fresh run from frame 0 with the options
 // the replay test uses, so the frame numbers in the script hold for `nightfling --headless`.
 //
-//   level_bot [--seconds S] levels/pack12/LevelP5_515 [more levels...]
+//   level_bot [--seconds S] [--workers N] [--out DIR] levels/pack12/LevelP5_515 [more levels...]
+//
+// NF_BOT_TRACE=1 prints every attempt and its input.
 #include "frame/geometry.h"
 #include "headless_game.h"
 #include "platform/common/input_script.h"
@@ -13,6 +15,10 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace nf::bot {
 namespace {
@@ -27,7 +33,7 @@ constexpr int kFramesPerShot = 1200;
 // The camera must hold still this long before a pull, so the pull lands where it was aimed.
 constexpr int kSettleFrames = 8;
 // After the seat is filled the world gets this long to come to rest (a win may still come).
-constexpr int kRestFrames = 240;
+constexpr int kRestFrames = 150;
 
 struct Shot {
     double angleDegrees = 30;
@@ -45,6 +51,7 @@ struct Attempt {
     int shotsFired = 0;
     int endFrame = 0;
     int birds = 0;
+    int pigsLeft = 0;
     std::string birdDefinition;
 };
 
@@ -56,7 +63,10 @@ InputEvent pointer(InputEventType type, double x = 0, double y = 0) {
     return event;
 }
 
-double rank(const Attempt& attempt) { return attempt.score + (attempt.won ? 1e9 : 0); }
+bool onScreen(Vec2 point) { return point.x >= 0 && point.x <= 480 && point.y >= 0 && point.y <= 320; }
+
+// A win first, then fewer pigs left, then points.
+double rank(const Attempt& attempt) { return attempt.score + (attempt.won ? 1e9 : -1e6 * attempt.pigsLeft); }
 
 bool moving(const Game& game) {
     for (const auto& [name, object] : game.play.objects.world) {
@@ -116,6 +126,7 @@ Attempt play(const std::string& level, const std::vector<Shot>& shots, bool stop
         }
         const PlayState& p = game.play;
         attempt.score = p.score;
+        attempt.pigsLeft = static_cast<int>(p.levelGoals.size());
         attempt.birds = std::max(attempt.birds, static_cast<int>(p.birds.size()));
         const ViewTransform view = p.view;
         const bool still = view.screen.left == lastView.screen.left && view.screen.top == lastView.screen.top &&
@@ -153,6 +164,11 @@ Attempt play(const std::string& level, const std::vector<Shot>& shots, bool stop
         const Vec2 press = physicsToScreenTransform(view, bird->second.x, bird->second.y);
         const Vec2 end = physicsToScreenTransform(view, p.levelStartPosition.x - pull * std::cos(radians),
                                                   p.levelStartPosition.y + pull * std::sin(radians));
+        // Pressed and pulled on the screen, as a player would: the view must have come to the seat.
+        if (!onScreen(press) || !onScreen(end)) {
+            --attempt.shotsFired;
+            continue;
+        }
         const int start = frame + 1;
         pending[start].push_back(pointer(InputEventType::Down, press.x, press.y));
         for (int step = 1; step <= 4; ++step) {
@@ -171,21 +187,78 @@ Attempt play(const std::string& level, const std::vector<Shot>& shots, bool stop
         settled = 0;
         readyFrames = 0;
     }
+    if (std::getenv("NF_BOT_TRACE")) {
+        std::fprintf(stderr, "attempt: %d shots asked, %d fired, end frame %d, score %.0f%s%s\n",
+                     static_cast<int>(shots.size()), attempt.shotsFired, attempt.endFrame, attempt.score,
+                     attempt.won ? " won" : "", attempt.lost ? " lost" : "");
+        for (const ScriptEvent& event : attempt.script) {
+            std::fprintf(stderr, "  %s\n", formatScriptEvent(event).c_str());
+        }
+    }
     return attempt;
+}
+
+// Runs the sequences side by side, each in a child process of its own (SDL and the game are
+// per process), at most `workers` at once; the attempts come back in the sequences' order.
+std::vector<Attempt> playAll(const std::string& level, const std::vector<std::vector<Shot>>& sequences,
+                             bool stopAtNextSeat, int workers) {
+    std::vector<Attempt> attempts(sequences.size());
+    bench::TempFolder results("nightfling-bot-results");
+    for (std::size_t first = 0; first < sequences.size(); first += workers) {
+        const std::size_t last = std::min(sequences.size(), first + workers);
+        std::vector<pid_t> children;
+        for (std::size_t i = first; i < last; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const Attempt a = play(level, sequences[i], stopAtNextSeat);
+                std::ofstream out(results.path() + "/" + std::to_string(i));
+                out << a.score << " " << a.won << " " << a.lost << " " << a.shotsFired << " " << a.endFrame << " "
+                    << a.birds << " " << a.pigsLeft << " " << (a.birdDefinition.empty() ? "-" : a.birdDefinition) << "\n";
+                for (const ScriptEvent& event : a.script) {
+                    out << formatScriptEvent(event) << "\n";
+                }
+                out.close();
+                ::_exit(out ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        for (const pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            std::ifstream in(results.path() + "/" + std::to_string(i));
+            std::string head;
+            std::getline(in, head);
+            std::istringstream fields(head);
+            Attempt& a = attempts[i];
+            fields >> a.score >> a.won >> a.lost >> a.shotsFired >> a.endFrame >> a.birds >> a.pigsLeft >> a.birdDefinition;
+            if (a.birdDefinition == "-") {
+                a.birdDefinition.clear();
+            }
+            std::stringstream rest;
+            rest << in.rdbuf();
+            if (auto parsed = parseInputScript(rest.str(), "attempt")) {
+                a.script = std::move(*parsed.value);
+            }
+        }
+    }
+    return attempts;
 }
 
 bool hasSpecialty(const std::string& definition) { return definition.find("Red") == std::string::npos; }
 
+// The likeliest first: flat full-power shots into the structure, then lobs and softer pulls.
 std::vector<Shot> candidates(bool specialty) {
     std::vector<Shot> out;
-    for (double angle : {20.0, 32.0, 12.0, 44.0, 56.0, 4.0, 26.0, 38.0, 16.0, 50.0, 66.0}) {
+    for (double angle : {12.0, 4.0, 20.0, 8.0, 16.0, 0.0, 24.0, 30.0, 38.0, 46.0, 56.0, 66.0}) {
         out.push_back({angle, 1, -1});
         if (specialty) {
             out.push_back({angle, 1, 35});
-            out.push_back({angle, 1, 60});
+            out.push_back({angle, 1, 55});
         }
     }
-    for (double angle : {30.0, 50.0, 15.0}) {
+    for (double angle : {15.0, 30.0, 50.0}) {
         out.push_back({angle, 0.75, -1});
         out.push_back({angle, 0.55, -1});
     }
@@ -194,11 +267,11 @@ std::vector<Shot> candidates(bool specialty) {
 
 std::string levelName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-int searchLevel(const std::string& level, double seconds, const std::string& outDir) {
+int searchLevel(const std::string& level, double seconds, int workers, const std::string& outDir) {
     const bench::Clock::time_point start = bench::Clock::now();
     std::vector<Shot> chosen;
     Attempt best;
-    Attempt probe = play(level, {}, true);
+    Attempt probe = playAll(level, {{}}, true, 1)[0];
     const int birds = std::max(1, probe.birds);
     for (int k = 0; k < birds && !best.won; ++k) {
         const double left = seconds - bench::secondsSince(start);
@@ -210,17 +283,26 @@ int searchLevel(const std::string& level, double seconds, const std::string& out
         // The bird kind shows once the previous shots are replayed: red birds need no tap.
         const bool specialty = k == 0 ? hasSpecialty(probe.birdDefinition) || probe.birdDefinition.empty()
                                       : hasSpecialty(best.birdDefinition);
-        for (const Shot& shot : candidates(specialty)) {
+        const std::vector<Shot> shots = candidates(specialty);
+        for (std::size_t first = 0; first < shots.size(); first += workers) {
             if (any && bench::secondsSince(birdStart) > budget) {
                 break;
             }
-            std::vector<Shot> tried = chosen;
-            tried.push_back(shot);
-            Attempt attempt = play(level, tried, true);
-            if (!any || rank(attempt) > rank(bestHere)) {
-                bestHere = attempt;
-                bestShot = shot;
-                any = true;
+            std::vector<std::vector<Shot>> tried;
+            for (std::size_t i = first; i < std::min(shots.size(), first + workers); ++i) {
+                tried.push_back(chosen);
+                tried.back().push_back(shots[i]);
+            }
+            const std::vector<Attempt> attempts = playAll(level, tried, true, workers);
+            for (std::size_t i = 0; i < attempts.size(); ++i) {
+                if (!any || rank(attempts[i]) > rank(bestHere)) {
+                    bestHere = attempts[i];
+                    bestShot = tried[i].back();
+                    any = true;
+                }
+            }
+            if (bestHere.won) {
+                break;
             }
         }
         chosen.push_back(bestShot);
@@ -234,7 +316,7 @@ int searchLevel(const std::string& level, double seconds, const std::string& out
         }
     }
     // The full run to the level end, as the replay will see it.
-    Attempt final = play(level, chosen, false);
+    Attempt final = playAll(level, {chosen}, false, 1)[0];
     if (!final.won) {
         std::printf("%s: not won (score %.0f)\n", levelName(level).c_str(), final.score);
         return 1;
@@ -258,12 +340,15 @@ int searchLevel(const std::string& level, double seconds, const std::string& out
 
 int main(int argc, char** argv) {
     double seconds = 55;
+    int workers = 4;
     std::string outDir = std::string(NF_LEVEL_TOOLS_DIR) + "/../../tests/fixtures/wins";
     std::vector<std::string> levels;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (arg == "--workers" && i + 1 < argc) {
+            workers = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
         } else {
@@ -271,13 +356,13 @@ int main(int argc, char** argv) {
         }
     }
     if (levels.empty()) {
-        std::fprintf(stderr, "usage: level_bot [--seconds S] [--out DIR] levels/pack12/LevelP5_515 ...\n");
+        std::fprintf(stderr, "usage: level_bot [--seconds S] [--workers N] [--out DIR] levels/pack12/LevelP5_515 ...\n");
         return 2;
     }
     std::filesystem::create_directories(outDir);
     int failures = 0;
     for (const std::string& level : levels) {
-        failures += nf::bot::searchLevel(level, seconds, outDir);
+        failures += nf::bot::searchLevel(level, seconds, workers, outDir);
     }
     return failures == 0 ? 0 : 1;
 }
