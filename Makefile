@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test asan fuzz bench clean
+.PHONY: deps build run test test-long asan fuzz bench clean
 
 deps:
 	@scripts/deps
@@ -15,13 +15,17 @@ run: build
 	$(BUILD)/apps/nightfling $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long $(CTEST_ARGS)
+
+# Every recorded level win replayed through the program.
+test-long: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long $(CTEST_ARGS)
 
 asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNF_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	    ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	    ctest --output-on-failure -j $(JOBS) -LE long $(CTEST_ARGS)
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNF_FUZZ=ON >/dev/null

@@ -1,11 +1,19 @@
 // level_bot: plays a level headless through the real input path (pull, release, a tap for the
-// specialty), searches shots one bird at a time and writes the best winning input script to
-// tests/fixtures/wins/<LevelName>.txt. Every attempt is a fresh run from frame 0 with the options
-// the replay test uses, so the frame numbers in the script hold for `nightfling --headless`.
+// specialty), searches shots and writes the best winning input script to
+// tests/fixtures/wins/<LevelName>.txt.
 //
-//   level_bot [--seconds S] [--workers N] [--out DIR] levels/pack12/LevelP5_515 [more levels...]
+// The search forks: a process plays to the moment a bird sits ready, and every candidate shot is
+// tried in a child of it, so no attempt replays what came before. A beam of the best shot
+// sequences is kept bird by bird; each sequence is replayed once, from the level's first seat, in a
+// process of its own before its next shots are tried. Once a win is found, wider beams look for a
+// win with fewer birds while time is left. The game is deterministic (fixed frame time, seeded
+// generator), so a winner is finally checked by the real program replaying its script from frame
+// 0, as the replay test does.
 //
-// NF_BOT_TRACE=1 prints every attempt and its input.
+//   level_bot [--seconds S] [--workers N] [--beam B] [--out DIR] levels/pack12/LevelP5_515 [...]
+//
+// NF_BOT_TRACE=1 prints every tried shot, NF_BOT_FRAMES=1 the seat's state every frame.
+#include "frame/data_file.h"
 #include "frame/geometry.h"
 #include "headless_game.h"
 #include "platform/common/input_script.h"
@@ -15,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -24,16 +33,18 @@ namespace nf::bot {
 namespace {
 
 // The settings both the bot and the replay test start from: every bird kind met before, so no
-// tutorial picture holds play.
+// tutorial picture holds play, and the golden egg of 3-2 already found, so 3-2 plays without it.
 const std::string kSettingsFile = std::string(NF_LEVEL_TOOLS_DIR) + "/../../tests/fixtures/wins/settings.tbl";
 
-// How long a run may go on: the opening, then per shot the flight and the next bird's hop.
-constexpr int kOpeningFrames = 900;
-constexpr int kFramesPerShot = 1200;
+// How long the level's opening may take, and a shot from release to the next ready bird.
+constexpr int kOpeningFrames = 1500;
+constexpr int kFramesPerShot = 1500;
 // The camera must hold still this long before a pull, so the pull lands where it was aimed.
 constexpr int kSettleFrames = 8;
-// After the seat is filled the world gets this long to come to rest (a win may still come).
-constexpr int kRestFrames = 150;
+// Once a bird sits ready the world gets this long to come to rest (a win may still come).
+constexpr int kRestFrames = 240;
+// The band's longest pull, in physics units.
+constexpr double kFullPull = 5.4;
 
 struct Shot {
     double angleDegrees = 30;
@@ -43,17 +54,32 @@ struct Shot {
     int tapDelay = -1;
 };
 
-struct Attempt {
-    std::vector<ScriptEvent> script;
-    double score = 0;
+std::string describe(const Shot& shot) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f/%.2f/%d", shot.angleDegrees, shot.power, shot.tapDelay);
+    return text;
+}
+
+struct Outcome {
+    bool valid = false;
     bool won = false;
     bool lost = false;
-    int shotsFired = 0;
-    int endFrame = 0;
-    int birds = 0;
+    double score = 0;
     int pigsLeft = 0;
-    std::string birdDefinition;
+    int frame = 0;
+    // The bird sitting ready after the shot, empty once the level has ended.
+    std::string nextBird;
+    // The pigs left, for the report.
+    std::string pigs;
 };
+
+// A win first, by points; else fewer pigs left, then points.
+double rank(const Outcome& o) {
+    if (!o.valid) {
+        return -1e18;
+    }
+    return o.won ? 1e12 + o.score : -1e7 * o.pigsLeft + o.score;
+}
 
 InputEvent pointer(InputEventType type, double x = 0, double y = 0) {
     InputEvent event;
@@ -63,10 +89,9 @@ InputEvent pointer(InputEventType type, double x = 0, double y = 0) {
     return event;
 }
 
-bool onScreen(Vec2 point) { return point.x >= 0 && point.x <= 480 && point.y >= 0 && point.y <= 320; }
-
-// A win first, then fewer pigs left, then points.
-double rank(const Attempt& attempt) { return attempt.score + (attempt.won ? 1e9 : -1e6 * attempt.pigsLeft); }
+bool onScreen(Vec2 point) {
+    return point.x >= 0 && point.x <= 480 && point.y >= 0 && point.y <= 320;
+}
 
 bool moving(const Game& game) {
     for (const auto& [name, object] : game.play.objects.world) {
@@ -77,104 +102,107 @@ bool moving(const Game& game) {
     return false;
 }
 
-// Plays `shots` from a fresh start; with `stopAtNextSeat` it stops once the bird after the last
-// shot sits ready (or the level ends), else it plays on to the level end.
-Attempt play(const std::string& level, const std::vector<Shot>& shots, bool stopAtNextSeat) {
-    Attempt attempt;
-    bench::TempFolder user("nightfling-bot");
-    if (!user.ok()) {
-        return attempt;
-    }
-    std::filesystem::copy_file(kSettingsFile, user.path() + "/settings.tbl");
-    HostOptions options = bench::headlessOptions(user.path());
-    options.seed = 1;
-    bench::HeadlessGame hg(options);
-    if (!hg.app) {
-        std::fprintf(stderr, "level_bot: %s\n", hg.error.c_str());
-        return attempt;
-    }
-    hg.app->startLevelAfterStartUp(level);
-    hg.app->createStartUpAssets();
-    Game& game = hg.app->game();
+// One game and the input scheduled for it; the script is everything delivered so far.
+struct Runner {
+    explicit Runner(bench::HeadlessGame& headless) : hg(headless) {}
 
-    std::map<int, std::vector<InputEvent>> pending;
-    int settled = 0;
-    int readyFrames = 0;
-    int lastEventFrame = -1;
-    ViewTransform lastView{};
-    const int maxFrames = kOpeningFrames + kFramesPerShot * (static_cast<int>(shots.size()) + 1);
-    for (int frame = 0; frame < maxFrames; ++frame) {
+    Game& game() { return hg.app->game(); }
+
+    void step() {
         std::vector<InputEvent> events;
         if (auto it = pending.find(frame); it != pending.end()) {
             events = std::move(it->second);
             pending.erase(it);
             for (const InputEvent& event : events) {
-                attempt.script.push_back({frame, event});
+                script.push_back({frame, event});
             }
         }
         hg.timedFrame(events);
-        attempt.endFrame = frame;
-        if (const MenuPage* page = game.frame.currentMenuPage) {
-            if (page->name == "levelComplete") {
-                attempt.won = true;
-                break;
-            }
-            if (page->name == "levelFailed") {
-                attempt.lost = true;
-                break;
-            }
+        if (const MenuPage* page = game().frame.currentMenuPage) {
+            won = won || page->name == "levelComplete";
+            lost = lost || page->name == "levelFailed";
         }
-        const PlayState& p = game.play;
-        attempt.score = p.score;
-        attempt.pigsLeft = static_cast<int>(p.levelGoals.size());
-        attempt.birds = std::max(attempt.birds, static_cast<int>(p.birds.size()));
+        const PlayState& p = game().play;
         const ViewTransform view = p.view;
-        const bool still = view.screen.left == lastView.screen.left && view.screen.top == lastView.screen.top &&
-                           view.worldScale == lastView.worldScale;
+        const bool still = view.screen.left == lastView.screen.left &&
+                           view.screen.top == lastView.screen.top && view.worldScale == lastView.worldScale;
         lastView = view;
         const bool seated = p.birdReady && !p.flyingBird && p.currentBirdName && frame > lastEventFrame;
         settled = seated && still ? settled + 1 : 0;
         readyFrames = seated ? readyFrames + 1 : 0;
-        if (seated) {
-            if (auto it = p.objects.world.find(*p.currentBirdName); it != p.objects.world.end()) {
-                attempt.birdDefinition = it->second.definition;
+        static const bool traceFrames = std::getenv("NF_BOT_FRAMES") != nullptr;
+        if (traceFrames) {
+            std::fprintf(stderr,
+                         "frame %d ready %d flying %d bird %s still %d settled %d goals %zu moving %d\n",
+                         frame, p.birdReady, p.flyingBird.has_value(),
+                         p.currentBirdName ? p.currentBirdName->c_str() : "-", still, settled,
+                         p.levelGoals.size(), moving(game()));
+        }
+        ++frame;
+    }
+
+    bool ended() const { return won || lost; }
+
+    // Plays until a bird sits ready, the camera still and the world at rest (true), or until the
+    // level ends or `limit` frames have passed (false).
+    bool toSeat(int limit) {
+        while (!ended() && frame < limit) {
+            step();
+            const PlayState& p = game().play;
+            if (settled >= kSettleFrames && !p.levelGoals.empty() && pending.empty() && birdInView() &&
+                (!moving(game()) || readyFrames > kRestFrames)) {
+                return true;
             }
         }
-        if (settled < kSettleFrames || p.levelGoals.empty()) {
-            continue;
+        return false;
+    }
+
+    // The camera can rest on the structure before it comes to the seat.
+    bool birdInView() {
+        const PlayState& p = game().play;
+        const auto bird =
+            p.currentBirdName ? p.objects.world.find(*p.currentBirdName) : p.objects.world.end();
+        return bird != p.objects.world.end() &&
+               onScreen(physicsToScreenTransform(p.view, bird->second.x, bird->second.y));
+    }
+
+    std::string seatedBird() {
+        const PlayState& p = game().play;
+        if (!p.currentBirdName) {
+            return {};
         }
-        if (attempt.shotsFired == static_cast<int>(shots.size())) {
-            if (stopAtNextSeat && (!moving(game) || readyFrames > kRestFrames)) {
-                break;
-            }
-            continue;
-        }
-        // The world comes to rest first, so a win is not spoilt by a needless shot.
-        if (moving(game) && readyFrames < kRestFrames) {
-            continue;
-        }
-        const auto bird = p.objects.world.find(*p.currentBirdName);
+        auto it = p.objects.world.find(*p.currentBirdName);
+        return it == p.objects.world.end() ? std::string() : it->second.definition;
+    }
+
+    // Schedules the press on the seated bird, the pull and the release (and the tap); false when
+    // the bird or the pull's end lies off the screen.
+    bool fire(const Shot& shot) {
+        const PlayState& p = game().play;
+        const auto bird =
+            p.currentBirdName ? p.objects.world.find(*p.currentBirdName) : p.objects.world.end();
         if (bird == p.objects.world.end()) {
-            continue;
+            return false;
         }
-        const Shot& shot = shots[attempt.shotsFired++];
         const double radians = shot.angleDegrees * std::numbers::pi / 180;
-        // Past the band's full length for full power; the band stops the pull at its length.
-        const double pull = 5.6 * shot.power;
-        const Vec2 press = physicsToScreenTransform(view, bird->second.x, bird->second.y);
-        const Vec2 end = physicsToScreenTransform(view, p.levelStartPosition.x - pull * std::cos(radians),
+        // A little past the full length for full power; the band stops the pull there.
+        const double pull = shot.power >= 1 ? kFullPull + 0.2 : kFullPull * shot.power;
+        const Vec2 press = physicsToScreenTransform(p.view, bird->second.x, bird->second.y);
+        const Vec2 end = physicsToScreenTransform(p.view, p.levelStartPosition.x - pull * std::cos(radians),
                                                   p.levelStartPosition.y + pull * std::sin(radians));
-        // Pressed and pulled on the screen, as a player would: the view must have come to the seat.
         if (!onScreen(press) || !onScreen(end)) {
-            --attempt.shotsFired;
-            continue;
+            if (std::getenv("NF_BOT_TRACE")) {
+                std::fprintf(stderr, "off screen: press %.0f,%.0f end %.0f,%.0f\n", press.x, press.y, end.x,
+                             end.y);
+            }
+            return false;
         }
-        const int start = frame + 1;
+        const int start = frame;
         pending[start].push_back(pointer(InputEventType::Down, press.x, press.y));
-        for (int step = 1; step <= 4; ++step) {
-            const double f = step / 4.0;
-            pending[start + 2 * step].push_back(
-                pointer(InputEventType::Move, press.x + (end.x - press.x) * f, press.y + (end.y - press.y) * f));
+        for (int i = 1; i <= 4; ++i) {
+            const double f = i / 4.0;
+            pending[start + 2 * i].push_back(pointer(InputEventType::Move, press.x + (end.x - press.x) * f,
+                                                     press.y + (end.y - press.y) * f));
         }
         const int release = start + 12;
         pending[release].push_back(pointer(InputEventType::Up));
@@ -186,161 +214,455 @@ Attempt play(const std::string& level, const std::vector<Shot>& shots, bool stop
         }
         settled = 0;
         readyFrames = 0;
+        return true;
     }
-    if (std::getenv("NF_BOT_TRACE")) {
-        std::fprintf(stderr, "attempt: %d shots asked, %d fired, end frame %d, score %.0f%s%s\n",
-                     static_cast<int>(shots.size()), attempt.shotsFired, attempt.endFrame, attempt.score,
-                     attempt.won ? " won" : "", attempt.lost ? " lost" : "");
-        for (const ScriptEvent& event : attempt.script) {
-            std::fprintf(stderr, "  %s\n", formatScriptEvent(event).c_str());
+
+    // Fires `shot` and plays to the next seat or the level's end.
+    Outcome shoot(const Shot& shot) {
+        Outcome o;
+        if (!fire(shot)) {
+            return o;
         }
+        const bool seated = toSeat(frame + kFramesPerShot);
+        // A level whose last pig fell plays on to its panel.
+        while (!ended() && game().play.levelGoals.empty() && frame < kOpeningFrames + 20 * kFramesPerShot) {
+            step();
+        }
+        o.valid = seated || ended();
+        o.won = won;
+        o.lost = lost;
+        o.score = game().play.score;
+        o.pigsLeft = static_cast<int>(game().play.levelGoals.size());
+        o.frame = frame;
+        o.nextBird = ended() ? std::string() : seatedBird();
+        for (const std::string& pig : game().play.levelGoals) {
+            o.pigs += (o.pigs.empty() ? "" : ",") + pig;
+        }
+        return o;
     }
-    return attempt;
+
+    bench::HeadlessGame& hg;
+    int frame = 0;
+    std::map<int, std::vector<InputEvent>> pending;
+    std::vector<ScriptEvent> script;
+    ViewTransform lastView{};
+    int settled = 0;
+    int readyFrames = 0;
+    int lastEventFrame = -1;
+    bool won = false;
+    bool lost = false;
+};
+
+bool writeOutcome(const std::string& path, const Outcome& o, const std::vector<ScriptEvent>& script) {
+    std::ofstream out(path);
+    out << o.valid << " " << o.won << " " << o.lost << " " << o.score << " " << o.pigsLeft << " " << o.frame
+        << " " << (o.nextBird.empty() ? "-" : o.nextBird) << " " << (o.pigs.empty() ? "-" : o.pigs) << "\n";
+    for (const ScriptEvent& event : script) {
+        out << formatScriptEvent(event) << "\n";
+    }
+    out.close();
+    return static_cast<bool>(out);
 }
 
-// Runs the sequences side by side, each in a child process of its own (SDL and the game are
-// per process), at most `workers` at once; the attempts come back in the sequences' order.
-std::vector<Attempt> playAll(const std::string& level, const std::vector<std::vector<Shot>>& sequences,
-                             bool stopAtNextSeat, int workers) {
-    std::vector<Attempt> attempts(sequences.size());
-    bench::TempFolder results("nightfling-bot-results");
-    for (std::size_t first = 0; first < sequences.size(); first += workers) {
-        const std::size_t last = std::min(sequences.size(), first + workers);
-        std::vector<pid_t> children;
-        for (std::size_t i = first; i < last; ++i) {
+Outcome readOutcome(const std::string& path, std::vector<ScriptEvent>* script = nullptr) {
+    Outcome o;
+    std::ifstream in(path);
+    std::string head;
+    if (!std::getline(in, head)) {
+        return o;
+    }
+    std::istringstream fields(head);
+    fields >> o.valid >> o.won >> o.lost >> o.score >> o.pigsLeft >> o.frame >> o.nextBird >> o.pigs;
+    if (o.nextBird == "-") {
+        o.nextBird.clear();
+    }
+    if (o.pigs == "-") {
+        o.pigs.clear();
+    }
+    if (script) {
+        std::stringstream rest;
+        rest << in.rdbuf();
+        if (auto parsed = parseInputScript(rest.str(), "outcome")) {
+            *script = std::move(*parsed.value);
+        }
+    }
+    return o;
+}
+
+// Runs `job(i)` for every i below `count` in child processes, at most `workers` at once; each
+// job writes its own result file.
+template <typename Job> void forkEach(std::size_t count, int workers, Job job) {
+    std::set<pid_t> running;
+    std::size_t next = 0;
+    while (next < count || !running.empty()) {
+        while (next < count && static_cast<int>(running.size()) < workers) {
             const pid_t pid = ::fork();
             if (pid == 0) {
-                const Attempt a = play(level, sequences[i], stopAtNextSeat);
-                std::ofstream out(results.path() + "/" + std::to_string(i));
-                out << a.score << " " << a.won << " " << a.lost << " " << a.shotsFired << " " << a.endFrame << " "
-                    << a.birds << " " << a.pigsLeft << " " << (a.birdDefinition.empty() ? "-" : a.birdDefinition) << "\n";
-                for (const ScriptEvent& event : a.script) {
-                    out << formatScriptEvent(event) << "\n";
-                }
-                out.close();
-                ::_exit(out ? 0 : 1);
+                ::_exit(job(next) ? 0 : 1);
             }
-            children.push_back(pid);
-        }
-        for (const pid_t pid : children) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-        }
-        for (std::size_t i = first; i < last; ++i) {
-            std::ifstream in(results.path() + "/" + std::to_string(i));
-            std::string head;
-            std::getline(in, head);
-            std::istringstream fields(head);
-            Attempt& a = attempts[i];
-            fields >> a.score >> a.won >> a.lost >> a.shotsFired >> a.endFrame >> a.birds >> a.pigsLeft >> a.birdDefinition;
-            if (a.birdDefinition == "-") {
-                a.birdDefinition.clear();
+            if (pid > 0) {
+                running.insert(pid);
             }
-            std::stringstream rest;
-            rest << in.rdbuf();
-            if (auto parsed = parseInputScript(rest.str(), "attempt")) {
-                a.script = std::move(*parsed.value);
-            }
+            ++next;
         }
+        int status = 0;
+        const pid_t done = ::wait(&status);
+        if (done <= 0) {
+            break;
+        }
+        running.erase(done);
     }
-    return attempts;
 }
 
-bool hasSpecialty(const std::string& definition) { return definition.find("Red") == std::string::npos; }
+bool hasSpecialty(const std::string& definition) {
+    return definition != "RedBird" && definition != "RedBigBird" && !definition.empty();
+}
 
-// The likeliest first: flat full-power shots into the structure, then lobs and softer pulls.
-std::vector<Shot> candidates(bool specialty) {
+// Flat full-power shots into the structure, lobs over it, softer pulls for near targets; a
+// specialty bird tries each with taps at several moments of its flight.
+std::vector<Shot> candidates(const std::string& bird) {
     std::vector<Shot> out;
-    for (double angle : {12.0, 4.0, 20.0, 8.0, 16.0, 0.0, 24.0, 30.0, 38.0, 46.0, 56.0, 66.0}) {
-        out.push_back({angle, 1, -1});
-        if (specialty) {
-            out.push_back({angle, 1, 35});
-            out.push_back({angle, 1, 55});
+    if (!hasSpecialty(bird)) {
+        // No tap to try: a finer grid of angles and pulls instead.
+        for (double angle = -9; angle <= 75; angle += 1.5) {
+            out.push_back({angle, 1, -1});
+        }
+        for (double power : {0.9, 0.8, 0.7, 0.6, 0.5}) {
+            for (double angle = 0; angle <= 70; angle += 2.5) {
+                out.push_back({angle, power, -1});
+            }
+        }
+        return out;
+    }
+    const std::vector<int> taps{-1, 20, 30, 40, 50, 60, 75};
+    const std::vector<int> someTaps{-1, 30, 50};
+    for (int angle = -9; angle <= 75; angle += 3) {
+        for (int tap : taps) {
+            out.push_back({static_cast<double>(angle), 1, tap});
         }
     }
-    for (double angle : {15.0, 30.0, 50.0}) {
-        out.push_back({angle, 0.75, -1});
-        out.push_back({angle, 0.55, -1});
+    for (double power : {0.85, 0.7, 0.55}) {
+        for (int angle = 0; angle <= 70; angle += 5) {
+            for (int tap : someTaps) {
+                out.push_back({static_cast<double>(angle), power, tap});
+            }
+        }
     }
     return out;
 }
 
-std::string levelName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+// Small steps around a good shot.
+std::vector<Shot> refinements(const Shot& shot) {
+    std::vector<Shot> out;
+    for (double d : {-3.0, -2.0, -1.0, 1.0, 2.0, 3.0}) {
+        out.push_back({shot.angleDegrees + d, shot.power, shot.tapDelay});
+    }
+    if (shot.power < 1) {
+        out.push_back({shot.angleDegrees, std::min(1.0, shot.power + 0.05), shot.tapDelay});
+        out.push_back({shot.angleDegrees, shot.power - 0.05, shot.tapDelay});
+    } else {
+        out.push_back({shot.angleDegrees, 0.95, shot.tapDelay});
+    }
+    if (shot.tapDelay >= 0) {
+        for (int d : {-6, -3, 3, 6}) {
+            out.push_back({shot.angleDegrees, shot.power, std::max(0, shot.tapDelay + d)});
+        }
+    }
+    return out;
+}
 
-int searchLevel(const std::string& level, double seconds, int workers, const std::string& outDir) {
-    const bench::Clock::time_point start = bench::Clock::now();
-    std::vector<Shot> chosen;
-    Attempt best;
-    Attempt probe = playAll(level, {{}}, true, 1)[0];
-    const int birds = std::max(1, probe.birds);
-    for (int k = 0; k < birds && !best.won; ++k) {
-        const double left = seconds - bench::secondsSince(start);
-        const double budget = left / (birds - k);
-        const bench::Clock::time_point birdStart = bench::Clock::now();
-        Attempt bestHere;
-        Shot bestShot;
-        bool any = false;
-        // The bird kind shows once the previous shots are replayed: red birds need no tap.
-        const bool specialty = k == 0 ? hasSpecialty(probe.birdDefinition) || probe.birdDefinition.empty()
-                                      : hasSpecialty(best.birdDefinition);
-        const std::vector<Shot> shots = candidates(specialty);
-        for (std::size_t first = 0; first < shots.size(); first += workers) {
-            if (any && bench::secondsSince(birdStart) > budget) {
-                break;
-            }
-            std::vector<std::vector<Shot>> tried;
-            for (std::size_t i = first; i < std::min(shots.size(), first + workers); ++i) {
-                tried.push_back(chosen);
-                tried.back().push_back(shots[i]);
-            }
-            const std::vector<Attempt> attempts = playAll(level, tried, true, workers);
-            for (std::size_t i = 0; i < attempts.size(); ++i) {
-                if (!any || rank(attempts[i]) > rank(bestHere)) {
-                    bestHere = attempts[i];
-                    bestShot = tried[i].back();
-                    any = true;
+std::string levelName(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+struct Node {
+    std::vector<Shot> shots;
+    Outcome outcome;
+};
+
+struct Search {
+    std::string level;
+    int workers = 8;
+    int beam = 3;
+    double seconds = 120;
+    bool trace = false;
+    std::string tmp;
+    Runner* root = nullptr;
+    bench::Clock::time_point start;
+    int tried = 0;
+    // Past the time budget: a narrow beam and no refinements.
+    bool hurry = false;
+
+    // From the root seat: replays `node`'s shots, then tries every one of `shots` after them.
+    std::vector<Outcome> expand(const Node& node, const std::vector<Shot>& shots) {
+        const std::string dir = tmp + "/expand";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        forkEach(1, 1, [&](std::size_t) {
+            Runner& r = *root;
+            for (const Shot& shot : node.shots) {
+                if (r.ended() || !r.shoot(shot).valid) {
+                    return false;
                 }
             }
-            if (bestHere.won) {
+            forkEach(shots.size(), workers, [&](std::size_t i) {
+                return writeOutcome(dir + "/" + std::to_string(i), r.shoot(shots[i]), {});
+            });
+            return true;
+        });
+        std::vector<Outcome> out;
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            out.push_back(readOutcome(dir + "/" + std::to_string(i)));
+            if (trace) {
+                const Outcome& o = out.back();
+                std::fprintf(stderr, "  %zu+%s: %s score %.0f pigs %d%s%s\n", node.shots.size(),
+                             describe(shots[i]).c_str(), o.valid ? "" : "invalid", o.score, o.pigsLeft,
+                             o.won ? " won" : "", o.lost ? " lost" : "");
+            }
+        }
+        tried += static_cast<int>(shots.size());
+        return out;
+    }
+
+    // The best shots after `node`: the candidate grid, then steps around the best few.
+    std::vector<Node> children(const Node& node, const std::string& bird) {
+        std::vector<Shot> shots = candidates(bird);
+        std::vector<Outcome> outcomes = expand(node, shots);
+        std::vector<std::size_t> order(shots.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(),
+                  [&](auto a, auto b) { return rank(outcomes[a]) > rank(outcomes[b]); });
+        if (!hurry) {
+            std::vector<Shot> finer;
+            for (std::size_t k = 0; k < std::min<std::size_t>(3, order.size()); ++k) {
+                if (outcomes[order[k]].valid) {
+                    for (const Shot& s : refinements(shots[order[k]])) {
+                        finer.push_back(s);
+                    }
+                }
+            }
+            const std::vector<Outcome> more = expand(node, finer);
+            shots.insert(shots.end(), finer.begin(), finer.end());
+            outcomes.insert(outcomes.end(), more.begin(), more.end());
+        }
+        std::vector<Node> out;
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            if (outcomes[i].valid) {
+                Node child{node.shots, outcomes[i]};
+                child.shots.push_back(shots[i]);
+                out.push_back(std::move(child));
+            }
+        }
+        return out;
+    }
+
+    // Keeps the `beam` best that differ: shots that end alike (the same pigs left, about the same
+    // points) are one choice, so the beam does not fill with neighbours of one shot.
+    std::vector<Node> prune(std::vector<Node> nodes) {
+        std::sort(nodes.begin(), nodes.end(),
+                  [](const Node& a, const Node& b) { return rank(a.outcome) > rank(b.outcome); });
+        std::vector<Node> kept;
+        for (Node& n : nodes) {
+            if (static_cast<int>(kept.size()) >= beam) {
+                break;
+            }
+            const bool alike = std::any_of(kept.begin(), kept.end(), [&](const Node& k) {
+                return k.outcome.pigsLeft == n.outcome.pigsLeft &&
+                       std::abs(k.outcome.score - n.outcome.score) < 500;
+            });
+            if (!alike) {
+                kept.push_back(std::move(n));
+            }
+        }
+        return kept;
+    }
+
+    // The beam search, `width` sequences kept per bird, at most `maxDepth` birds; the best ended
+    // node (a win if any was found). Past the time budget the beam narrows to one and the
+    // refinements stop, so a search always plays its level to the end.
+    Node run(const std::string& firstBird, int width, int maxDepth) {
+        std::vector<Node> frontier{Node{{}, Outcome{true, false, false, 0, 99, root->frame, firstBird, {}}}};
+        Node best;
+        best.outcome.valid = false;
+        for (int depth = 0; !frontier.empty() && depth < maxDepth; ++depth) {
+            hurry = bench::secondsSince(start) > seconds;
+            std::vector<Node> next;
+            for (const Node& node : frontier) {
+                for (Node& child : children(node, node.outcome.nextBird)) {
+                    if (child.outcome.won || child.outcome.lost || child.outcome.nextBird.empty()) {
+                        if (rank(child.outcome) > rank(best.outcome)) {
+                            best = child;
+                        }
+                    } else {
+                        next.push_back(std::move(child));
+                    }
+                }
+            }
+            beam = hurry ? 1 : width;
+            frontier = prune(std::move(next));
+            std::printf("%s depth %d: %d tried, best %s%.0f, frontier", levelName(level).c_str(), depth + 1,
+                        tried, best.outcome.won ? "win " : "", best.outcome.valid ? best.outcome.score : 0.0);
+            for (const Node& n : frontier) {
+                std::printf(" [%d pigs %.0f]", n.outcome.pigsLeft, n.outcome.score);
+            }
+            std::printf(" (%.0f s)\n", bench::secondsSince(start));
+            std::fflush(stdout);
+            // Every later win spends another bird, worth more than any destruction it could add.
+            if (best.outcome.won) {
                 break;
             }
         }
-        chosen.push_back(bestShot);
-        best = bestHere;
-        std::printf("%s bird %d: angle %.0f power %.2f tap %d -> %.0f%s (%.1f s)\n", levelName(level).c_str(), k + 1,
-                    bestShot.angleDegrees, bestShot.power, bestShot.tapDelay, best.score, best.won ? " won" : "",
-                    bench::secondsSince(start));
-        std::fflush(stdout);
-        if (best.lost) {
-            break;
-        }
+        return best;
     }
-    // The full run to the level end, as the replay will see it.
-    Attempt final = playAll(level, {chosen}, false, 1)[0];
-    if (!final.won) {
-        std::printf("%s: not won (score %.0f)\n", levelName(level).c_str(), final.score);
+
+    // A win, then, while time is left, wider beams for a win with fewer birds.
+    Node best(const std::string& firstBird, int width) {
+        Node found = run(firstBird, width, 99);
+        for (int wider = width * 2; found.outcome.won && found.shots.size() > 1 && !hurry; wider *= 2) {
+            Node fewer = run(firstBird, wider, static_cast<int>(found.shots.size()) - 1);
+            if (fewer.outcome.won && rank(fewer.outcome) > rank(found.outcome)) {
+                found = fewer;
+                wider = width;
+            }
+        }
+        return found;
+    }
+};
+
+// Plays the node's shots once more from the root seat to the level end and keeps the script.
+std::vector<ScriptEvent> recordScript(Search& search, const Node& node, Outcome* outcome) {
+    const std::string path = search.tmp + "/final";
+    forkEach(1, 1, [&](std::size_t) {
+        Runner& r = *search.root;
+        Outcome o;
+        for (const Shot& shot : node.shots) {
+            o = r.shoot(shot);
+        }
+        return writeOutcome(path, o, r.script);
+    });
+    std::vector<ScriptEvent> script;
+    *outcome = readOutcome(path, &script);
+    return script;
+}
+
+// The real program replays the script from frame 0; true when it wins with the recorded score.
+bool verify(const std::string& level, const std::string& scriptPath, int wonAt, double score,
+            std::string* why) {
+    bench::TempFolder folder("nightfling-bot-verify");
+    std::filesystem::copy_file(kSettingsFile, folder.path() + "/settings.tbl");
+    const int dumpFrame = wonAt + 30;
+    const std::string dump = folder.path() + "/end.tbl";
+    const std::string command =
+        std::string(NF_NIGHTFLING_EXE) + " --headless --level " + level + " --seed 1 --user-dir " +
+        folder.path() + " --input " + scriptPath + " --frames " + std::to_string(dumpFrame + 1) +
+        " --dump-at " + std::to_string(dumpFrame) + " " + dump + " > " + folder.path() + "/log.txt 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        *why = "the program failed";
+        return false;
+    }
+    std::ifstream in(dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    Result<DataValue> end = readDataFile(text.str(), "end.tbl");
+    if (!end) {
+        *why = end.error;
+        return false;
+    }
+    if ((*end.value)["frame"]["currentMenuPage"].stringOr("") != "levelComplete") {
+        *why = "the replay did not win";
+        return false;
+    }
+    const double replayed = (*end.value)["play"]["score"].numberOr(-1);
+    if (std::abs(replayed - score) > 1) {
+        *why = "the replay scored " + std::to_string(replayed);
+        return false;
+    }
+    return true;
+}
+
+int searchLevel(const std::string& level, double seconds, int workers, int beam, const std::string& outDir) {
+    bench::TempFolder user("nightfling-bot");
+    bench::TempFolder tmp("nightfling-bot-work");
+    if (!user.ok() || !tmp.ok()) {
         return 1;
     }
-    const std::string path = outDir + "/" + levelName(level) + ".txt";
-    std::ofstream out(path, std::ios::trunc);
-    out << "# nightfling input, frames from 0, won by level_bot\n";
-    out << "# level " << level << "\n";
-    out << "# score " << static_cast<long long>(final.score) << "\n";
-    out << "# won-at " << final.endFrame << "\n";
-    for (const ScriptEvent& event : final.script) {
-        out << formatScriptEvent(event) << "\n";
+    std::filesystem::copy_file(kSettingsFile, user.path() + "/settings.tbl");
+    HostOptions options = bench::headlessOptions(user.path());
+    options.seed = 1;
+    bench::HeadlessGame hg(options);
+    if (!hg.app) {
+        std::fprintf(stderr, "level_bot: %s\n", hg.error.c_str());
+        return 1;
     }
-    std::printf("%s: won, score %.0f at frame %d (%.1f s)\n", levelName(level).c_str(), final.score, final.endFrame,
-                bench::secondsSince(start));
-    return out ? 0 : 1;
+    // Draw into a single pixel: drawing is most of a frame's time, and play never reads the picture.
+    SDL_Texture* pixel =
+        SDL_CreateTexture(hg.display->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (pixel) {
+        SDL_SetRenderTarget(hg.display->renderer(), pixel);
+    }
+    hg.app->startLevelAfterStartUp(level);
+    hg.app->createStartUpAssets();
+    Runner root(hg);
+    if (!root.toSeat(kOpeningFrames)) {
+        std::printf("%s: no bird sat ready within the opening\n", levelName(level).c_str());
+        return 1;
+    }
+    Search search;
+    search.level = level;
+    search.workers = workers;
+    search.beam = beam;
+    search.seconds = seconds;
+    search.trace = std::getenv("NF_BOT_TRACE") != nullptr;
+    search.tmp = tmp.path();
+    search.root = &root;
+    search.start = bench::Clock::now();
+    const Node best = search.best(root.seatedBird(), beam);
+    if (!best.outcome.won) {
+        std::printf("%s: not won (best %.0f, %d pigs left: %s)\n", levelName(level).c_str(),
+                    best.outcome.score, best.outcome.pigsLeft, best.outcome.pigs.c_str());
+        return 1;
+    }
+    Outcome final;
+    const std::vector<ScriptEvent> script = recordScript(search, best, &final);
+    const std::string path = outDir + "/" + levelName(level) + ".txt";
+    const std::string draft = path + ".draft";
+    {
+        std::ofstream out(draft, std::ios::trunc);
+        out << "# nightfling input, frames from 0, won by level_bot\n";
+        out << "# level " << level << "\n";
+        out << "# score " << static_cast<long long>(final.score) << "\n";
+        out << "# won-at " << final.frame << "\n";
+        out << "# shots";
+        for (const Shot& shot : best.shots) {
+            out << " " << describe(shot);
+        }
+        out << "\n";
+        for (const ScriptEvent& event : script) {
+            out << formatScriptEvent(event) << "\n";
+        }
+    }
+    std::string why;
+    if (!final.won || !verify(level, draft, final.frame, final.score, &why)) {
+        std::printf("%s: the win did not replay (%s)\n", levelName(level).c_str(),
+                    final.won ? why.c_str() : "lost");
+        return 1;
+    }
+    std::filesystem::rename(draft, path);
+    std::printf("%s: won, score %.0f at frame %d, %zu birds (%.0f s, %d shots tried)\n",
+                levelName(level).c_str(), final.score, final.frame, best.shots.size(),
+                bench::secondsSince(search.start), search.tried);
+    return 0;
 }
 
 } // namespace
 } // namespace nf::bot
 
 int main(int argc, char** argv) {
-    double seconds = 55;
-    int workers = 4;
+    double seconds = 120;
+    int workers = 8;
+    int beam = 3;
     std::string outDir = std::string(NF_LEVEL_TOOLS_DIR) + "/../../tests/fixtures/wins";
     std::vector<std::string> levels;
     for (int i = 1; i < argc; ++i) {
@@ -349,6 +671,8 @@ int main(int argc, char** argv) {
             seconds = std::atof(argv[++i]);
         } else if (arg == "--workers" && i + 1 < argc) {
             workers = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--beam" && i + 1 < argc) {
+            beam = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
         } else {
@@ -356,13 +680,23 @@ int main(int argc, char** argv) {
         }
     }
     if (levels.empty()) {
-        std::fprintf(stderr, "usage: level_bot [--seconds S] [--workers N] [--out DIR] levels/pack12/LevelP5_515 ...\n");
+        std::fprintf(stderr, "usage: level_bot [--seconds S] [--workers N] [--beam B] [--out DIR] "
+                             "levels/pack12/LevelP5_515 ...\n");
         return 2;
     }
     std::filesystem::create_directories(outDir);
     int failures = 0;
     for (const std::string& level : levels) {
-        failures += nf::bot::searchLevel(level, seconds, workers, outDir);
+        // Each level in a process of its own: the game and SDL are per process.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int result = nf::bot::searchLevel(level, seconds, workers, beam, outDir);
+            std::fflush(stdout);
+            ::_exit(result);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        failures += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -100,6 +101,18 @@ double ruleSilver(double gold) {
 // A strike run scores no birds: it clears every pig and brings down part of the structure.
 double ruleWarden(const Worth& w) {
     return thousandsBelow(w.pigPoints + 0.4 * w.breakablePoints);
+}
+
+// The score of the bot's recorded win (tests/fixtures/wins/<level>.txt), or 0 when it has none.
+double botScore(const std::string& level) {
+    std::ifstream in(std::string(NF_LEVEL_TOOLS_DIR) + "/../../tests/fixtures/wins/" + level + ".txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("# score ", 0) == 0) {
+            return std::atof(line.c_str() + 8);
+        }
+    }
+    return 0;
 }
 
 std::string label(const DataValue& facts) {
@@ -250,6 +263,7 @@ int main(int argc, char** argv) {
         const DataValue* facts;
         Worth worth;
         double skilled;
+        double bot;
     };
     std::vector<Row> rows;
     for (std::size_t i = 1; i <= levels.listSize(); ++i) {
@@ -263,8 +277,9 @@ int main(int argc, char** argv) {
         }
         const Worth worth = worthOf(*file.value, book);
         const double skilled = skilledScore(worth, expertBirds.count(name) ? expertBirds[name] : 1);
-        rows.push_back({&facts, worth, skilled});
-        const double gold = ruleGold(skilled);
+        const double bot = botScore(name);
+        rows.push_back({&facts, worth, skilled, bot});
+        const double gold = ruleGold(bot > 0 ? bot : skilled);
         std::vector<std::string> row = {"    silverScore = " + number(ruleSilver(gold)) + ",",
                                         "    goldScore = " + number(gold) + ","};
         if (facts.has("world")) {
@@ -296,8 +311,9 @@ for a second. Regenerate everything on this page with
 
 Columns: the star limits and SkyWarden target of data/scripts/starLimits.tbl (a `*` marks the
 values set by the rule below rather than stated for the level); *max* is what the loader counts
-as the level's maximum score; *skilled* is the estimate of a skilled player's score that the rule
-starts from; *bot* is the headless player's best score, to be filled once it plays.
+as the level's maximum score; *skilled* is the designer's estimate of a skilled player's score;
+*bot* is the score of the headless player's recorded win (tests/fixtures/wins), which the rule
+takes as S.
 
 ## The rule for the star limits the levels do not state
 
@@ -311,11 +327,17 @@ For a level whose limits are not stated, and for every SkyWarden target:
   40 percent of the breakable bodies' worth (500, or the body's own destruction score, and ten
   points per strength), rounded down to a thousand. A strike run earns nothing for birds left.
 
-S is the bot's best score on the level. Until the bot has played, S is the estimate of a skilled
-run that `make_levels` prints: 10,000 for every bird the design leaves over (the design states how
-many birds a skilled player needs), every pig's worth, and 60 percent of the breakable bodies'
-worth. `make_levels --limits` writes the rows by this rule (they carry `byRule = true`); the rows
+S is the bot's best score on the level: `tools/levels/level_bot` searches shots through the
+game's own input path and records its best win. Where no win is recorded, S is the estimate of a
+skilled run that `make_levels` prints: 10,000 for every bird the design leaves over (the design
+states how many birds a skilled player needs), every pig's worth, and 60 percent of the
+breakable bodies' worth. `make_levels --limits` writes the rows by this rule (they carry `byRule = true`); the rows
 whose limits the levels state are never touched.
+
+Where a level's gold is stated, the design was tuned until the bot's recorded win beats it,
+mostly by the number of birds (every bird left over is worth 10,000 points) and in a few levels
+by giving the pig the bot could not reach a softer shelter. A *bot* cell marked "below gold"
+shows a level still to tune.
 
 )";
     std::string currentGroup;
@@ -352,7 +374,8 @@ whose limits the levels state are never touched.
             << r.worth.pigs << " | " << number(row["silverScore"].numberOr(0)) << mark << " | "
             << number(row["goldScore"].numberOr(0)) << mark << " | " << warden << " | "
             << number(10000.0 * (r.worth.birds - 1) + r.worth.pigPoints + r.worth.breakablePoints) << " | "
-            << number(r.skilled) << " |  |\n";
+            << number(r.skilled) << " | " << number(r.bot)
+            << (r.bot > 0 && r.bot < row["goldScore"].numberOr(0) ? " (below gold)" : "") << " |\n";
     }
     if (!writeText(docPath, doc.str())) {
         std::fprintf(stderr, "make_levels: cannot write %s\n", docPath.c_str());
