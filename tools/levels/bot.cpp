@@ -11,6 +11,10 @@
 // 0, as the replay test does.
 //
 //   level_bot [--seconds S] [--workers N] [--beam B] [--out DIR] levels/pack12/LevelP5_515 [...]
+//   level_bot --replay levels/pack12/LevelP5_515 [...]
+//
+// --replay plays the shots of each level's recorded win again and records the result, for a level
+// whose design changed without touching what those shots meet (another bird in the queue).
 //
 // NF_BOT_TRACE=1 prints every tried shot, NF_BOT_FRAMES=1 the seat's state every frame.
 #include "frame/data_file.h"
@@ -327,7 +331,7 @@ std::vector<Shot> candidates(const std::string& bird) {
         for (double angle = -9; angle <= 75; angle += 1.5) {
             out.push_back({angle, 1, -1});
         }
-        for (double power : {0.9, 0.8, 0.7, 0.6, 0.5}) {
+        for (double power : {0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3}) {
             for (double angle = 0; angle <= 70; angle += 2.5) {
                 out.push_back({angle, power, -1});
             }
@@ -346,6 +350,12 @@ std::vector<Shot> candidates(const std::string& bird) {
             for (int tap : someTaps) {
                 out.push_back({static_cast<double>(angle), power, tap});
             }
+        }
+    }
+    // Gentle lobs for a pig close to the slingshot.
+    for (double power : {0.4, 0.3}) {
+        for (int angle = 0; angle <= 60; angle += 10) {
+            out.push_back({static_cast<double>(angle), power, -1});
         }
     }
     return out;
@@ -582,7 +592,32 @@ bool verify(const std::string& level, const std::string& scriptPath, int wonAt, 
     return true;
 }
 
-int searchLevel(const std::string& level, double seconds, int workers, int beam, const std::string& outDir) {
+// The shots of a recorded win ("# shots" line), as a node to play again; a won outcome so the
+// replay below is what decides.
+Node recordedShots(const std::string& path) {
+    Node node;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("# shots", 0) != 0) {
+            continue;
+        }
+        std::istringstream words(line.substr(7));
+        std::string word;
+        while (words >> word) {
+            Shot shot;
+            if (std::sscanf(word.c_str(), "%lf/%lf/%d", &shot.angleDegrees, &shot.power, &shot.tapDelay) ==
+                3) {
+                node.shots.push_back(shot);
+            }
+        }
+    }
+    node.outcome.valid = node.outcome.won = !node.shots.empty();
+    return node;
+}
+
+int searchLevel(const std::string& level, double seconds, int workers, int beam, bool replay,
+                const std::string& outDir) {
     bench::TempFolder user("nightfling-bot");
     bench::TempFolder tmp("nightfling-bot-work");
     if (!user.ok() || !tmp.ok()) {
@@ -618,7 +653,8 @@ int searchLevel(const std::string& level, double seconds, int workers, int beam,
     search.tmp = tmp.path();
     search.root = &root;
     search.start = bench::Clock::now();
-    const Node best = search.best(root.seatedBird(), beam);
+    const Node best = replay ? recordedShots(outDir + "/" + levelName(level) + ".txt")
+                             : search.best(root.seatedBird(), beam);
     if (!best.outcome.won) {
         std::printf("%s: not won (best %.0f, %d pigs left: %s)\n", levelName(level).c_str(),
                     best.outcome.score, best.outcome.pigsLeft, best.outcome.pigs.c_str());
@@ -645,6 +681,7 @@ int searchLevel(const std::string& level, double seconds, int workers, int beam,
     }
     std::string why;
     if (!final.won || !verify(level, draft, final.frame, final.score, &why)) {
+        std::filesystem::remove(draft);
         std::printf("%s: the win did not replay (%s)\n", levelName(level).c_str(),
                     final.won ? why.c_str() : "lost");
         return 1;
@@ -663,6 +700,7 @@ int main(int argc, char** argv) {
     double seconds = 120;
     int workers = 8;
     int beam = 3;
+    bool replay = false;
     std::string outDir = std::string(NF_LEVEL_TOOLS_DIR) + "/../../tests/fixtures/wins";
     std::vector<std::string> levels;
     for (int i = 1; i < argc; ++i) {
@@ -673,6 +711,8 @@ int main(int argc, char** argv) {
             workers = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--beam" && i + 1 < argc) {
             beam = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--replay") {
+            replay = true;
         } else if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
         } else {
@@ -680,7 +720,7 @@ int main(int argc, char** argv) {
         }
     }
     if (levels.empty()) {
-        std::fprintf(stderr, "usage: level_bot [--seconds S] [--workers N] [--beam B] [--out DIR] "
+        std::fprintf(stderr, "usage: level_bot [--seconds S] [--workers N] [--beam B] [--replay] [--out DIR] "
                              "levels/pack12/LevelP5_515 ...\n");
         return 2;
     }
@@ -690,7 +730,7 @@ int main(int argc, char** argv) {
         // Each level in a process of its own: the game and SDL are per process.
         const pid_t pid = ::fork();
         if (pid == 0) {
-            const int result = nf::bot::searchLevel(level, seconds, workers, beam, outDir);
+            const int result = nf::bot::searchLevel(level, seconds, workers, beam, replay, outDir);
             std::fflush(stdout);
             ::_exit(result);
         }

@@ -32,7 +32,8 @@ std::string balloonPig(LevelBuilder& b, std::string_view balloon, std::string_vi
 // GE 1: the fruit stand. Kings and grandpas among the fruit on market stalls; trampolines toss
 // what falls.
 void levelGE4(LevelBuilder& b) {
-    b.birds({"RedBird", "RedBird", "RedBird", "RedBird"});
+    b.birds(
+        {"RedBird", "RedBird", "RedBird", "RedBird", "RedBird", "RedBird", "RedBird", "RedBird", "RedBird"});
     b.put("Estrade02", 28, -0.6);
     const Frame stall = hut(b, W(4), L(6), "", 0, 28, -1.2, "LargePiglette");
     b.ball("ExtraMelon", 27, stall.top);
@@ -104,35 +105,35 @@ void levelGE2(LevelBuilder& b) {
 // GE 4: the old fort. The slingshot on its own platform; poles, tyres and a steel ball in a fort
 // of two lands' rock; a pig swings on a line under the high ledge.
 void levelGE1(LevelBuilder& b) {
-    b.offCamera(b.put("ShootingPlatform01", -1.5, -1));
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird"}, -2);
+    b.offCamera(b.put("ShootingPlatform01", -2.4, -1));
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird"}, -2);
     b.put(piece("03", 5), 25, -1.5);
     b.put(piece("03", 4), 33, -2.5);
     for (int i = 0; i < 5; ++i) {
         b.put(piece("03", 3), 29 + 2 * i, -1);
     }
-    const double d = halls(b, W(4), S(6), L(6), 33.5, -3, "LargePiglette", "SmallPiglette");
-    hut(b, L(4), L(6), L(10), 2, 33.5, d, "MediumPiglette");
+    const double d = halls(b, W(4), S(6), L(6), 33.5, -3, "LargePiglette", "GrandpaPiglette");
+    hut(b, L(4), L(6), L(10), 2, 33.5, d, "HelmetPiglette");
     stack(b, {S(5), L(5)}, 28.6, -3);
     // The gate of the old fort: a lintel on two pillars, a tower of the other land's rock on it
     // and a pig swinging on a line under its top.
     b.put(piece("03", 2), 41, -3);
     b.put(piece("03", 2), 49, -3);
     b.put(piece("03", 1), 45, -7);
+    // Open towards the slingshot, so a bird can fly in to the swinging pig.
     for (double y : {-9.0, -11.0}) {
-        b.put(piece("04", 3), 42, y);
         b.put(piece("04", 3), 48, y);
     }
     const std::string high = b.put(piece("04", 1), 45, -13);
     const std::string swing = b.put("MediumPiglette", 45, -12 + 2.8);
     b.joinAt(swing, high, 0, 45, -12 + 2.8, 45, -12);
-    const Frame keep = hut(b, S(4), S(6), "", 0, 45, 0, "HelmetPiglette");
+    const Frame keep = hut(b, S(4), L(6), "", 0, 45, 0, "");
     b.lay("ExtraBlockTNT", 45, keep.top);
     // The yard behind it.
     b.put(piece("04", 2), 52.5, -3);
     b.put(piece("04", 4), 58.5, -0.5);
     b.put(piece("04", 5), 66.5, -1.5);
-    const Frame shed = hut(b, W(4), L(6), "", 0, 58.5, -1, "GrandpaPiglette");
+    const Frame shed = hut(b, W(4), L(6), "", 0, 58.5, -1, "SmallPiglette");
     b.stand("ExtraPoleYellow", 58.5, shed.top);
     b.ball("ExtraStrongBall", 55, -1);
     b.ball("ExtraTire03", 62, -1);
@@ -168,7 +169,7 @@ void levelGE5(LevelBuilder& b) {
 // GE 6: the balloon fair. Balloons float over a fair of wood, ice and stone; the strong ball
 // sits in the top booth.
 void levelGE6(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "RedBird", "YellowBird"});
+    b.birds({"RedBird", "YellowBird", "RedBird", "YellowBird", "RedBird"});
     const Ledge l = ledge(b, "06", 32, -2);
     const double d = halls(b, W(4), W(6), W(6), 32, l.top, "MediumPiglette", "LargePiglette");
     const Frame booth = hut(b, L(4), L(6), L(10), 2, 32, d, "");
@@ -179,7 +180,6 @@ void levelGE6(LevelBuilder& b) {
     b.put(piece("06", 2), 48, -3);
     hut(b, S(4), S(6), "", 0, 44, -7, "HelmetPiglette");
     b.lay("ExtraBlockTNT", 44, 0);
-    b.ball("MediumPiglette", 42.3, 0);
     b.put(piece("06", 5), 51, -1.5);
     hut(b, W(3), W(4), W(10), 1, 57.5, 0, "MediumPiglette");
     const char* balloons[] = {"StaticBalloon01", "StaticBalloon02", "StaticBalloon03", "StaticBalloon04",
@@ -324,7 +324,8 @@ void levelGE11(LevelBuilder& b) {
 // GE 12 (the pumpkin's level): six pigs, each with his pumpkin, on glass shelves between lantern
 // posts.
 void levelGE12(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "RedBigBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "RedBigBird", "YellowBird", "RedBird", "RedBigBird",
+             "YellowBird", "RedBird"});
     for (int i = 0; i < 6; ++i) {
         const double x = 27 + i * 6;
         lanternPost(b, "16", x - 3, 0);
@@ -355,7 +356,8 @@ void levelGE12(LevelBuilder& b) {
 // GE 13 (the golden egg's level): one red bird at a time against a lantern-lit crypt, TNT hung
 // from the rock.
 void levelGE13(LevelBuilder& b) {
-    b.birds({"RedBird", "RedBird", "RedBird", "RedBird"});
+    b.birds(
+        {"RedBird", "RedBird", "RedBird", "RedBird", "RedBird", "RedBird", "RedBird", "RedBird", "RedBird"});
     const Ledge a = ledge(b, "16", 28, -6);
     hangUnder(b, "ExtraLantern1", a.platform);
     hut(b, W(4), W(6), W(10), 2, 28, a.top, "SmallPiglette");
@@ -372,8 +374,8 @@ void levelGE13(LevelBuilder& b) {
     b.put(piece("16", 2), 51, -3);
     const std::string lid = b.put(piece("01", 4), 47, -6.5);
     hangUnder(b, "ExtraBlockTNT", lid, 0.3);
-    hut(b, S(4), S(6), "", 0, 47, 0, "HelmetPiglette");
-    hut(b, L(4), L(6), L(10), 2, 47, -7, "MediumPiglette");
+    hut(b, W(4), S(6), "", 0, 47, 0, "");
+    hut(b, L(4), L(6), L(10), 2, 47, -7, "HelmetPiglette");
     const Ledge c = ledge(b, "01", 58, -4);
     hangUnder(b, "ExtraBlockTNT", c.platform);
     hut(b, W(4), W(6), W(10), 2, 58, c.top, "MediumPiglette");

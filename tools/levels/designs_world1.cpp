@@ -14,7 +14,8 @@ const StoredScreen kWide{1680, 1024};
 
 // 1-2: the big brother's first wall. Two stages flank a keep of stone and wood on a ledge.
 void level518(LevelBuilder& b) {
-    b.birds({"RedBird", "RedBird", "RedBigBird", "RedBird", "RedBigBird", "RedBird"});
+    b.birds(
+        {"RedBird", "RedBird", "RedBigBird", "RedBird", "RedBigBird", "RedBird", "RedBird", "RedBigBird"});
     b.put("Estrade02", 25, -0.6);
     hut(b, W(4), W(6), W(10), 2, 25, -1.2, "SmallPiglette");
 
@@ -41,7 +42,7 @@ void level518(LevelBuilder& b) {
 // 1-3: the blue bird splits on ice. A row of light-block cottages on a long terrace, lanterns at
 // the gates, a wooden shed behind.
 void level516(LevelBuilder& b) {
-    b.birds({"SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird"});
+    b.birds({"SmallBlueBird", "SmallBlueBird", "SmallBlueBird", "SmallBlueBird"});
     lampGate(b, L(4), L(3), 24.5, 0);
     const Ledge terrace = slab(b, "16", 32, -1);
     b.put(piece("16", 4), 42, -0.5);
@@ -63,7 +64,8 @@ void level516(LevelBuilder& b) {
 
 // 1-4: the old grandpa on the hill. Lantern posts light the path up to a stone gatehouse.
 void level598(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "RedBird", "SmallBlueBird", "SmallBlueBird"});
+    b.birds({"RedBird", "SmallBlueBird", "RedBird", "SmallBlueBird", "SmallBlueBird", "RedBird",
+             "SmallBlueBird"});
     lanternPost(b, "16", 24, 0);
     hut(b, W(4), W(6), W(10), 2, 28, 0, "SmallPiglette");
     lanternPost(b, "16", 32, 0);
@@ -84,7 +86,7 @@ void level598(LevelBuilder& b) {
 
 // 1-5: the yellow bird's speed. Three tall, thin wooden towers with pigs on every floor.
 void level517(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "YellowBird", "RedBird"});
+    b.birds({"RedBird", "YellowBird", "YellowBird", "RedBird", "YellowBird", "YellowBird"});
     for (int i = 0; i < 3; ++i) {
         const double x = 30 + i * 6;
         const std::vector<Frame> t = tower(b, {{W(6), W(4)}, {W(4), W(4)}, {W(3), W(4)}}, x, 0);
@@ -103,7 +105,8 @@ void level517(LevelBuilder& b) {
 
 // 1-6: yellow against stone. A stone-footed barn; the boost carries through its wooden loft.
 void level597(LevelBuilder& b) {
-    b.birds({"YellowBird", "YellowBird", "YellowBird", "YellowBird", "YellowBird"});
+    b.birds(
+        {"YellowBird", "YellowBird", "YellowBird", "YellowBird", "YellowBird", "YellowBird", "YellowBird"});
     const Ledge l = ledge(b, "16", 26, -2);
     const Frame shed = hut(b, W(4), W(6), "", 0, 26, l.top, "SmallPiglette");
     lanternOn(b, b.lay(W(3), 26, shed.top));
@@ -126,7 +129,7 @@ void level597(LevelBuilder& b) {
 
 // 1-7: the bomb bird. A stone bunker with a helmeted guard; only a blast reaches him.
 void level589(LevelBuilder& b) {
-    b.birds({"RedBird", "RedBird", "BlackBird", "BlackBird", "RedBird"}, 0,
+    b.birds({"RedBird", "RedBird", "BlackBird", "BlackBird", "RedBird", "RedBird", "BlackBird"}, 0,
             {"", "", "BlackBird_3", "BlackBird_4"});
     lanternPost(b, "16", 26, 0, false);
     hut(b, W(4), W(6), W(10), 2, 30, 0, "SmallPiglette");
@@ -178,7 +181,8 @@ void level590(LevelBuilder& b) {
 
 // 1-9: the egg bomber. Roofed towers hide their pigs from a straight shot; eggs drop from above.
 void level591(LevelBuilder& b) {
-    b.birds({"BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2"});
+    b.birds(
+        {"BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2", "BasicBird2"});
     const std::vector<Frame> t1 = tower(b, {{W(6), W(6)}, {L(4), L(6)}}, 30, 0);
     b.ball("MediumPiglette", 30, 0);
     b.ball("SmallPiglette", 30, t1[0].top);
@@ -212,7 +216,8 @@ void level591(LevelBuilder& b) {
 
 // 1-10: speed and eggs. A helmeted pig sits in a stone cellar under a wooden granary.
 void level592(LevelBuilder& b) {
-    b.birds({"YellowBird", "BasicBird2", "YellowBird", "BasicBird2", "YellowBird", "BasicBird2"});
+    b.birds(
+        {"YellowBird", "BasicBird2", "YellowBird", "BasicBird2", "YellowBird", "BasicBird2", "YellowBird"});
     hut(b, W(4), W(6), W(9), 1, 27, 0, "SmallPiglette");
     const Ledge l = slab(b, "16", 37, -2);
     const Frame c1 = hut(b, S(4), S(6), "", 0, 34.9, l.top, "HelmetPiglette");
@@ -235,7 +240,8 @@ void level592(LevelBuilder& b) {
 
 // 1-11: the big brother's stone. A stone fortress on a hill; light blocks for the outworks.
 void level593(LevelBuilder& b) {
-    b.birds({"RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird"});
+    b.birds({"RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird",
+             "RedBigBird"});
     const Frame w1 = hut(b, L(4), L(6), L(10), 2, 27, 0, "MediumPiglette");
     (void)w1;
     const Ledge hill = ledge(b, "16", 36, -4);
@@ -283,49 +289,47 @@ void level594(LevelBuilder& b) {
 // 1-13: the boomerang. A wall faces the slingshot; the pigs shelter behind it.
 void level595(LevelBuilder& b) {
     b.birds({"BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird",
-             "BoomerangBird"});
+             "BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird", "BoomerangBird"});
     const Ledge wallBase = slab(b, "16", 32, -2);
     fence(b, S(6), 2, 0.5, 28.75, wallBase.top);
-    stack(b, {S(5), S(5), S(5)}, 31.5, wallBase.top);
-    b.put(piece("16", 2), 36, -5);
-    lanternPost(b, "16", 36, -8, false);
+    stack(b, {S(5)}, 31.5, wallBase.top);
+    lanternPost(b, "16", 36, 0, false);
     const Frame a = hut(b, W(6), W(6), "", 0, 41, 0, "GrandpaPiglette");
     hut(b, W(4), W(6), W(10), 2, 41, a.top, "SmallPiglette");
     const Frame c2 = hut(b, L(6), L(6), "", 0, 45.5, 0, "LargePiglette");
     hut(b, L(4), L(6), L(10), 2, 45.5, c2.top, "MediumPiglette");
     const Frame back = hut(b, W(6), W(6), "", 0, 51, 0, "MediumPiglette");
-    hut(b, L(4), L(4), L(9), 1, 51, back.top, "SmallPiglette");
+    hut(b, L(4), L(4), L(9), 1, 51, back.top, "");
     b.ball("ExtraPumpkin1", 38.5, 0);
-    const Frame yard = hut(b, S(4), S(6), "", 0, 56, 0, "LargePiglette");
+    const Frame yard = hut(b, W(4), W(6), "", 0, 56, 0, "LargePiglette");
     hut(b, L(3), L(4), L(10), 1, 56, yard.top, "SmallPiglette");
     b.cameras(kSmall);
 }
 
 // 1-14: speed and the turn back. A tall stone wall with a helmet pig in a nook behind it.
 void level523(LevelBuilder& b) {
-    b.birds({"YellowBird", "BoomerangBird", "YellowBird", "BoomerangBird", "YellowBird", "YellowBird"}, 0,
-            {"", "BoomerangBird_1", "", "BoomerangBird_2"});
+    b.birds({"YellowBird", "BoomerangBird", "YellowBird", "BoomerangBird", "YellowBird", "YellowBird",
+             "BoomerangBird", "YellowBird", "BoomerangBird", "YellowBird"},
+            0, {"", "BoomerangBird_1", "", "BoomerangBird_2"});
     const std::vector<Frame> front = tower(b, {{W(6), W(6)}, {W(4), W(6)}}, 30, 0);
     b.ball("SmallPiglette", 30, 0);
     b.ball("MediumPiglette", 30, front[0].top);
     roof(b, W(10), 2, 30, front[1].top);
     b.put(piece("16", 2), 37, -3);
-    b.put(piece("16", 2), 37, -9);
-    b.put(piece("16", 3), 37, -13);
-    hut(b, S(6), S(6), "", 0, 41, 0, "HelmetPiglette");
-    hut(b, W(4), W(6), W(10), 2, 41, b.top("StoneBlock6_3"), "MediumPiglette");
+    b.put(piece("16", 3), 37, -7);
+    const Frame nook = hut(b, W(6), S(6), "", 0, 41, 0, "HelmetPiglette");
+    hut(b, W(4), W(6), W(10), 2, 41, nook.top, "MediumPiglette");
     const Frame back = hut(b, W(6), W(6), "", 0, 47, 0, "MediumPiglette");
     hut(b, W(4), W(6), W(10), 2, 47, back.top, "SmallPiglette");
-    hut(b, S(4), S(6), W(10), 2, 52, 0, "HelmetPiglette");
+    hut(b, W(4), W(6), W(10), 2, 52, 0, "HelmetPiglette");
     b.ball("ExtraPumpkin2", 44.3, 0);
     b.ball("ExtraPumpkin2", 34, 0);
-    annex(b, W(4), W(6), "SmallPiglette", "", "", "", W(10));
     b.cameras(kSmall);
 }
 
 // 1-15: the world's last castle: every bird kind met so far against wood, ice and stone.
 void level596(LevelBuilder& b) {
-    b.birds({"SmallBlueBird", "YellowBird", "BasicBird2", "BoomerangBird", "YellowBird"});
+    b.birds({"SmallBlueBird", "YellowBird", "BasicBird2", "BoomerangBird", "YellowBird", "YellowBird"});
     lanternPost(b, "16", 24, 0, false);
     b.ball("ExtraPumpkin3", 26, 0);
     hut(b, L(4), L(6), L(10), 2, 29, 0, "SmallPiglette");

@@ -25,7 +25,8 @@ double twinHalls(LevelBuilder& b, std::string_view post, std::string_view beam, 
 // 2-1: the switched hills. Two hills of another land's make carry a stone fort each; a wooden
 // hut waits in the valley between them.
 void level383(LevelBuilder& b) {
-    b.birds({"RedBigBird", "BlackBird", "BasicBird2", "BoomerangBird", "BlackBird", "BlackBird"});
+    b.birds({"RedBigBird", "BlackBird", "BasicBird2", "BoomerangBird", "BlackBird", "BlackBird", "BlackBird",
+             "BasicBird2"});
     // The hills keep the names they had before the level took the Halloween look.
     auto switchedHill = [&](double x) {
         b.putAs(piece("06", 5), piece("16", 5), x + 3, -1.5);
@@ -62,7 +63,8 @@ void level383(LevelBuilder& b) {
 // 2-2: the long view. An ice tower, a wooden tower and a stone keep stand far apart; the old
 // slab between the first two carries the last of the pigs.
 void level389(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BlackBird", "BasicBird2"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BlackBird", "BasicBird2", "BlackBird", "YellowBird",
+             "SmallBlueBird"});
     const std::vector<Frame> ice = tower(b, {{L(6), L(6)}, {L(6), L(6)}, {L(4), L(6)}}, 38, 0);
     b.ball("SmallPiglette", 38, 0);
     b.ball("MediumPiglette", 38, ice[0].top);
@@ -156,7 +158,7 @@ void level407(LevelBuilder& b) {
 
 // 2-5: the ice village. Many small pigs in many small houses: a bird that splits finds them all.
 void level390(LevelBuilder& b) {
-    b.birds({"SmallBlueBird", "RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird"});
+    b.birds({"SmallBlueBird", "RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird", "YellowBird"});
     for (int i = 0; i < 4; ++i) {
         const double x = 28 + i * 4.3;
         const Frame f = hut(b, L(4), L(6), "", 0, x, 0, i % 2 ? "MediumPiglette" : "SmallPiglette");
@@ -177,8 +179,9 @@ void level390(LevelBuilder& b) {
 // 2-6: the powder cellar. A stone cellar full of TNT under a wooden hall; the turn-back bird
 // reaches the pigs behind the old land's rock.
 void level398(LevelBuilder& b) {
-    b.birds({"RedBird", "BoomerangBird", "YellowBird", "BoomerangBird", "BasicBird2", "RedBird"}, 0,
-            {"", "BoomerangBird_1", "", "BoomerangBird_2"});
+    b.birds({"RedBird", "BoomerangBird", "YellowBird", "BoomerangBird", "BasicBird2", "RedBird", "YellowBird",
+             "BasicBird2", "BoomerangBird"},
+            0, {"", "BoomerangBird_1", "", "BoomerangBird_2"});
     hut(b, W(4), W(6), W(10), 2, 27, 0, "MediumPiglette");
     const double deck = twinHalls(b, S(4), S(6), S(7), 36, 0, "LargePiglette", "HelmetPiglette");
     b.lay("ExtraBlockTNT", 34.6, deck);
@@ -191,17 +194,18 @@ void level398(LevelBuilder& b) {
     b.put(piece("01", 1), 47, -8);
     b.put(piece("01", 3), 53.5, -1);
     hut(b, S(4), S(6), "", 0, 48.3, -1, "HelmetPiglette");
-    const Frame back = hut(b, S(4), S(6), "", 0, 58, 0, "LargePiglette");
+    // The back house is of wood, so a lob that lands on it brings the large pig down.
+    const Frame back = hut(b, W(4), W(6), "", 0, 58, 0, "LargePiglette");
     hut(b, W(4), W(6), W(10), 2, 58, back.top, "MediumPiglette");
     b.ball("ExtraPumpkin1", 41, 0);
-    annex(b, S(4), S(6), "LargePiglette", W(4), W(6), "MediumPiglette", W(10));
     b.cameras(kSmall);
 }
 
 // 2-7: the long beams. Thick wooden beams carry a wide hall on the foreign ground; lanterns hang
 // in its windows.
 void level414(LevelBuilder& b) {
-    b.birds({"SmallBlueBird", "YellowBird", "BlackBird", "BasicBird2", "SmallBlueBird", "SmallBlueBird"});
+    b.birds({"SmallBlueBird", "YellowBird", "BlackBird", "BasicBird2", "SmallBlueBird", "SmallBlueBird",
+             "BlackBird"});
     const Ledge l1 = ledge(b, "15", 30, -2);
     hut(b, L(4), L(6), L(10), 2, 30, l1.top, "SmallPiglette");
     b.put(piece("15", 2), 36, -3);
@@ -244,7 +248,7 @@ void level506(LevelBuilder& b) {
 // 2-9: the pumpkin patch. Red birds only, against a patch of pumpkins and a scarecrow's shed;
 // a banana someone dropped lies among them.
 void level416(LevelBuilder& b) {
-    b.birds({"RedBird", "RedBird", "RedBird", "RedBird", "RedBird"});
+    b.birds({"RedBird", "RedBird", "RedBird", "RedBird", "RedBird", "RedBird"});
     const std::vector<std::string> patch = {"ExtraPumpkin1", "ExtraPumpkin3", "ExtraPumpkin2",
                                             "ExtraPumpkin5", "ExtraPumpkin4", "ExtraPumpkin1"};
     double x = 26;
@@ -291,7 +295,7 @@ void level388(LevelBuilder& b) {
 
 // 2-11: light cubes. A fortress of ice cubes and stone with TNT in its heart.
 void level395(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2", "RedBigBird", "RedBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2", "RedBigBird", "RedBird", "RedBigBird"});
     pyramid(b, L(1), 3, 27, 0);
     const Ledge l = ledge(b, "16", 37, -2);
     const double deck = twinHalls(b, S(4), S(6), S(7), 37, l.top, "LargePiglette", "MediumPiglette");
@@ -312,7 +316,7 @@ void level395(LevelBuilder& b) {
 
 // 2-12: the king's stronghold on bare ground: stone walls, a wooden hall, the king on top.
 void level513(LevelBuilder& b) {
-    b.birds({"YellowBird", "BlackBird", "BasicBird2", "BlackBird", "YellowBird", "YellowBird"});
+    b.birds({"YellowBird", "BlackBird", "BasicBird2", "BlackBird", "YellowBird", "YellowBird", "BlackBird"});
     stack(b, {S(2), S(2)}, 26, 0);
     const double beams = twinHalls(b, S(6), S(6), "", 34, 0, "HelmetPiglette", "LargePiglette");
     const double deck2 = twinHalls(b, W(4), W(6), S(7), 34, beams, "MediumPiglette", "SmallPiglette");
@@ -332,7 +336,7 @@ void level513(LevelBuilder& b) {
 
 // 2-13: the hidden yard. Lanterns mark a garden wall; the turn back finds the pigs behind it.
 void level399(LevelBuilder& b) {
-    b.birds({"SmallBlueBird", "YellowBird", "BasicBird2", "BoomerangBird", "SmallBlueBird"});
+    b.birds({"SmallBlueBird", "YellowBird", "BasicBird2", "BoomerangBird", "SmallBlueBird", "YellowBird"});
     b.put(piece("16", 2), 34, -3);
     lanternPost(b, "16", 34, -6, false);
     hut(b, L(4), L(6), L(10), 2, 28, 0, "SmallPiglette");
@@ -348,7 +352,8 @@ void level399(LevelBuilder& b) {
 
 // 2-14: the watchtowers. Two towers on the old land's ground and one on a Halloween hill.
 void level379(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "BasicBird2", "YellowBird", "RedBird", "YellowBird"});
+    b.birds({"RedBird", "YellowBird", "BasicBird2", "YellowBird", "RedBird", "YellowBird", "BasicBird2",
+             "YellowBird", "RedBird"});
     const Ledge a = ledge(b, "01", 32, -2);
     b.put(piece("01", 2), 37, -5);
     lanternPost(b, "16", 37, -8, false);
@@ -372,14 +377,15 @@ void level379(LevelBuilder& b) {
     roof(b, W(10), 2, 64, t3[1].top);
     b.ball("ExtraPumpkin1", 60.5, h.top);
     b.ball("ExtraPumpkin1", 67.5, h.top);
-    annex(b, S(4), S(6), "HelmetPiglette", W(4), W(6), "SmallPiglette", W(10));
+    annex(b, W(4), W(6), "HelmetPiglette", W(4), W(6), "SmallPiglette", W(10));
     b.cameras(kWide);
 }
 
 // 2-15: the far fortress. A long way off, a castle of three keeps on the hills, lanterns at its
 // gates and a grandpa guarding a pumpkin.
 void level393(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "RedBigBird", "YellowBird", "RedBigBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "RedBigBird", "YellowBird", "RedBigBird", "YellowBird",
+             "RedBigBird", "SmallBlueBird", "YellowBird"});
     const Ledge gate = ledge(b, "16", 46, -6);
     hangUnder(b, "ExtraLantern1", gate.platform);
     hut(b, W(4), W(6), W(10), 2, 47.5, gate.top, "SmallPiglette");
@@ -401,7 +407,7 @@ void level393(LevelBuilder& b) {
     beside(b, "ExtraLantern1", b.lay(W(1), 78.4, beams), -0.9);
 
     const Ledge back = ledge(b, "16", 88, -4);
-    const std::vector<Frame> t = tower(b, {{S(4), S(6)}, {L(6), L(6)}, {L(3), L(4)}}, 88, back.top);
+    const std::vector<Frame> t = tower(b, {{W(4), W(6)}, {L(6), L(6)}, {L(3), L(4)}}, 88, back.top);
     b.ball("GrandpaPiglette", 88, back.top);
     b.ball("SmallPiglette", 88, t[0].top);
     b.ball("MediumPiglette", 88, t[1].top);

@@ -28,7 +28,8 @@ std::string bridge(LevelBuilder& b, std::string_view plank, const Ledge& from, c
 
 // 3-1: the gatehouse. A bridge of stone between two raised ledges, a gatehouse on each.
 void level381(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BoomerangBird", "YellowBird", "RedBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BoomerangBird", "YellowBird", "RedBird", "YellowBird",
+             "SmallBlueBird"});
     const Ledge a = ledge(b, "16", 32, -4);
     const Ledge c = ledge(b, "01", 42.5, -4);
     const std::string span = bridge(b, S(7), a, c);
@@ -43,7 +44,6 @@ void level381(LevelBuilder& b) {
     b.lay("ExtraBlockTNT", 40.5, c.top);
     const double d = halls(b, W(6), W(6), S(7), 54, 0, "LargePiglette", "MediumPiglette");
     hut(b, L(4), L(6), L(10), 2, 54, d, "SmallPiglette");
-    b.ball("HelmetPiglette", 36.9, 0);
     b.ball("ExtraPumpkin1", 26, 0);
     b.ball("ExtraPumpkin1", 59.5, 0);
     annex(b, W(6), W(6), "LargePiglette", L(4), L(6), "SmallPiglette", L(10));
@@ -53,7 +53,8 @@ void level381(LevelBuilder& b) {
 // 3-2: the golden egg. A castle on the hill in front; far behind it, on a high crag the camera
 // hardly shows, a pumpkin keeps the golden egg company.
 void level380(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "BlackBird", "BoomerangBird", "BlackBird", "RedBird"});
+    b.birds({"RedBird", "SmallBlueBird", "BlackBird", "BoomerangBird", "BlackBird", "RedBird", "BlackBird",
+             "SmallBlueBird"});
     lanternPost(b, "16", 27, 0);
     hut(b, W(4), W(6), W(10), 2, 31, 0, "SmallPiglette");
     const Ledge hillTop = hill(b, "16", 34);
@@ -87,9 +88,10 @@ void level380(LevelBuilder& b) {
 // 3-3: the ghost's party. Pumpkins tied to their pigs, a ghost costume on a line, and glass
 // shelves that break at a touch.
 void level392(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "RedBird", "YellowBird", "YellowBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "RedBird", "YellowBird", "YellowBird", "SmallBlueBird",
+             "YellowBird", "RedBird", "YellowBird", "RedBird"});
     // The guests' table: a pig pair and its pumpkin on the ground floor of the hall.
-    const double d = halls(b, S(4), S(6), S(7), 34, 0, "LargePiglette", "");
+    const double d = halls(b, W(4), W(6), S(7), 34, 0, "LargePiglette", "");
     const std::string small1 = b.ball("SmallPiglette", 27.6, 0);
     const std::string small2 = b.ball("SmallPiglette", 26.5, 0);
     const std::string pumpkin = beside(b, "ExtraPumpkin5", small1, 1.3);
@@ -127,16 +129,15 @@ void level392(LevelBuilder& b) {
     b.put(piece("16", 4), 57, -6.5);
     b.lay("ExtraGhostCostume", 60.5, 0);
     stack(b, {S(5)}, 54.3, 0);
-    b.ball("SmallPiglette", 54.3, b.top("StoneBlock5_1"));
+    b.ball("ExtraPumpkin3", 54.3, b.top("StoneBlock5_1"));
     annex(b, S(4), S(6), "LargePiglette", W(4), W(6), "MediumPiglette", W(10));
-    annex(b, W(4), W(6), "MediumPiglette", "", "", "", W(10));
     b.cameras(kWide);
 }
 
 // 3-4: the holy grail. A small shrine with the grail in its heart; only a few pigs guard it,
 // and a stone lintel is tied to its wooden posts.
 void level404(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird", "YellowBird"});
     const Ledge step = ledge(b, "15", 30, -2);
     b.put(piece("15", 6), 34.5, -2);
     b.put(piece("16", 3), 22, -1);
@@ -165,7 +166,7 @@ void level404(LevelBuilder& b) {
 
 // 3-5: the old quarry. Only the old land's rock; long light beams bridge the quarry's pillars.
 void level406(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird", "YellowBird", "RedBird"});
     const Ledge a = ledge(b, "01", 30, -4);
     const Ledge c = ledge(b, "01", 40.5, -4);
     bridge(b, L(7), a, c);
@@ -176,7 +177,6 @@ void level406(LevelBuilder& b) {
     b.ball("SmallPiglette", 40.5, t[0].top);
     roof(b, L(10), 2, 40.5, t[1].top);
     b.ball("SmallPiglette", 35.25, -4 - b.thickness(L(7)) - 0.015);
-    b.ball("MediumPiglette", 35.25, 0);
     hut(b, L(6), L(6), L(10), 2, 70, 0, "MediumPiglette");
     const Ledge back = ledge(b, "01", 51, -2);
     const double d = halls(b, S(4), S(6), L(7), 51, back.top, "SmallPiglette", "MediumPiglette");
@@ -188,11 +188,13 @@ void level406(LevelBuilder& b) {
 
 // 3-6: the twin keeps. Two tall keeps of stone and ice, their pigs behind thick walls.
 void level387(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "RedBird", "SmallBlueBird", "RedBird"});
+    b.birds({"RedBird", "SmallBlueBird", "RedBird", "SmallBlueBird", "RedBird", "SmallBlueBird", "RedBird",
+             "SmallBlueBird", "RedBird"});
     for (int i = 0; i < 2; ++i) {
         const double x = 33 + i * 13;
+        // Wooden halls under stone decks: red and blue birds can still break in.
         const double d =
-            halls(b, S(4), S(6), S(7), x, 0, i ? "LargePiglette" : "HelmetPiglette", "MediumPiglette");
+            halls(b, W(4), W(6), S(7), x, 0, i ? "LargePiglette" : "HelmetPiglette", "MediumPiglette");
         const std::vector<Frame> t = tower(b, {{L(6), L(6)}, {W(4), W(6)}, {L(3), L(4)}}, x, d);
         b.ball(i ? "HelmetPiglette" : "LargePiglette", x, d);
         b.ball("MediumPiglette", x, t[0].top);
@@ -209,7 +211,8 @@ void level387(LevelBuilder& b) {
 
 // 3-7: the playground. Ropes hung between foreign posts, tyres to roll, and two wooden towers.
 void level409(LevelBuilder& b) {
-    b.birds({"YellowBird", "BasicBird2", "YellowBird", "BasicBird2", "YellowBird"});
+    b.birds({"YellowBird", "BasicBird2", "YellowBird", "BasicBird2", "YellowBird", "BasicBird2", "YellowBird",
+             "BasicBird2"});
     b.put(piece("15", 2), 24, -3);
     b.put(piece("15", 2), 32, -3);
     b.put("ExtraRopeThick01", 26, -5.8);
@@ -297,7 +300,8 @@ void level386(LevelBuilder& b) {
 
 // 3-10: a single yellow bird's work. Three old slabs in a row, a big pig in each house.
 void level400(LevelBuilder& b) {
-    b.birds({"YellowBird", "YellowBird", "YellowBird", "YellowBird", "YellowBird"});
+    b.birds(
+        {"YellowBird", "YellowBird", "YellowBird", "YellowBird", "YellowBird", "YellowBird", "YellowBird"});
     b.putAs(piece("02", 4), piece("16", 4), 34, -3.5);
     b.put(piece("16", 2), 30, -1);
     b.put(piece("16", 2), 38, -1);
@@ -340,7 +344,8 @@ void level394(LevelBuilder& b) {
 
 // 3-12: the high road. A raised road of old and new rock with a lantern under its arch.
 void level382(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "BasicBird2", "YellowBird", "RedBird", "BasicBird2"});
+    b.birds({"RedBird", "YellowBird", "BasicBird2", "YellowBird", "RedBird", "BasicBird2", "YellowBird",
+             "BasicBird2"});
     const Ledge a = ledge(b, "16", 30, -6);
     hangUnder(b, "ExtraLantern1", a.platform);
     hut(b, W(4), W(6), W(10), 2, 30, a.top, "SmallPiglette");
@@ -357,7 +362,7 @@ void level382(LevelBuilder& b) {
     hut(b, L(4), L(6), L(10), 2, 51, d, "SmallPiglette");
     b.ball("ExtraPumpkin1", 45.7, 0);
     b.ball("ExtraPumpkin2", 56.6, 0);
-    annex(b, S(4), S(6), "GrandpaPiglette", W(4), W(6), "SmallPiglette", W(10));
+    annex(b, W(4), W(6), "GrandpaPiglette", W(4), W(6), "SmallPiglette", W(10));
     annex(b, L(6), L(6), "LargePiglette", L(4), L(6), "HelmetPiglette", L(10));
     b.cameras(kSmall);
 }
@@ -390,7 +395,8 @@ void level384(LevelBuilder& b) {
 
 // 3-14: the last wall. Stone walls in front, light towers behind: bring the right bird.
 void level385(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird", "RedBird", "YellowBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "SmallBlueBird", "RedBird", "YellowBird",
+             "SmallBlueBird", "YellowBird", "RedBird", "SmallBlueBird"});
     stack(b, {S(2), S(2), S(2)}, 29, 0);
     b.put(piece("16", 2), 31.5, -3);
     lanternOn(b, b.put(piece("16", 3), 31.5, -7));
@@ -405,7 +411,7 @@ void level385(LevelBuilder& b) {
     hut(b, L(4), L(6), L(10), 2, 51, d2, "MediumPiglette");
     b.ball("ExtraPumpkin2", 46.4, 0);
     b.ball("ExtraPumpkin2", 56.2, 0);
-    const Frame shed = hut(b, W(6), W(6), "", 0, 61, 0, "MediumPiglette");
+    const Frame shed = hut(b, L(6), L(6), "", 0, 61, 0, "MediumPiglette");
     hut(b, W(4), W(6), W(10), 2, 61, shed.top, "SmallPiglette");
     annex(b, S(4), S(6), "HelmetPiglette", L(4), L(6), "LargePiglette", L(10));
     b.cameras(kSmall);
@@ -415,20 +421,22 @@ void level385(LevelBuilder& b) {
 // kind behind stone and wood: the king in his tower, a ghost costume hanging from the ramparts
 // over its keeper.
 void level396(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "BoomerangBird"});
-    hut(b, W(4), W(6), W(10), 2, 30, 0, "SmallPiglette");
+    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "BoomerangBird", "BlackBird", "YellowBird",
+             "RedBird", "BlackBird", "YellowBird", "BlackBird", "RedBird"});
+    hut(b, W(4), W(6), W(10), 2, 30, 0, "");
     b.lay("ExtraBlockTNT", 33.5, 0);
     // The ramparts: a raised platform with the ghost hanging under it, held by a large pig.
     const Ledge ramp = ledge(b, "16", 40, -6);
     const std::string ghost = hangUnder(b, "ExtraGhostCostume", ramp.platform, 0.1);
-    const std::string keeper = b.ball("LargePiglette", 40, 0);
+    // The keeper stands out beside the ramparts, so a bird can reach it.
+    const std::string keeper = b.ball("LargePiglette", 45, 0);
     b.join(ghost, keeper);
     beside(b, "ExtraLantern1", keeper, 1.3);
     const double d = halls(b, S(4), S(6), S(7), 40, ramp.top, "HelmetPiglette", "MediumPiglette");
     hut(b, W(4), W(6), W(10), 2, 40, d, "SmallPiglette");
     // The king's tower on the old land's rock.
     const Ledge rock = ledge(b, "01", 52, -4);
-    const std::vector<Frame> t = tower(b, {{S(4), S(6)}, {W(6), W(6)}, {L(4), L(6)}}, 52, rock.top);
+    const std::vector<Frame> t = tower(b, {{W(4), W(6)}, {W(6), W(6)}, {L(4), L(6)}}, 52, rock.top);
     b.ball("GrandpaPiglette", 52, rock.top);
     b.ball("KingPiglette", 52, t[0].top);
     b.ball("MediumPiglette", 52, t[1].top);
@@ -438,10 +446,9 @@ void level396(LevelBuilder& b) {
     // The back gate: a lantern hangs under the slab.
     const Ledge gate = slab(b, "16", 64, -7);
     hangUnder(b, "ExtraLantern1", gate.platform);
-    const double d2 = halls(b, W(6), W(6), W(6), 64, gate.top, "LargePiglette", "HelmetPiglette");
+    const double d2 = halls(b, W(6), W(6), W(6), 64, gate.top, "", "");
     hut(b, S(4), S(6), S(10), 1, 64, d2, "GrandpaPiglette");
-    b.ball("ExtraPumpkin3", 46.4, 0);
-    b.ball("ExtraPumpkin1", 58, 0);
+    b.ball("ExtraPumpkin3", 58, 0);
     b.ball("ExtraPumpkin1", 70, 0);
     // The rubble of the outer wall and the rock beyond it.
     ruins(b, {W(1), W(2), S(1), L(2), W(3), S(2), L(5), W(5), S(3), W(9), L(3)}, 6);

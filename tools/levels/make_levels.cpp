@@ -7,7 +7,7 @@
 //
 // --sketch writes a flat picture of each level (name.png) into DIR.
 // --limits fills the star-limit rows the levels do not state (rows marked provisional or byRule
-//          in data/scripts/starLimits.tbl) by the rule of docs/levels.md.
+//          in data/scripts/starLimits.tbl) and every SkyWarden target by the rule of docs/levels.md.
 // --doc    writes the level overview page (docs/levels.md) from the level files, the star-limit
 //          table and the pictures that tools/levels/thumbnails.sh makes.
 #include "designs.h"
@@ -155,6 +155,17 @@ bool applyLimits(const std::string& path, const std::map<std::string, std::vecto
                        l.find("byRule = true") != std::string::npos;
             });
             out << line << "\n";
+            if (!free) {
+                // A stated row keeps its limits; its SkyWarden target follows the rule all the same.
+                for (std::string& l : row) {
+                    for (const std::string& ruled : rows.at(m[1])) {
+                        if (l.rfind("    wardenScore = ", 0) == 0 &&
+                            ruled.rfind("    wardenScore = ", 0) == 0) {
+                            l = ruled;
+                        }
+                    }
+                }
+            }
             for (const std::string& l : free ? rows.at(m[1]) : row) {
                 out << l << "\n";
             }
@@ -365,9 +376,8 @@ shows a level still to tune.
         std::string warden = number(row["wardenScore"].numberOr(0));
         if (!warden.empty()) {
             const double rule = ruleWarden(r.worth);
-            warden += byRule
-                          ? "*"
-                          : (row["wardenScore"].numberOr(0) == rule ? "" : " (rule: " + number(rule) + ")");
+            // Every SkyWarden target is set by the rule; a different one would be marked.
+            warden += row["wardenScore"].numberOr(0) == rule ? "*" : " (rule: " + number(rule) + ")";
         }
         doc << "| <img src=\"levels/" << name << ".png\" width=\"240\"> | **" << label(facts) << "** " << name
             << (facts.has("slot") ? "<br>slot " + facts["slot"].stringOr("") : "") << " | " << birds << " | "
