@@ -432,7 +432,7 @@ void level396(LevelBuilder& b) {
     const std::string keeper = b.ball("LargePiglette", 45, 0);
     b.join(ghost, keeper);
     beside(b, "ExtraLantern1", keeper, 1.3);
-    const double d = halls(b, S(4), S(6), S(7), 40, ramp.top, "HelmetPiglette", "MediumPiglette");
+    const double d = halls(b, W(4), W(6), S(7), 40, ramp.top, "HelmetPiglette", "MediumPiglette");
     hut(b, W(4), W(6), W(10), 2, 40, d, "SmallPiglette");
     // The king's tower on the old land's rock.
     const Ledge rock = ledge(b, "01", 52, -4);
