@@ -393,7 +393,6 @@ struct Node {
 struct Search {
     std::string level;
     int workers = 8;
-    int beam = 3;
     double seconds = 120;
     bool trace = false;
     std::string tmp;
@@ -468,14 +467,14 @@ struct Search {
         return out;
     }
 
-    // Keeps the `beam` best that differ: shots that end alike (the same pigs left, about the same
+    // Keeps the `width` best that differ: shots that end alike (the same pigs left, about the same
     // points) are one choice, so the beam does not fill with neighbours of one shot.
-    std::vector<Node> prune(std::vector<Node> nodes) {
+    std::vector<Node> prune(std::vector<Node> nodes, int width) {
         std::sort(nodes.begin(), nodes.end(),
                   [](const Node& a, const Node& b) { return rank(a.outcome) > rank(b.outcome); });
         std::vector<Node> kept;
         for (Node& n : nodes) {
-            if (static_cast<int>(kept.size()) >= beam) {
+            if (static_cast<int>(kept.size()) >= width) {
                 break;
             }
             const bool alike = std::any_of(kept.begin(), kept.end(), [&](const Node& k) {
@@ -510,8 +509,7 @@ struct Search {
                     }
                 }
             }
-            beam = hurry ? 1 : width;
-            frontier = prune(std::move(next));
+            frontier = prune(std::move(next), hurry ? 1 : width);
             std::printf("%s depth %d: %d tried, best %s%.0f, frontier", levelName(level).c_str(), depth + 1,
                         tried, best.outcome.won ? "win " : "", best.outcome.valid ? best.outcome.score : 0.0);
             for (const Node& n : frontier) {
@@ -647,7 +645,6 @@ int searchLevel(const std::string& level, double seconds, int workers, int beam,
     Search search;
     search.level = level;
     search.workers = workers;
-    search.beam = beam;
     search.seconds = seconds;
     search.trace = std::getenv("NF_BOT_TRACE") != nullptr;
     search.tmp = tmp.path();
