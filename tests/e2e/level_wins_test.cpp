@@ -102,7 +102,10 @@ void replayWins(const std::string& name) {
     Result<DataValue> dump = readDataFile(text.str(), "end.tbl");
     ASSERT_TRUE(dump) << dump.error;
     const DataValue& end = *dump.value;
-    EXPECT_EQ(end["frame"]["currentMenuPage"].stringOr(""), "levelComplete") << name << " is not won";
+    // The episode's last level, won for the first time, opens the episode-finished page over the
+    // won level before its panel.
+    const std::string wonPage = name == "LevelP5_396" ? "gameFinishedLPH" : "levelComplete";
+    EXPECT_EQ(end["frame"]["currentMenuPage"].stringOr(""), wonPage) << name << " is not won";
     EXPECT_GE(end["play"]["score"].numberOr(-1), recording.score - kScoreTolerance) << name;
 }
 

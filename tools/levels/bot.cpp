@@ -21,6 +21,7 @@
 #include "frame/geometry.h"
 #include "headless_game.h"
 #include "platform/common/input_script.h"
+#include "play/object_catalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,11 @@ struct Outcome {
     bool lost = false;
     double score = 0;
     int pigsLeft = 0;
+    // The strength the pigs left still have, each as a share of its full strength: between two
+    // shots that leave as many pigs, the one that wore them down leaves an easier next bird.
+    double pigHealth = 0;
+    // How close the shot bird came to touching a pig left standing (0 when it touched one).
+    double miss = 1e9;
     int frame = 0;
     // The bird sitting ready after the shot, empty once the level has ended.
     std::string nextBird;
@@ -77,12 +83,22 @@ struct Outcome {
     std::string pigs;
 };
 
-// A win first, by points; else fewer pigs left, then points.
+// What a pig's full strength is worth against points, when the beam compares two shots that leave
+// as many pigs: about a block's break.
+constexpr double kPigHealthWeight = 5000;
+
+// A win first, by points; else fewer pigs left, then points and the strength the pigs lost.
 double rank(const Outcome& o) {
     if (!o.valid) {
         return -1e18;
     }
-    return o.won ? 1e12 + o.score : -1e7 * o.pigsLeft + o.score;
+    return o.won ? 1e12 + o.score : -1e7 * o.pigsLeft + o.score - kPigHealthWeight * o.pigHealth;
+}
+
+// The page a won level ends on: the episode's last level opens the episode-finished page over it
+// first, the others the level-complete panel.
+bool wonPage(const std::string& page) {
+    return page == "levelComplete" || page == "gameFinishedLPH" || page == "gameFinishedThreeStarsLPH";
 }
 
 InputEvent pointer(InputEventType type, double x = 0, double y = 0) {
@@ -122,8 +138,9 @@ struct Runner {
             }
         }
         hg.timedFrame(events);
+        trackMiss();
         if (const MenuPage* page = game().frame.currentMenuPage) {
-            won = won || page->name == "levelComplete";
+            won = won || wonPage(page->name);
             lost = lost || page->name == "levelFailed";
         }
         const PlayState& p = game().play;
@@ -146,6 +163,24 @@ struct Runner {
     }
 
     bool ended() const { return won || lost; }
+
+    // The gap between the bird in flight and the nearest pig, kept at its smallest.
+    void trackMiss() {
+        const PlayState& p = game().play;
+        const auto bird = p.objects.world.find(shotBird);
+        if (shotBird.empty() || bird == p.objects.world.end()) {
+            return;
+        }
+        for (const std::string& name : p.levelGoals) {
+            const auto pig = p.objects.world.find(name);
+            if (pig != p.objects.world.end()) {
+                const double gap =
+                    std::hypot(pig->second.x - bird->second.x, pig->second.y - bird->second.y) -
+                    pig->second.radius - bird->second.radius;
+                nearest = std::min(nearest, std::max(0.0, gap));
+            }
+        }
+    }
 
     // Plays until a bird sits ready, the camera still and the world at rest (true), or until the
     // level ends or `limit` frames have passed (false).
@@ -202,6 +237,8 @@ struct Runner {
             return false;
         }
         const int start = frame;
+        shotBird = *p.currentBirdName;
+        nearest = 1e9;
         pending[start].push_back(pointer(InputEventType::Down, press.x, press.y));
         for (int i = 1; i <= 4; ++i) {
             const double f = i / 4.0;
@@ -232,17 +269,41 @@ struct Runner {
         while (!ended() && game().play.levelGoals.empty() && frame < kOpeningFrames + 20 * kFramesPerShot) {
             step();
         }
+        if (!ended() && game().play.levelGoals.empty() && std::getenv("NF_BOT_TRACE")) {
+            const PlayState& p = game().play;
+            std::fprintf(stderr,
+                         "the last pig fell, no won page by frame %d: completed %d timer %.2f buff %.2f "
+                         "counter %d page %s\n",
+                         frame, p.levelCompleted, p.levelCompleteTimer, p.birdBuffTimer, p.birdsLeftCounter,
+                         game().frame.currentMenuPage ? game().frame.currentMenuPage->name.c_str() : "-");
+        }
         o.valid = seated || ended();
         o.won = won;
         o.lost = lost;
         o.score = game().play.score;
         o.pigsLeft = static_cast<int>(game().play.levelGoals.size());
         o.frame = frame;
+        o.miss = nearest;
         o.nextBird = ended() ? std::string() : seatedBird();
         for (const std::string& pig : game().play.levelGoals) {
             o.pigs += (o.pigs.empty() ? "" : ",") + pig;
+            o.pigHealth += healthShare(pig);
         }
         return o;
+    }
+
+    // The pig's strength left as a share of its definition's; 1 where either is unknown.
+    double healthShare(const std::string& name) {
+        const auto body = game().play.objects.world.find(name);
+        if (body == game().play.objects.world.end()) {
+            return 1;
+        }
+        const DataValue* definition = findBlockDefinition(std::as_const(game()), body->second.definition);
+        const std::optional<double> full = definition ? (*definition)["strength"].number() : std::nullopt;
+        if (!full || !(*full > 0) || !std::isfinite(body->second.strength)) {
+            return 1;
+        }
+        return std::clamp(body->second.strength / *full, 0.0, 1.0);
     }
 
     bench::HeadlessGame& hg;
@@ -253,14 +314,18 @@ struct Runner {
     int settled = 0;
     int readyFrames = 0;
     int lastEventFrame = -1;
+    // The bird of the last shot, and its closest pass at a pig.
+    std::string shotBird;
+    double nearest = 1e9;
     bool won = false;
     bool lost = false;
 };
 
 bool writeOutcome(const std::string& path, const Outcome& o, const std::vector<ScriptEvent>& script) {
     std::ofstream out(path);
-    out << o.valid << " " << o.won << " " << o.lost << " " << o.score << " " << o.pigsLeft << " " << o.frame
-        << " " << (o.nextBird.empty() ? "-" : o.nextBird) << " " << (o.pigs.empty() ? "-" : o.pigs) << "\n";
+    out << o.valid << " " << o.won << " " << o.lost << " " << o.score << " " << o.pigsLeft << " "
+        << o.pigHealth << " " << o.miss << " " << o.frame << " " << (o.nextBird.empty() ? "-" : o.nextBird)
+        << " " << (o.pigs.empty() ? "-" : o.pigs) << "\n";
     for (const ScriptEvent& event : script) {
         out << formatScriptEvent(event) << "\n";
     }
@@ -276,7 +341,8 @@ Outcome readOutcome(const std::string& path, std::vector<ScriptEvent>* script = 
         return o;
     }
     std::istringstream fields(head);
-    fields >> o.valid >> o.won >> o.lost >> o.score >> o.pigsLeft >> o.frame >> o.nextBird >> o.pigs;
+    fields >> o.valid >> o.won >> o.lost >> o.score >> o.pigsLeft >> o.pigHealth >> o.miss >> o.frame >>
+        o.nextBird >> o.pigs;
     if (o.nextBird == "-") {
         o.nextBird.clear();
     }
@@ -324,8 +390,21 @@ bool hasSpecialty(const std::string& definition) {
 
 // Flat full-power shots into the structure, lobs over it, softer pulls for near targets; a
 // specialty bird tries each with taps at several moments of its flight.
-std::vector<Shot> candidates(const std::string& bird) {
+std::vector<Shot> candidates(const std::string& bird, int pigsLeft) {
     std::vector<Shot> out;
+    if (pigsLeft <= 2) {
+        // A last pig or two is a small target far off, which the coarse grid steps over: sweep
+        // finely, the bird left to its own devices.
+        for (double angle = -9; angle <= 75; angle += 0.5) {
+            out.push_back({angle, 1, -1});
+        }
+        // Shallow arcs at part pull, which top out over a pig just behind a ledge.
+        for (double power = 0.55; power < 1; power += 0.1) {
+            for (double angle = -5; angle <= 45; angle += 1) {
+                out.push_back({angle, power, -1});
+            }
+        }
+    }
     if (!hasSpecialty(bird)) {
         // No tap to try: a finer grid of angles and pulls instead.
         for (double angle = -9; angle <= 75; angle += 1.5) {
@@ -381,6 +460,20 @@ std::vector<Shot> refinements(const Shot& shot) {
     return out;
 }
 
+// Fine steps around a shot that passed close by a pig.
+std::vector<Shot> closerAim(const Shot& shot) {
+    std::vector<Shot> out;
+    for (double d : {-0.75, -0.5, -0.25, 0.25, 0.5, 0.75}) {
+        out.push_back({shot.angleDegrees + d, shot.power, shot.tapDelay});
+    }
+    for (double d : {-0.04, -0.02, 0.02}) {
+        if (shot.power + d <= 1) {
+            out.push_back({shot.angleDegrees, shot.power + d, shot.tapDelay});
+        }
+    }
+    return out;
+}
+
 std::string levelName(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
 }
@@ -424,9 +517,9 @@ struct Search {
             out.push_back(readOutcome(dir + "/" + std::to_string(i)));
             if (trace) {
                 const Outcome& o = out.back();
-                std::fprintf(stderr, "  %zu+%s: %s score %.0f pigs %d%s%s\n", node.shots.size(),
+                std::fprintf(stderr, "  %zu+%s: %s score %.0f pigs %d miss %.2f%s%s\n", node.shots.size(),
                              describe(shots[i]).c_str(), o.valid ? "" : "invalid", o.score, o.pigsLeft,
-                             o.won ? " won" : "", o.lost ? " lost" : "");
+                             o.miss, o.won ? " won" : "", o.lost ? " lost" : "");
             }
         }
         tried += static_cast<int>(shots.size());
@@ -435,7 +528,7 @@ struct Search {
 
     // The best shots after `node`: the candidate grid, then steps around the best few.
     std::vector<Node> children(const Node& node, const std::string& bird) {
-        std::vector<Shot> shots = candidates(bird);
+        std::vector<Shot> shots = candidates(bird, node.outcome.pigsLeft);
         std::vector<Outcome> outcomes = expand(node, shots);
         std::vector<std::size_t> order(shots.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -449,6 +542,19 @@ struct Search {
                 if (outcomes[order[k]].valid) {
                     for (const Shot& s : refinements(shots[order[k]])) {
                         finer.push_back(s);
+                    }
+                }
+            }
+            if (node.outcome.pigsLeft <= 2) {
+                // The last pigs are small targets: aim finer where a bird only just missed one.
+                std::vector<std::size_t> close = order;
+                std::sort(close.begin(), close.end(),
+                          [&](auto a, auto b) { return outcomes[a].miss < outcomes[b].miss; });
+                for (std::size_t k = 0; k < std::min<std::size_t>(3, close.size()); ++k) {
+                    if (outcomes[close[k]].valid && outcomes[close[k]].miss < 3) {
+                        for (const Shot& s : closerAim(shots[close[k]])) {
+                            finer.push_back(s);
+                        }
                     }
                 }
             }
@@ -478,8 +584,7 @@ struct Search {
                 break;
             }
             const bool alike = std::any_of(kept.begin(), kept.end(), [&](const Node& k) {
-                return k.outcome.pigsLeft == n.outcome.pigsLeft &&
-                       std::abs(k.outcome.score - n.outcome.score) < 500;
+                return k.outcome.pigs == n.outcome.pigs && std::abs(k.outcome.score - n.outcome.score) < 500;
             });
             if (!alike) {
                 kept.push_back(std::move(n));
@@ -492,7 +597,8 @@ struct Search {
     // node (a win if any was found). Past the time budget the beam narrows to one and the
     // refinements stop, so a search always plays its level to the end.
     Node run(const std::string& firstBird, int width, int maxDepth) {
-        std::vector<Node> frontier{Node{{}, Outcome{true, false, false, 0, 99, root->frame, firstBird, {}}}};
+        std::vector<Node> frontier{
+            Node{{}, Outcome{true, false, false, 0, 99, 99, 1e9, root->frame, firstBird, {}}}};
         Node best;
         best.outcome.valid = false;
         for (int depth = 0; !frontier.empty() && depth < maxDepth; ++depth) {
@@ -513,7 +619,9 @@ struct Search {
             std::printf("%s depth %d: %d tried, best %s%.0f, frontier", levelName(level).c_str(), depth + 1,
                         tried, best.outcome.won ? "win " : "", best.outcome.valid ? best.outcome.score : 0.0);
             for (const Node& n : frontier) {
-                std::printf(" [%d pigs %.0f]", n.outcome.pigsLeft, n.outcome.score);
+                std::printf(" [%d pigs %.0f%s%s]", n.outcome.pigsLeft, n.outcome.score,
+                            n.outcome.pigsLeft <= 2 ? ": " : "",
+                            n.outcome.pigsLeft <= 2 ? n.outcome.pigs.c_str() : "");
             }
             std::printf(" (%.0f s)\n", bench::secondsSince(start));
             std::fflush(stdout);
@@ -578,7 +686,7 @@ bool verify(const std::string& level, const std::string& scriptPath, int wonAt, 
         *why = end.error;
         return false;
     }
-    if ((*end.value)["frame"]["currentMenuPage"].stringOr("") != "levelComplete") {
+    if (!wonPage((*end.value)["frame"]["currentMenuPage"].stringOr(""))) {
         *why = "the replay did not win";
         return false;
     }
@@ -652,13 +760,20 @@ int searchLevel(const std::string& level, double seconds, int workers, int beam,
     search.start = bench::Clock::now();
     const Node best = replay ? recordedShots(outDir + "/" + levelName(level) + ".txt")
                              : search.best(root.seatedBird(), beam);
-    if (!best.outcome.won) {
-        std::printf("%s: not won (best %.0f, %d pigs left: %s)\n", levelName(level).c_str(),
-                    best.outcome.score, best.outcome.pigsLeft, best.outcome.pigs.c_str());
-        return 1;
-    }
     Outcome final;
     const std::vector<ScriptEvent> script = recordScript(search, best, &final);
+    if (!best.outcome.won) {
+        // The best loss is kept, so the level's designer can watch where the search stalls.
+        const std::string lost =
+            (std::filesystem::temp_directory_path() / (levelName(level) + ".lost.txt")).string();
+        std::ofstream out(lost, std::ios::trunc);
+        for (const ScriptEvent& event : script) {
+            out << formatScriptEvent(event) << "\n";
+        }
+        std::printf("%s: not won (best %.0f, %d pigs left: %s; its input: %s)\n", levelName(level).c_str(),
+                    best.outcome.score, best.outcome.pigsLeft, best.outcome.pigs.c_str(), lost.c_str());
+        return 1;
+    }
     const std::string path = outDir + "/" + levelName(level) + ".txt";
     const std::string draft = path + ".draft";
     {
