@@ -421,39 +421,45 @@ void level385(LevelBuilder& b) {
 // kind behind stone and wood: the king in his tower, a ghost costume hanging from the ramparts
 // over its keeper.
 void level396(LevelBuilder& b) {
-    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "BoomerangBird", "BlackBird", "YellowBird",
-             "RedBird", "BlackBird", "YellowBird", "BlackBird", "RedBird"});
-    hut(b, W(4), W(6), W(10), 2, 30, 0, "");
-    b.lay("ExtraBlockTNT", 33.5, 0);
+    b.birds({"RedBird", "YellowBird", "BlackBird", "BasicBird2", "BoomerangBird", "BlackBird", "YellowBird"});
+    hut(b, W(4), W(6), W(10), 2, 28, 0, "");
+    b.lay("ExtraBlockTNT", 31.6, 0);
     // The ramparts: a raised platform with the ghost hanging under it, held by a large pig.
     const Ledge ramp = ledge(b, "16", 40, -6);
     const std::string ghost = hangUnder(b, "ExtraGhostCostume", ramp.platform, 0.1);
-    // The keeper stands out beside the ramparts, so a bird can reach it.
-    const std::string keeper = b.ball("LargePiglette", 45, 0);
+    // The keeper stands guard in front of the ramparts, in the open, with the gate's powder keg
+    // beside it.
+    const std::string keeper = b.ball("LargePiglette", 35, 0);
     b.join(ghost, keeper);
-    beside(b, "ExtraLantern1", keeper, 1.3);
-    const double d = halls(b, W(4), W(6), S(7), 40, ramp.top, "HelmetPiglette", "MediumPiglette");
+    beside(b, "ExtraLantern1", keeper, -1.3);
+    const double d = halls(b, W(4), W(6), S(7), 40, ramp.top, "MediumPiglette", "HelmetPiglette");
     hut(b, W(4), W(6), W(10), 2, 40, d, "SmallPiglette");
-    // The king's tower on the old land's rock.
-    const Ledge rock = ledge(b, "01", 52, -4);
-    const std::vector<Frame> t = tower(b, {{W(4), W(6)}, {W(6), W(6)}, {L(4), L(6)}}, 52, rock.top);
-    b.ball("GrandpaPiglette", 52, rock.top);
-    b.ball("KingPiglette", 52, t[0].top);
-    b.ball("MediumPiglette", 52, t[1].top);
-    roof(b, L(10), 2, 52, t[2].top);
-    b.lay(S(5), 49.1, rock.top);
-    b.lay(S(5), 54.9, rock.top);
-    // The back gate: a lantern hangs under the slab.
-    const Ledge gate = slab(b, "16", 64, -7);
+    // The king's tower on the old land's rock, built up against the ramparts and the back gate so
+    // no pig can drop into a pit between them.
+    const double king = 48.6;
+    const Ledge rock = ledge(b, "01", king, -4);
+    const std::vector<Frame> t = tower(b, {{W(4), W(6)}, {W(6), W(6)}, {L(4), L(6)}}, king, rock.top);
+    b.ball("GrandpaPiglette", king, rock.top);
+    b.ball("KingPiglette", king, t[0].top);
+    b.ball("MediumPiglette", king, t[1].top);
+    roof(b, L(10), 2, king, t[2].top);
+    b.lay(S(5), king - 2.9, rock.top);
+    b.lay(S(5), king + 2.9, rock.top);
+    // The back gate: a lantern hangs under the slab; the old guard keeps the wooden gatehouse
+    // under its stone watch hut, which comes down on him when the gatehouse breaks.
+    const double back = 57.7;
+    // Higher than the rock in front, so a pig on it is never in the rock's shadow.
+    const Ledge gate = slab(b, "16", back, -5);
     hangUnder(b, "ExtraLantern1", gate.platform);
-    const double d2 = halls(b, W(6), W(6), W(6), 64, gate.top, "", "");
-    hut(b, S(4), S(6), S(10), 1, 64, d2, "GrandpaPiglette");
-    b.ball("ExtraPumpkin3", 58, 0);
-    b.ball("ExtraPumpkin1", 70, 0);
+    const double d2 = halls(b, W(6), W(6), W(6), back, gate.top, "GrandpaPiglette", "");
+    hut(b, S(4), S(6), S(10), 1, back, d2, "");
+    b.ball("ExtraPumpkin3", gate.right + 1.5, 0);
+    b.ball("ExtraPumpkin1", gate.right + 3.2, 0);
     // The rubble of the outer wall and the rock beyond it.
     ruins(b, {W(1), W(2), S(1), L(2), W(3), S(2), L(5), W(5), S(3), W(9), L(3)}, 6);
-    for (const std::string& far : {b.lay(W(8), 72.5, 0), b.put(piece("16", 5), 78, -1.5),
-                                   b.put(piece("16", 6), 82, -2), b.put(piece("01", 4), 88, -0.5)}) {
+    for (const std::string& far :
+         {b.lay(W(8), 72.5, 0), b.put(piece("16", 5), 78, -1.5), b.put(piece("16", 6), 82, -2),
+          b.put(piece("01", 4), 88, -0.5), b.put(piece("16", 2), 94.5, -3)}) {
         b.offCamera(far);
     }
     b.cameras(kWide);
