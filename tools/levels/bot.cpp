@@ -30,6 +30,7 @@
 #include <numbers>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -437,6 +438,10 @@ std::vector<Shot> candidates(const std::string& bird, int pigsLeft) {
             out.push_back({static_cast<double>(angle), power, -1});
         }
     }
+    // The grids overlap (the fine sweep holds the coarse full pulls, the lobs some grid points):
+    // each shot is tried once.
+    std::set<std::tuple<double, double, int>> seen;
+    std::erase_if(out, [&](const Shot& s) { return !seen.insert({s.angleDegrees, s.power, s.tapDelay}).second; });
     return out;
 }
 
