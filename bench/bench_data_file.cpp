@@ -1,6 +1,6 @@
 // Throughput of the ".tbl" reader and writer over the shipped data files and a generated
 // level-sized table, so a slowdown in loading levels or saving shows up as a number.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 
 #include <chrono>
 #include <cmath>

@@ -3,7 +3,7 @@
 // step that follows, and how the load compares with reading and parsing the file alone.
 #include "headless_game.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "play/level_loader.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // and released through the input events, then the frames of the flight and the fall timed.
 #include "headless_game.h"
 
-#include "frame/data_file.h"
-#include "frame/geometry.h"
+#include "base/data_file.h"
+#include "base/geometry.h"
 #include "play/command_line_level.h"
 
 #include <algorithm>

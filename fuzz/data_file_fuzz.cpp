@@ -1,6 +1,6 @@
 // Fuzzes readDataFile and writeDataFile: whatever reads must write with both presets, what the
 // save preset writes must read back equal, and what the level preset writes must read.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,9 +4,9 @@
 
 #include "editor/editor_state.h"
 #include "frame/audio.h"
-#include "frame/data_value.h"
+#include "base/data_value.h"
 #include "frame/frame_state.h"
-#include "frame/geometry.h"
+#include "base/geometry.h"
 #include "frame/random.h"
 #include "frame/slide_animation.h"
 #include "frame/startup.h"

@@ -3,7 +3,7 @@
 // buttons with their spinners. The sound switch itself lives in sound_switch.h.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 namespace nf {
 

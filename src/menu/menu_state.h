@@ -2,7 +2,7 @@
 // stable addresses inside MenuState and are compared by identity, never by name.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 #include "frame/frame_state.h"
 #include "menu/screen_state.h"
 

@@ -1,7 +1,7 @@
 // The sound switch of the title screen and the pause panel, with its fade in the menu mode.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 namespace nf {
 

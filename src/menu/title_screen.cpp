@@ -3,7 +3,7 @@
 
 #include "frame/assets.h"
 #include "frame/game.h"
-#include "frame/geometry.h"
+#include "base/geometry.h"
 #include "frame/random.h"
 #include "frame/slide_animation.h"
 #include "menu/level_selection.h"

@@ -1,7 +1,7 @@
 // Data loader: the catalogues under data/scripts, read before the game logic starts.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <string>
 #include <vector>

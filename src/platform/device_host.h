@@ -2,7 +2,7 @@
 // links, the play-on flag), and the calls the host makes into the game.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <string>
 #include <string_view>

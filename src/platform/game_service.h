@@ -1,7 +1,7 @@
 // Game service: achievements and leaderboards with sign-in; answers come on a later frame.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <string_view>
 

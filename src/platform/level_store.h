@@ -2,7 +2,8 @@
 // Paths use only checked names and stay inside the level root.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 #include "platform/world_state.h"
 
 #include <optional>
@@ -23,7 +24,7 @@ public:
     virtual ~LevelStore() = default;
     // path = folder + name, without ".tbl".
     virtual LevelRead readLevel(std::string_view path) = 0;
-    virtual Result<bool> writeLevel(std::string_view path, const WorldState& level) = 0;
+    virtual Result<void> writeLevel(std::string_view path, const WorldState& level) = 0;
     virtual bool fileExists(std::string_view pathWithExtension) const = 0;
     virtual bool folderExists(std::string_view path) const = 0;
     virtual bool createFolder(std::string_view path) = 0;

@@ -2,6 +2,7 @@
 // Units: physics units, y down, ground top at 0; radians; seconds.
 #pragma once
 
+#include "base/geometry.h"
 #include "platform/world_state.h"
 
 #include <string>

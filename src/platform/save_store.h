@@ -2,7 +2,7 @@
 // atomically, with one backup.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <string>
 #include <string_view>

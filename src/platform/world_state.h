@@ -3,7 +3,7 @@
 // bodies by name, never by a pointer kept across frames.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <cstdint>
 #include <map>
@@ -12,11 +12,6 @@
 #include <vector>
 
 namespace nf {
-
-struct Vertex {
-    double x = 0;
-    double y = 0;
-};
 
 struct WorldObject {
     std::string name;

@@ -3,7 +3,7 @@
 // specialties and the SkyWarden strike) and the game's own explosions.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "frame/audio.h"
 #include "frame/game.h"
-#include "frame/number_format.h"
+#include "base/number_format.h"
 #include "frame/random.h"
 #include "play/contacts.h"
 #include "play/object_catalogue.h"

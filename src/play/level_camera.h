@@ -4,7 +4,7 @@
 // slingshot. Views, presets and limits are in world units; screen points in pixels.
 #pragma once
 
-#include "frame/geometry.h"
+#include "base/geometry.h"
 
 #include <string>
 

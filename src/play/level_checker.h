@@ -4,7 +4,7 @@
 // world to see it come to rest by itself with nothing damaged.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <functional>
 #include <string>

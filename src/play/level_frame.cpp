@@ -7,6 +7,7 @@
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "frame/hit_tests.h"
 #include "menu/level_launch.h"
 #include "menu/menu_mode.h"
 #include "menu/pause_panel.h"

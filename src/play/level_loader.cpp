@@ -3,7 +3,7 @@
 
 #include "frame/assets.h"
 #include "frame/game.h"
-#include "frame/number_format.h"
+#include "base/number_format.h"
 #include "frame/random.h"
 #include "menu/cut_scenes.h"
 #include "menu/menu_mode.h"

@@ -3,7 +3,7 @@
 // piece of per-level state reset.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <string>
 #include <string_view>

@@ -9,7 +9,7 @@
 // pass when the last value is true, else in the background pass.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <string>
 #include <string_view>

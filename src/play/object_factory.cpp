@@ -2,7 +2,7 @@
 #include "play/object_factory.h"
 
 #include "frame/game.h"
-#include "frame/number_format.h"
+#include "base/number_format.h"
 #include "play/object_catalogue.h"
 
 #include <cmath>

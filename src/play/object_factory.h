@@ -2,7 +2,8 @@
 // world and its entry in the live level table.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 #include "platform/physics_world.h"
 
 #include <optional>

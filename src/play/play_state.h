@@ -3,7 +3,7 @@
 // camera, scoring, the level end).
 #pragma once
 
-#include "frame/geometry.h"
+#include "base/geometry.h"
 #include "platform/world_state.h"
 #include "play/world_entry.h"
 

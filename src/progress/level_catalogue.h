@@ -3,7 +3,7 @@
 // end-of-level rules read.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 #include "progress/progress_state.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // groups and the golden-egg mapping, and the game service's availability.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <deque>
 #include <set>

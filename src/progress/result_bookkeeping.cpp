@@ -2,7 +2,7 @@
 #include "progress/result_bookkeeping.h"
 
 #include "frame/game.h"
-#include "frame/number_format.h"
+#include "base/number_format.h"
 #include "frame/pause.h"
 #include "menu/menu_state.h"
 #include "progress/progress.h"

@@ -3,7 +3,7 @@
 // and a field of an unexpected kind reads as absent until a rule writes it anew.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <cstdint>
 #include <optional>

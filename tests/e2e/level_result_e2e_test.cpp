@@ -2,7 +2,7 @@
 // a scripted slingshot shot and its result lands in the save files and the analytics log, a lost
 // attempt leaves the best score alone, and killing the program at random moments never leaves a
 // save file unreadable nor loses progress that was saved before.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>

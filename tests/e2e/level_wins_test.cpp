@@ -2,7 +2,7 @@
 // replayed through the real `nightfling` program headless: each still wins its level and scores
 // about what it scored when recorded. LevelWins.Sample replays a few every run; LevelWinsAll
 // replays every recorded level, for a longer run of its own.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>

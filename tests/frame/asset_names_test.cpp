@@ -3,7 +3,7 @@
 // groups and clip ids. A name the art or the sound lacks draws or plays nothing at run time, so
 // each test lists every missing name with where it comes from.
 #include "frame/audio.h"
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/file_data_loader.h"
 
 #include <gtest/gtest.h>

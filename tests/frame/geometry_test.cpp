@@ -1,5 +1,6 @@
 // Coordinate transforms, vector helpers and hit tests.
-#include "frame/geometry.h"
+#include "base/geometry.h"
+#include "frame/hit_tests.h"
 
 #include "platform/headless/inert_services.h"
 

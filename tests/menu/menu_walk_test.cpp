@@ -3,7 +3,7 @@
 // intro, the tutorial picture's OK, the pause button, the sliding pause panel and back into play,
 // one full-power shot that wins the level, the won panel and its menu button back to the strip.
 // Checked from the program's dumps, its saved files and its screenshots.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>

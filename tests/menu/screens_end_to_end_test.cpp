@@ -5,7 +5,7 @@
 // on the strip's next page; the golden egg hidden in a tutorial picture, found from the pause
 // panel's tutorials, shows its popup over the frozen level. Each run leaves dumps and screenshots
 // in its own folder.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/temp_folder.h"
 
 #include <SDL.h>

@@ -48,8 +48,8 @@ TEST(AtomicFile, FailingCheckBeforeReplaceAbandonsTheWrite) {
     const std::string file = f / "level.tbl";
     test::writeText(file, "old");
     AtomicWriteOptions options;
-    options.beforeReplace = [] { return Result<bool>::failure("backup impossible"); };
-    Result<bool> r = writeFileAtomically(file, "new", options);
+    options.beforeReplace = [] { return Result<void>::failure("backup impossible"); };
+    Result<void> r = writeFileAtomically(file, "new", options);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error, "backup impossible");
     EXPECT_EQ(test::readText(file), "old");

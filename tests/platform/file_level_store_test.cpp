@@ -2,7 +2,7 @@
 // live level table written as a level file and read back.
 #include "platform/common/file_level_store.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +160,7 @@ TEST(FileLevelStore, WrittenLevelReadsBackInTheLoadersShape) {
     LevelFixture f;
     ASSERT_TRUE(f.store.createFolder("levels/custom"));
     EXPECT_TRUE(f.store.folderExists("levels/custom/"));
-    const Result<bool> written = f.store.writeLevel("levels/custom/MyLevel_1", sampleLevel());
+    const Result<void> written = f.store.writeLevel("levels/custom/MyLevel_1", sampleLevel());
     ASSERT_TRUE(written.ok()) << written.error;
     EXPECT_TRUE(f.store.fileExists("levels/custom/MyLevel_1.tbl"));
     EXPECT_FALSE(f.store.fileExists("levels/custom/MyLevel_1"));
@@ -210,7 +210,7 @@ TEST(FileLevelStore, WriteRefusingAStringKeepsTheOldFile) {
     const std::string before = test::readText(f.root / "levels/custom/L.tbl");
     WorldState level = sampleLevel();
     level.theme = "theme\"4";
-    const Result<bool> written = f.store.writeLevel("levels/custom/L", level);
+    const Result<void> written = f.store.writeLevel("levels/custom/L", level);
     EXPECT_FALSE(written.ok());
     EXPECT_NE(written.error.find("theme"), std::string::npos) << written.error;
     EXPECT_EQ(test::readText(f.root / "levels/custom/L.tbl"), before);
@@ -224,7 +224,7 @@ TEST(FileLevelStore, FoldersAreMadeOnlyInsideTheLevelFolder) {
     EXPECT_TRUE(f.store.folderExists("levels/new/deeper"));
     EXPECT_FALSE(f.store.fileExists("levels/new/deeper")) << "a folder is no file";
     EXPECT_FALSE(f.store.createFolder("levels/../outside"));
-    const Result<bool> noFolder = f.store.writeLevel("levels/absent/L", WorldState{});
+    const Result<void> noFolder = f.store.writeLevel("levels/absent/L", WorldState{});
     EXPECT_FALSE(noFolder.ok());
     EXPECT_NE(noFolder.error.find("levels/absent/L.tbl"), std::string::npos) << noFolder.error;
     EXPECT_FALSE(test::exists(f.root / "outside"));

@@ -2,7 +2,7 @@
 // fail without harming the file they would have replaced.
 #include "platform/common/file_save_store.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

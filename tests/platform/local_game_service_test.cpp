@@ -2,7 +2,7 @@
 // repeats harmless, unavailable unless asked.
 #include "platform/common/local_game_service.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // script input, focus, the quit paths, physics stepping, screenshots, dumps and recordings.
 #include "platform/sdl/sdl_host.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/input_script.h"
 #include "platform/headless/inert_services.h"
 #include "temp_folder.h"

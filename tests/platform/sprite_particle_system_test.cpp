@@ -2,7 +2,7 @@
 // life, drawing through the level transform, and the hard and soft caps.
 #include "platform/common/sprite_particle_system.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "support/test_game.h"
 
 #include <gtest/gtest.h>

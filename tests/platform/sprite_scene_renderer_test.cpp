@@ -3,7 +3,7 @@
 // particles in the world pass, and the caller's transform left as it was.
 #include "platform/common/sprite_scene_renderer.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/headless/inert_services.h"
 
 #include <gtest/gtest.h>

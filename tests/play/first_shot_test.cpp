@@ -2,7 +2,7 @@
 // has come to the slingshot, the seated bird is pulled back with the mouse and let go. From the
 // program's dumps and log: the bird leaves with the velocity its pull gives, the camera follows
 // it, its trail grows, and a second after the launch bird 2 hops into the seat.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>

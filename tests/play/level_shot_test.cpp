@@ -2,7 +2,7 @@
 // tower breaks wood, tips the pig off and pops it. Checked from the program's dumps (what is
 // gone, the score against its table), from the recording mixer's record in the dump (destroyed
 // sounds on their tracks) and against a reference picture, with a tolerance.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/temp_folder.h"
 
 #include <SDL_image.h>

@@ -1,7 +1,7 @@
 // The shipped level set against its manifest: every file loads through the real loader on the
 // Box2D world, states what its level must state and comes to rest untouched; the checker itself
 // notices the faults it is there to find.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "frame/game.h"
 #include "platform/box2d/box2d_world.h"
 #include "platform/common/atomic_file.h"

@@ -2,7 +2,7 @@
 // headless on level 1-1 with its birds made of one kind: the seated bird is pulled and let go,
 // a click in flight fires the specialty, and the program's dumps show what it did. The waiting
 // birds stand further back than in the shipped level, out of the way of the pull.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>

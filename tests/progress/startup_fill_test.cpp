@@ -2,7 +2,7 @@
 // broken on disk, and the play-time fold with its change of type.
 #include "progress/initialize_menu.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/file_save_store.h"
 #include "platform/temp_folder.h"
 #include "progress/progress_fixture.h"

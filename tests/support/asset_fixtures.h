@@ -1,7 +1,7 @@
 // A small asset load list in the shipped form, for tests of the start-up loads.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 #include <initializer_list>
 #include <string>

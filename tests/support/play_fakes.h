@@ -3,7 +3,7 @@
 // a Game wired to them (plus the other fakes of test_game.h).
 #pragma once
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "support/test_game.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Checks of what the sound generator wrote under the asset folder: every clip the game's audio
 // groups and bonus screens name is there under the file the game loads, silent ids stay
 // silent, every file is a playable, levelled WAV, and the texts and fonts read back complete.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 namespace nf::assetgen {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "manifest.h"
 #include "sheets.h"
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "base/sprite_pivot.h"
 #include "recipes.h"
 
 namespace nf::assetgen {
@@ -14,22 +15,6 @@ namespace {
 
 std::string describe(const std::string& where, const std::string& what) {
     return where + ": " + what;
-}
-
-// Named pivots, as fractions of the sprite's size.
-bool namedPivot(const std::string& name, double& fx, double& fy) {
-    static const std::map<std::string, std::pair<double, double>> names = {
-        {"center", {0.5, 0.5}}, {"topleft", {0, 0}},  {"top", {0.5, 0}},
-        {"topright", {1, 0}},   {"left", {0, 0.5}},   {"right", {1, 0.5}},
-        {"bottomleft", {0, 1}}, {"bottom", {0.5, 1}}, {"bottomright", {1, 1}},
-    };
-    auto it = names.find(name);
-    if (it == names.end()) {
-        return false;
-    }
-    fx = it->second.first;
-    fy = it->second.second;
-    return true;
 }
 
 void readSprite(const DataValue& v, const std::string& sheet, int density, std::vector<SpriteEntry>& out,
@@ -59,27 +44,12 @@ void readSprite(const DataValue& v, const std::string& sheet, int density, std::
     }
     s.ox = v["ox"].numberOr(0);
     s.oy = v["oy"].numberOr(0);
-    double fx = 0.5, fy = 0.5;
-    if (const std::string* p = v["pivot"].string()) {
-        if (!namedPivot(*p, fx, fy)) {
-            errors.push_back(describe(at, "unknown pivot \"" + *p + "\""));
-        }
+    const SpritePivot pivot = manifestSpritePivot(v);
+    if (!pivot.knownName) {
+        errors.push_back(describe(at, "unknown pivot \"" + v["pivot"].stringOr("") + "\""));
     }
-    s.pivotX = s.w * fx;
-    s.pivotY = s.h * fy;
-    // A design-space anchor puts the pivot where the scene's point falls in the cut-out part.
-    if (v.has("ax")) {
-        s.pivotX = v["ax"].numberOr(0) - s.ox;
-    }
-    if (v.has("ay")) {
-        s.pivotY = v["ay"].numberOr(0) - s.oy;
-    }
-    if (v.has("px")) {
-        s.pivotX = v["px"].numberOr(0);
-    }
-    if (v.has("py")) {
-        s.pivotY = v["py"].numberOr(0);
-    }
+    s.pivotX = pivot.x;
+    s.pivotY = pivot.y;
     s.params = v;
     out.push_back(std::move(s));
 }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 
 namespace nf::assetgen {
 

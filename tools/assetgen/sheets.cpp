@@ -7,7 +7,7 @@
 #include <numeric>
 #include <sstream>
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "recipes.h"
 
 namespace nf::assetgen {

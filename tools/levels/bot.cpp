@@ -17,8 +17,8 @@
 // whose design changed without touching what those shots meet (another bird in the queue).
 //
 // NF_BOT_TRACE=1 prints every tried shot, NF_BOT_FRAMES=1 the seat's state every frame.
-#include "frame/data_file.h"
-#include "frame/geometry.h"
+#include "base/data_file.h"
+#include "base/geometry.h"
 #include "headless_game.h"
 #include "platform/common/input_script.h"
 #include "play/object_catalogue.h"

@@ -6,7 +6,7 @@
 //                [--trace OBJECT]...
 //
 // --trace prints where an object is every quarter second while the level stands.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "frame/game.h"
 #include "platform/box2d/box2d_world.h"
 #include "platform/common/atomic_file.h"

@@ -4,7 +4,7 @@
 // factory's rule, so a block laid on another touches it exactly.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 #include "platform/sprite_renderer.h"
 
 #include <map>

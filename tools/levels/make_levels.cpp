@@ -14,7 +14,7 @@
 #include "level_builder.h"
 #include "sketch.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/atomic_file.h"
 #include "platform/headless/art_manifest_sprites.h"
 

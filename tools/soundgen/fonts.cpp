@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 
 namespace nf::soundgen {
 

@@ -21,7 +21,7 @@
 
 #include "catalogue.h"
 #include "fonts.h"
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "texts.h"
 #include "wav_file.h"
 

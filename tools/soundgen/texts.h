@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 
 namespace nf::soundgen {
 

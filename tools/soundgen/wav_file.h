@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 #include "synth.h"
 
 namespace nf::soundgen {

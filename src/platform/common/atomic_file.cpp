@@ -91,7 +91,7 @@ std::string errnoMessage(std::string_view what, const std::string& path) {
     return std::string(what) + " " + path + ": " + (error != 0 ? std::strerror(error) : "unknown error");
 }
 
-Result<bool> makeFolders(const std::string& path, mode_t mode) {
+Result<void> makeFolders(const std::string& path, mode_t mode) {
     std::string sofar;
     const std::filesystem::path full(path);
     for (const auto& part : full) {
@@ -100,17 +100,17 @@ Result<bool> makeFolders(const std::string& path, mode_t mode) {
             continue;
         }
         if (::mkdir(sofar.c_str(), mode) != 0 && errno != EEXIST) {
-            return Result<bool>::failure(errnoMessage("cannot create folder", sofar));
+            return Result<void>::failure(errnoMessage("cannot create folder", sofar));
         }
     }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        return Result<bool>::failure(errnoMessage("cannot find folder", path));
+        return Result<void>::failure(errnoMessage("cannot find folder", path));
     }
     if (!S_ISDIR(st.st_mode)) {
-        return Result<bool>::failure(path + " is no folder");
+        return Result<void>::failure(path + " is no folder");
     }
-    return Result<bool>::success(true);
+    return Result<void>::success();
 }
 
 FileText readWholeFile(const std::string& path) {
@@ -167,17 +167,17 @@ FileText readWholeFile(const std::string& path) {
     return out;
 }
 
-Result<bool> writeFileAtomically(const std::string& path, std::string_view content,
+Result<void> writeFileAtomically(const std::string& path, std::string_view content,
                                  const AtomicWriteOptions& options) {
     const std::string temp = tempNameFor(path);
     auto abandon = [&](std::string message) {
         ::unlink(temp.c_str());
-        return Result<bool>::failure(std::move(message));
+        return Result<void>::failure(std::move(message));
     };
 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, options.mode);
     if (fd < 0) {
-        return Result<bool>::failure(errnoMessage("cannot create", temp));
+        return Result<void>::failure(errnoMessage("cannot create", temp));
     }
     errno = 0;
     const bool written = options.writer ? options.writer(fd, content.data(), content.size())
@@ -197,7 +197,7 @@ Result<bool> writeFileAtomically(const std::string& path, std::string_view conte
         return abandon(errnoMessage("cannot close", temp));
     }
     if (options.beforeReplace) {
-        Result<bool> ready = options.beforeReplace();
+        Result<void> ready = options.beforeReplace();
         if (!ready) {
             return abandon(std::move(ready.error));
         }
@@ -208,7 +208,7 @@ Result<bool> writeFileAtomically(const std::string& path, std::string_view conte
     return syncFolder(folderOf(path));
 }
 
-Result<bool> replaceWithCopy(const std::string& from, const std::string& to, mode_t mode) {
+Result<void> replaceWithCopy(const std::string& from, const std::string& to, mode_t mode) {
     // Link under a temp name first, so `to` is never missing while it is replaced.
     const std::string temp = tempNameFor(to);
     ::unlink(temp.c_str());
@@ -216,16 +216,16 @@ Result<bool> replaceWithCopy(const std::string& from, const std::string& to, mod
         if (::rename(temp.c_str(), to.c_str()) != 0) {
             std::string message = errnoMessage("cannot rename " + temp + " to", to);
             ::unlink(temp.c_str());
-            return Result<bool>::failure(std::move(message));
+            return Result<void>::failure(std::move(message));
         }
         return syncFolder(folderOf(to));
     }
     if (!linksUnsupported(errno)) {
-        return Result<bool>::failure(errnoMessage("cannot link " + from + " as", temp));
+        return Result<void>::failure(errnoMessage("cannot link " + from + " as", temp));
     }
     FileText old = readWholeFile(from);
     if (old.status != FileReadStatus::Read) {
-        return Result<bool>::failure(old.status == FileReadStatus::Missing ? from + " is gone" : old.error);
+        return Result<void>::failure(old.status == FileReadStatus::Missing ? from + " is gone" : old.error);
     }
     AtomicWriteOptions copy;
     copy.mode = mode;
@@ -240,7 +240,7 @@ Result<std::string> linkAside(const std::string& path, std::int64_t unixTime) {
         const std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
         if (!copying) {
             if (::link(path.c_str(), candidate.c_str()) == 0) {
-                Result<bool> synced = syncFolder(folderOf(path));
+                Result<void> synced = syncFolder(folderOf(path));
                 if (!synced) {
                     return Result<std::string>::failure(synced.error);
                 }
@@ -262,7 +262,7 @@ Result<std::string> linkAside(const std::string& path, std::int64_t unixTime) {
         }
         std::string error;
         if (writeNewFile(candidate, copyText, error)) {
-            Result<bool> synced = syncFolder(folderOf(path));
+            Result<void> synced = syncFolder(folderOf(path));
             if (!synced) {
                 return Result<std::string>::failure(synced.error);
             }
@@ -275,19 +275,19 @@ Result<std::string> linkAside(const std::string& path, std::int64_t unixTime) {
     return Result<std::string>::failure("no free name beside " + base);
 }
 
-Result<bool> syncFolder(const std::string& folder) {
+Result<void> syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return Result<bool>::failure(errnoMessage("cannot open folder", folder));
+        return Result<void>::failure(errnoMessage("cannot open folder", folder));
     }
     // Some file systems cannot sync a folder at all; the rename is as safe as they make it.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP) {
         std::string message = errnoMessage("cannot sync folder", folder);
         ::close(fd);
-        return Result<bool>::failure(std::move(message));
+        return Result<void>::failure(std::move(message));
     }
     ::close(fd);
-    return Result<bool>::success(true);
+    return Result<void>::success();
 }
 
 } // namespace nf

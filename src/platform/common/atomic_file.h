@@ -3,7 +3,8 @@
 // either the old content or the new one at its name, never half of either.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 
 #include <sys/types.h>
 
@@ -28,7 +29,7 @@ bool isCheckedName(std::string_view name);
 std::string errnoMessage(std::string_view what, const std::string& path);
 
 // Creates the folder and its missing parents with `mode`; succeeds when it is already there.
-Result<bool> makeFolders(const std::string& path, mode_t mode);
+Result<void> makeFolders(const std::string& path, mode_t mode);
 
 enum class FileReadStatus { Read, Missing, Failed };
 
@@ -51,18 +52,18 @@ struct AtomicWriteOptions {
     FileWriter writer;
     // Runs once the new content is complete and synced in the temp file, just before it takes
     // the file's name; a failure here abandons the write and leaves the old file alone.
-    std::function<Result<bool>()> beforeReplace;
+    std::function<Result<void>()> beforeReplace;
 };
 
 // Replaces `path` with `content`: a temp file "<path>.tmp-<pid>" in the same folder is written,
 // synced and closed (each step checked), renamed over `path`, and the folder synced. On any
 // failure the temp file is removed and the old file stays as it was.
-Result<bool> writeFileAtomically(const std::string& path, std::string_view content,
+Result<void> writeFileAtomically(const std::string& path, std::string_view content,
                                  const AtomicWriteOptions& options = {});
 
 // Makes `to` a complete copy of `from` in one step: a hard link where the file system allows
 // one, else a copy written through writeFileAtomically. An earlier `to` is replaced.
-Result<bool> replaceWithCopy(const std::string& from, const std::string& to, mode_t mode = 0600);
+Result<void> replaceWithCopy(const std::string& from, const std::string& to, mode_t mode = 0600);
 
 // Gives the file a second name "<path>.bad-<unixTime>" (with "-2", "-3" ... behind it when that
 // name is taken, so no earlier file is ever replaced) and returns that name. The file keeps its
@@ -70,6 +71,6 @@ Result<bool> replaceWithCopy(const std::string& from, const std::string& to, mod
 Result<std::string> linkAside(const std::string& path, std::int64_t unixTime);
 
 // Syncs a folder, so that a rename inside it survives a crash.
-Result<bool> syncFolder(const std::string& folder);
+Result<void> syncFolder(const std::string& folder);
 
 } // namespace nf

@@ -52,7 +52,7 @@ void FileAnalytics::logEvent(std::string_view name, const AnalyticsParams& param
 void FileAnalytics::append(std::string line) {
     const std::string path = filePath();
     std::string error;
-    Result<bool> folder = makeFolders(userDir_, 0700);
+    Result<void> folder = makeFolders(userDir_, 0700);
     if (!folder) {
         error = folder.error;
     } else {

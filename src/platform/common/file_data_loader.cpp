@@ -1,7 +1,7 @@
 // Data loader on files (see file_data_loader.h).
 #include "platform/common/file_data_loader.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/atomic_file.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 // Level store on files (see file_level_store.h).
 #include "platform/common/file_level_store.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/atomic_file.h"
 
 #include <sys/stat.h>
@@ -162,24 +162,24 @@ LevelRead FileLevelStore::readLevel(std::string_view path) {
     return out;
 }
 
-Result<bool> FileLevelStore::writeLevel(std::string_view path, const WorldState& level) {
+Result<void> FileLevelStore::writeLevel(std::string_view path, const WorldState& level) {
     const std::optional<std::string> resolved = resolve(path);
     if (!resolved) {
-        return Result<bool>::failure("level store: refused path \"" + std::string(path) + "\"");
+        return Result<void>::failure("level store: refused path \"" + std::string(path) + "\"");
     }
     const std::string fileName =
         std::filesystem::path(*resolved).filename().string() + std::string(kExtension);
     Result<std::string> text = writeDataFile(levelFileTable(level, fileName), levelFileOptions());
     if (!text) {
         log(std::string(path) + ": " + text.error + "; not written");
-        return Result<bool>::failure(text.error);
+        return Result<void>::failure(text.error);
     }
-    Result<bool> written = writeFileAtomically(*resolved + std::string(kExtension), *text.value);
+    Result<void> written = writeFileAtomically(*resolved + std::string(kExtension), *text.value);
     if (!written) {
         log(std::string(path) + ": " + written.error + "; not written");
         return written;
     }
-    return Result<bool>::success(true);
+    return Result<void>::success();
 }
 
 bool FileLevelStore::fileExists(std::string_view pathWithExtension) const {
@@ -197,7 +197,7 @@ bool FileLevelStore::createFolder(std::string_view path) {
     if (!resolved) {
         return false;
     }
-    Result<bool> made = makeFolders(*resolved, 0755);
+    Result<void> made = makeFolders(*resolved, 0755);
     if (!made) {
         log(made.error);
         return false;

@@ -23,7 +23,7 @@ public:
     FileLevelStore(std::string dataRoot, Log log);
 
     LevelRead readLevel(std::string_view path) override;
-    Result<bool> writeLevel(std::string_view path, const WorldState& level) override;
+    Result<void> writeLevel(std::string_view path, const WorldState& level) override;
     bool fileExists(std::string_view pathWithExtension) const override;
     bool folderExists(std::string_view path) const override;
     bool createFolder(std::string_view path) override;

@@ -1,7 +1,7 @@
 // Save store on files (see file_save_store.h).
 #include "platform/common/file_save_store.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 
 #include <unistd.h>
 
@@ -107,7 +107,7 @@ DataValue FileSaveStore::load(std::string_view fileName) {
         // Put the backup back under the file's name, so a quit before the next save does not
         // leave the record missing. Only once the broken file has a name of its own.
         if (aside) {
-            Result<bool> restored = replaceWithCopy(backup, path);
+            Result<void> restored = replaceWithCopy(backup, path);
             if (restored) {
                 log(std::string(fileName) + ": restored from its backup " + baseName(backup));
             } else {
@@ -154,7 +154,7 @@ bool FileSaveStore::save(std::string_view fileName, const DataValue& record, boo
         log(std::string(fileName) + ": " + text.error + "; not written");
         return false;
     }
-    Result<bool> folder = makeFolders(userDir_, 0700);
+    Result<void> folder = makeFolders(userDir_, 0700);
     if (!folder) {
         log(std::string(fileName) + ": " + folder.error + "; not written");
         return false;
@@ -167,22 +167,22 @@ bool FileSaveStore::save(std::string_view fileName, const DataValue& record, boo
     options.writer = writer_;
     // The file being replaced becomes the backup when it is good; a broken one gets a name of
     // its own instead, so neither it nor a good backup is lost.
-    options.beforeReplace = [&]() -> Result<bool> {
+    options.beforeReplace = [&]() -> Result<void> {
         RecordRead old = readRecord(path, *recordName);
         if (old.state == RecordState::Missing) {
-            return Result<bool>::success(true);
+            return Result<void>::success();
         }
         if (old.state == RecordState::Good) {
             return replaceWithCopy(path, backup);
         }
         Result<std::string> aside = linkAside(path, unixNow());
         if (!aside) {
-            return Result<bool>::failure(aside.error);
+            return Result<void>::failure(aside.error);
         }
         log(old.error + "; kept aside as " + baseName(*aside.value));
-        return Result<bool>::success(true);
+        return Result<void>::success();
     };
-    Result<bool> written = writeFileAtomically(path, *text.value, options);
+    Result<void> written = writeFileAtomically(path, *text.value, options);
     if (!written) {
         log(std::string(fileName) + ": " + written.error + "; not saved");
         return false;

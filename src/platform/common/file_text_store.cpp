@@ -1,7 +1,7 @@
 // FileTextStore: reads the text group set and answers lookups.
 #include "platform/common/file_text_store.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/atomic_file.h"
 
 #include <utility>

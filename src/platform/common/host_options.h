@@ -2,7 +2,8 @@
 // many frames, screen size), where it reads and writes, and what it records.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <optional>

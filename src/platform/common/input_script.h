@@ -17,7 +17,8 @@
 // frame apply in the order they are listed.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 #include "platform/common/event_input.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The local game service (see local_game_service.h).
 #include "platform/common/local_game_service.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/atomic_file.h"
 
 #include <algorithm>
@@ -97,10 +97,10 @@ void LocalGameService::write() {
         log(std::string(kFileName) + ": " + text.error + "; not written");
         return;
     }
-    Result<bool> folder = makeFolders(userDir_, 0700);
+    Result<void> folder = makeFolders(userDir_, 0700);
     AtomicWriteOptions options;
     options.mode = 0600;
-    Result<bool> written = folder ? writeFileAtomically(filePath(), *text.value, options) : folder;
+    Result<void> written = folder ? writeFileAtomically(filePath(), *text.value, options) : folder;
     if (!written) {
         log(std::string(kFileName) + ": " + written.error + "; not written");
     }

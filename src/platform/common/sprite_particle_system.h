@@ -8,7 +8,7 @@
 // spawns are never thinned and push the oldest particles out to make room.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 #include "platform/particle_system.h"
 #include "platform/sprite_renderer.h"
 

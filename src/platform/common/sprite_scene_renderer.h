@@ -10,7 +10,7 @@
 // background pass, in list order.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
 #include "platform/device_host.h"
 #include "platform/particle_system.h"
 #include "platform/scene_renderer.h"

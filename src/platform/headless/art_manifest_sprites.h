@@ -3,7 +3,8 @@
 // nothing is drawn.
 #pragma once
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 #include "platform/headless/inert_services.h"
 
 #include <map>

@@ -2,6 +2,8 @@
 // run does not need (no window, no sound) and are the base of the test fakes.
 #pragma once
 
+#include "base/result.h"
+
 #include "platform/services.h"
 
 #include <map>
@@ -124,8 +126,8 @@ public:
 class InertLevelStore : public LevelStore {
 public:
     LevelRead readLevel(std::string_view) override { return {}; }
-    Result<bool> writeLevel(std::string_view, const WorldState&) override {
-        return Result<bool>::failure("no level store");
+    Result<void> writeLevel(std::string_view, const WorldState&) override {
+        return Result<void>::failure("no level store");
     }
     bool fileExists(std::string_view) const override { return false; }
     bool folderExists(std::string_view) const override { return false; }

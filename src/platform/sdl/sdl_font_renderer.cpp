@@ -2,7 +2,7 @@
 // measuring and wrapping.
 #include "platform/sdl/sdl_font_renderer.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/atomic_file.h"
 
 #include <algorithm>

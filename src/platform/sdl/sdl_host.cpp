@@ -1,7 +1,7 @@
 // The host loop, the window and the headless picture.
 #include "platform/sdl/sdl_host.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/input_script.h"
 #include "platform/sdl/sdl_input.h"
 
@@ -145,10 +145,10 @@ bool SdlDisplay::pollEvent(SDL_Event& event) {
     return !headless() && SDL_PollEvent(&event) != 0;
 }
 
-Result<bool> SdlDisplay::saveScreenshot(const std::string& path) {
+Result<void> SdlDisplay::saveScreenshot(const std::string& path) {
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
-        return Result<bool>::failure(sdlError("cannot measure the picture"));
+        return Result<void>::failure(sdlError("cannot measure the picture"));
     }
     // Without a rectangle SDL reads the letterboxed picture, at output pixels.
     SDL_Rect viewport;
@@ -160,19 +160,19 @@ Result<bool> SdlDisplay::saveScreenshot(const std::string& path) {
     const int pitch = outputWidth * 3;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(pitch) * outputHeight);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), pitch) != 0) {
-        return Result<bool>::failure(sdlError("cannot read the picture"));
+        return Result<void>::failure(sdlError("cannot read the picture"));
     }
     SDL_Surface* picture =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 24, pitch, SDL_PIXELFORMAT_RGB24);
     if (!picture) {
-        return Result<bool>::failure(sdlError("cannot hold the picture"));
+        return Result<void>::failure(sdlError("cannot hold the picture"));
     }
     const int saved = IMG_SavePNG(picture, path.c_str());
     SDL_FreeSurface(picture);
     if (saved != 0) {
-        return Result<bool>::failure(path + ": " + IMG_GetError());
+        return Result<void>::failure(path + ": " + IMG_GetError());
     }
-    return Result<bool>::success(true);
+    return Result<void>::success();
 }
 
 void SdlDisplay::present() {

@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 #include "platform/common/event_input.h"
 #include "platform/common/host_options.h"
 #include "platform/device_host.h"
@@ -40,7 +41,7 @@ public:
     bool pollEvent(SDL_Event& event);
     // Writes what has been drawn since the frame's clear as a PNG: headless at the logical size,
     // in a window the letterboxed picture at the window's pixel size.
-    Result<bool> saveScreenshot(const std::string& path);
+    Result<void> saveScreenshot(const std::string& path);
     void present();
 
 private:

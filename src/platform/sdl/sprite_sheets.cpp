@@ -1,7 +1,7 @@
 // SpriteSheets: reads sheet indexes, their pictures and composite sets, and answers lookups.
 #include "platform/sdl/sprite_sheets.h"
 
-#include "frame/data_file.h"
+#include "base/data_file.h"
 #include "platform/common/atomic_file.h"
 
 #include <SDL_image.h>

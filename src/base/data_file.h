@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/data_value.h"
+#include "base/data_value.h"
+#include "base/result.h"
 
 namespace nf {
 

@@ -1,5 +1,5 @@
 // DataValue and DataTable: the value tree every ".tbl" file reads into and writes from.
-#include "frame/data_value.h"
+#include "base/data_value.h"
 
 namespace nf {
 

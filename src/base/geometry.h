@@ -1,11 +1,7 @@
 // Coordinate transforms between physics units, world units and screen pixels, vector helpers,
-// the band's spring law and the hit tests of menus, play and the editor. Nothing here keeps state.
+// the band's spring law and the pure hit tests (boxes, turned boxes, polygons). Nothing here
+// keeps state or reaches a service.
 #pragma once
-
-#include "platform/font_renderer.h"
-#include "platform/sprite_renderer.h"
-#include "platform/text_store.h"
-#include "platform/world_state.h"
 
 #include <optional>
 #include <string>
@@ -13,6 +9,12 @@
 #include <vector>
 
 namespace nf {
+
+// A polygon corner, in whatever frame the caller keeps its shape.
+struct Vertex {
+    double x = 0;
+    double y = 0;
+};
 
 struct Vec2 {
     double x = 0;
@@ -54,14 +56,5 @@ bool testPointInPolygon(double px, double py, const std::vector<Vertex>& vertice
 bool checkBounds(double x, double y, double width, double height, double px, double py,
                  std::optional<std::string_view> hAnchor = std::nullopt,
                  std::optional<std::string_view> vAnchor = std::nullopt);
-// Measured in the current font, so the caller makes the item's font current first.
-bool checkTextBounds(const TextStore& texts, const FontRenderer& fonts, std::string_view group,
-                     std::string_view key, std::optional<std::string_view> hAnchor,
-                     std::optional<std::string_view> vAnchor, double x, double y, double px, double py);
-bool checkSpriteBounds(const SpriteRenderer& sprites, std::string_view sheet, std::string_view key, double x,
-                       double y, double px, double py);
-// Names of the live level's objects whose centres lie in the rectangle (world units); never "ground".
-std::vector<std::string> getObjectsInsideRect(const ViewTransform& view, const WorldState& level, double x1,
-                                              double y1, double x2, double y2);
 
 } // namespace nf

@@ -1,5 +1,5 @@
 // Shortest decimal form of a number, locale-free.
-#include "frame/number_format.h"
+#include "base/number_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Tests of the ".tbl" reader and writer and of the DataValue tree they share.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 
 #include <gtest/gtest.h>
 

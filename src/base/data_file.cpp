@@ -1,5 +1,5 @@
 // Reader (recursive descent over a one-token lookahead) and writer of the ".tbl" syntax.
-#include "frame/data_file.h"
+#include "base/data_file.h"
 
 #include <algorithm>
 #include <charconv>

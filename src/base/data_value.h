@@ -133,15 +133,4 @@ private:
     std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
 };
 
-// A value or a message: the edges (files, data) report errors as values.
-template <class T> struct Result {
-    std::optional<T> value;
-    std::string error;
-
-    static Result success(T v) { return Result{std::move(v), {}}; }
-    static Result failure(std::string message) { return Result{std::nullopt, std::move(message)}; }
-    bool ok() const { return value.has_value(); }
-    explicit operator bool() const { return ok(); }
-};
-
 } // namespace nf
