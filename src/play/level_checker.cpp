@@ -4,6 +4,7 @@
 #include "frame/game.h"
 #include "platform/physics_world.h"
 #include "play/level_loader.h"
+#include "progress/level_catalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -658,17 +659,10 @@ LevelCheck checkLevelInGame(Game& game, const DataValue& facts, const RestOption
     check.level = facts["name"].stringOr("");
     MenuState& menu = game.menu;
     menu.levelName = check.level;
-    if (facts.has("world")) {
-        menu.inExtraWorld = false;
-        menu.currentWorldNumber = static_cast<int>(facts["world"].numberOr(0));
-        menu.currentLevelNumberInTheme = static_cast<int>(facts["position"].numberOr(0));
-        menu.currentLevelNumber = 15 * (menu.currentWorldNumber - 12) + menu.currentLevelNumberInTheme;
-    } else {
-        // Golden-egg levels keep the world; the strip's two items play at their slot positions.
-        menu.inExtraWorld = true;
-        menu.currentLevelNumberInTheme =
-            static_cast<int>(facts["startedBy"]["position"].numberOr(facts["position"].numberOr(0)));
-    }
+    const int position = static_cast<int>(facts["position"].numberOr(0));
+    applyLevelIdentity(menu, facts.has("world")
+                                 ? worldLevelIdentity(static_cast<int>(facts["world"].numberOr(0)), position)
+                                 : goldenEggLevelIdentity(position));
     PhysicsWorld& physics = *game.services.physics;
     physics.pause();
     physics.setEditingMode(false);

@@ -1,8 +1,8 @@
 // Result bookkeeping of a finished attempt, step by step in the order the level end relies on.
 #include "progress/result_bookkeeping.h"
 
-#include "frame/game.h"
 #include "base/number_format.h"
+#include "frame/game.h"
 #include "frame/pause.h"
 #include "menu/menu_state.h"
 #include "progress/progress.h"
@@ -15,10 +15,6 @@ namespace {
 
 std::string levelLabel(const LevelResult& r) {
     return std::to_string(r.worldNumber - 11) + "-" + std::to_string(r.levelNumberInTheme);
-}
-
-std::string slotOf(const LevelResult& r) {
-    return "Level" + std::to_string(r.levelNumberInTheme);
 }
 
 bool postsTotalsOnThisModel(const Game& game) {
@@ -139,7 +135,7 @@ void worldAndEpisodeStep(Game& game, const LevelResult& r, LevelOutcome& out) {
 void sendCompletedEvent(Game& game, const LevelResult& r, int runStars) {
     if (r.inExtraWorld) {
         game.services.analytics->logEvent("Golden egg level completed", "Level",
-                                          goldenEggContent(game, slotOf(r)));
+                                          goldenEggContent(game, goldenEggSlotOf(r.levelNumberInTheme)));
         return;
     }
     const AnalyticsParams params{{"Level", levelLabel(r)},
@@ -153,7 +149,7 @@ void sendCompletedEvent(Game& game, const LevelResult& r, int runStars) {
 void sendFailedEvent(Game& game, const LevelResult& r) {
     if (r.inExtraWorld) {
         game.services.analytics->logEvent("Golden egg level failed", "Level",
-                                          goldenEggContent(game, slotOf(r)));
+                                          goldenEggContent(game, goldenEggSlotOf(r.levelNumberInTheme)));
         return;
     }
     const AnalyticsParams params{{"Level", levelLabel(r)},
@@ -220,7 +216,7 @@ LevelOutcome recordLevelResult(Game& game, const LevelResult& r) {
     SettingsRecord settings(game.settings);
     const std::optional<StarLimits> limits = starLimitsFor(game, r.levelName);
     if (r.inExtraWorld && reachesGold(limits, runScore)) {
-        const std::string slot = slotOf(r);
+        const std::string slot = goldenEggSlotOf(r.levelNumberInTheme);
         const std::optional<int> state = settings.goldenEggSlot(slot);
         out.goldenEggStar = true;
         out.goldenEggStarCollectedBefore = state == 2;
