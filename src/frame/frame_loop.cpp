@@ -19,11 +19,6 @@ bool isAchievementReleaseModel(const std::string& model) {
     return model == "iphone" || model == "ipad" || model == "iphone4";
 }
 
-bool screenSizeChanged(const Game& game) {
-    return game.services.host->screenWidth() != game.frame.oldScreenWidth ||
-           game.services.host->screenHeight() != game.frame.oldScreenHeight;
-}
-
 void refitAfterScreenSizeChange(Game& game) {
     FrameState& f = game.frame;
     if (game.deviceModel() != "iphone4" || !screenSizeChanged(game)) {
@@ -38,13 +33,8 @@ void refitAfterScreenSizeChange(Game& game) {
             }
         }
     }
-    MenuPage* notice = &game.menu.achievementPopUpPage;
-    if (f.popupPage == notice) {
-        auto state = notice->animationState;
-        double timer = notice->animationTimer;
-        prepareMenuPage(game, notice);
-        notice->animationState = state;
-        notice->animationTimer = timer;
+    if (f.popupPage == &game.menu.achievementPopUpPage) {
+        preparePopupAgain(game, f.popupPage);
     }
 }
 
@@ -209,6 +199,11 @@ void rememberScreenSize(Game& game) {
 }
 
 } // namespace
+
+bool screenSizeChanged(const Game& game) {
+    return game.services.host->screenWidth() != game.frame.oldScreenWidth ||
+           game.services.host->screenHeight() != game.frame.oldScreenHeight;
+}
 
 void update(Game& game, double frameTime, double realFrameTime) {
     refitAfterScreenSizeChange(game);

@@ -2,10 +2,10 @@
 // hooks that the page files fill.
 #include "menu/menu_mode.h"
 
+#include "base/geometry.h"
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "base/geometry.h"
 #include "frame/hit_tests.h"
 #include "frame/slide_animation.h"
 #include "menu/about_panel.h"
@@ -32,23 +32,6 @@ bool isTitleOrCredits(const Game& game, const MenuPage* page) {
     return page == &game.menu.mainMenu || page == &game.menu.about;
 }
 
-bool screenSizeChanged(const Game& game) {
-    return game.services.host->screenWidth() != game.frame.oldScreenWidth ||
-           game.services.host->screenHeight() != game.frame.oldScreenHeight;
-}
-
-void prepareKeepingNoticeTimer(Game& game, MenuPage* popup) {
-    if (popup == &game.menu.achievementPopUpPage) {
-        auto state = popup->animationState;
-        const double timer = popup->animationTimer;
-        prepareMenuPage(game, popup);
-        popup->animationState = state;
-        popup->animationTimer = timer;
-    } else {
-        prepareMenuPage(game, popup);
-    }
-}
-
 void relayOutAfterScreenChange(Game& game) {
     FrameState& f = game.frame;
     if (isTitleOrCredits(game, f.currentMenuPage)) {
@@ -59,7 +42,7 @@ void relayOutAfterScreenChange(Game& game) {
         prepareMenuPage(game, f.currentMenuPage);
     }
     if (f.popupPage) {
-        prepareKeepingNoticeTimer(game, f.popupPage);
+        preparePopupAgain(game, f.popupPage);
     }
 }
 
@@ -252,6 +235,18 @@ void keepMusicGoing(Game& game, MenuPage& page) {
 }
 
 } // namespace
+
+void preparePopupAgain(Game& game, MenuPage* popup) {
+    if (popup != &game.menu.achievementPopUpPage) {
+        prepareMenuPage(game, popup);
+        return;
+    }
+    const auto state = popup->animationState;
+    const double timer = popup->animationTimer;
+    prepareMenuPage(game, popup);
+    popup->animationState = state;
+    popup->animationTimer = timer;
+}
 
 std::pair<double, double> offsetCoordinates(const MenuPage& page, double x, double y) {
     return {offsetX(page, x), offsetY(page, y)};

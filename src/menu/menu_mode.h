@@ -21,6 +21,8 @@ void updateMenuPage(Game& game, MenuPage* page, double frameTime);
 void updateGameMenuPage(Game& game, MenuPage& page, double frameTime);
 // Lays a page out for the current screen and fills it from progress; an absent page does nothing.
 void prepareMenuPage(Game& game, MenuPage* page);
+// The same for a popup shown over a screen change; the achievement notice stays where its slide is.
+void preparePopupAgain(Game& game, MenuPage* popup);
 // The leave hook of a page, run when the current page is replaced.
 void onExitPage(Game& game, MenuPage* page);
 // The current page (with the title scene or the highscore label where they belong), the popup,

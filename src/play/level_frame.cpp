@@ -39,11 +39,6 @@ Vec2 cursorOf(const Game& game) {
     return {game.services.input->cursorX(), game.services.input->cursorY()};
 }
 
-bool screenSizeChanged(const Game& game) {
-    return game.services.host->screenWidth() != game.frame.oldScreenWidth ||
-           game.services.host->screenHeight() != game.frame.oldScreenHeight;
-}
-
 // 1.
 void prepareAfterSizeChange(Game& game) {
     if (!screenSizeChanged(game)) {
@@ -52,13 +47,8 @@ void prepareAfterSizeChange(Game& game) {
     if (!game.play.birdTutorialPopups.empty()) {
         prepareMenuPage(game, &game.menu.tutorials);
     }
-    MenuPage* notice = &game.menu.achievementPopUpPage;
-    if (game.frame.popupPage == notice) {
-        const auto state = notice->animationState;
-        const double timer = notice->animationTimer;
-        prepareMenuPage(game, notice);
-        notice->animationState = state;
-        notice->animationTimer = timer;
+    if (game.frame.popupPage == &game.menu.achievementPopUpPage) {
+        preparePopupAgain(game, game.frame.popupPage);
     }
 }
 
