@@ -115,7 +115,8 @@ inline DataValue everyAchievementName() {
     int id = 100;
     for (const char* name :
          {"Egg Hunter", "Egg Cracker", "Star Collector", "Star Gatherer", "Backward Compatibility",
-          "Split it!", "Seeing Red", "Episode 1 - Total Destruction", "Herr Helmet", "Apple Shot"}) {
+          "Split it!", "Seeing Red", "Episode 1 - Total Destruction", "Herr Helmet", "Apple Shot",
+          "Bull's Eye", "Royal Ringleader"}) {
         map.set(name, std::to_string(id++));
     }
     for (const auto& [name, value] : shippedData().achievements.asTable()->named()) {
