@@ -2,6 +2,7 @@
 #include "frame/frame_loop.h"
 
 #include "frame/adverts.h"
+#include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/startup.h"
 #include "menu/menu_mode.h"
@@ -15,13 +16,9 @@ namespace nf {
 
 namespace {
 
-bool isAchievementReleaseModel(const std::string& model) {
-    return model == "iphone" || model == "ipad" || model == "iphone4";
-}
-
 void refitAfterScreenSizeChange(Game& game) {
     FrameState& f = game.frame;
-    if (game.deviceModel() != "iphone4" || !screenSizeChanged(game)) {
+    if (!deviceModelOf(game).switchableResolution || !screenSizeChanged(game)) {
         return;
     }
     const int newWidth = game.services.host->screenWidth();
@@ -169,7 +166,7 @@ void drawFpsMeter(Game& game, double realFrameTime) {
 void releaseQueuedAchievement(Game& game) {
     FrameState& f = game.frame;
     auto& queue = game.progress.achievementUnlockQueue;
-    if (!isAchievementReleaseModel(game.deviceModel()) || queue.empty()) {
+    if (!deviceModelOf(game).storeBuild || queue.empty()) {
         return;
     }
     if (!f.lastAchievementUnlockTime) {

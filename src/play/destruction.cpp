@@ -3,6 +3,7 @@
 
 #include "base/number_format.h"
 #include "frame/audio.h"
+#include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/random.h"
 #include "play/contacts.h"
@@ -67,8 +68,7 @@ void queueReachedCount(Game& game, std::string_view counter, std::int64_t count)
 }
 
 bool keepsStatistics(const Game& game) {
-    const std::string& model = game.deviceModel();
-    return model == "iphone" || model == "ipad" || model == "iphone4";
+    return deviceModelOf(game).storeBuild;
 }
 
 void countDestruction(Game& game, const std::string& material) {

@@ -1,6 +1,7 @@
 // The level camera (see level_camera.h).
 #include "play/level_camera.h"
 
+#include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/random.h"
 
@@ -638,7 +639,7 @@ void cameraDragStep(Game& game, Vec2 movement) {
         p.sweepSpeed = 0;
         p.cameraFunction = doItAllCamera;
     }
-    if (game.deviceModel() == "n900" && (movement.x != 0 || movement.y != 0)) {
+    if (deviceModelOf(game).dragZooms && (movement.x != 0 || movement.y != 0)) {
         const double angle = std::abs(std::atan2(movement.y, movement.x));
         if (angle > 0.3333 * std::numbers::pi && angle < 0.6666 * std::numbers::pi) {
             p.zoomLevel += movement.y * 0.00125;

@@ -3,6 +3,7 @@
 
 #include "editor/play_test.h"
 #include "frame/audio.h"
+#include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "menu/level_end_panels.h"
@@ -138,7 +139,7 @@ void showBonusBirdPopup(Game& game) {
         SettingsRecord(game.settings).setFlag(flag);
     }
     addToAchievementUnlockQueue(game, "Return to Sender");
-    if (game.deviceModel() == "iphone4") {
+    if (deviceModelOf(game).switchableResolution) {
         game.services.host->requestResolution("HALF");
     }
 }

@@ -5,6 +5,7 @@
 
 #include "editor/play_test.h"
 #include "frame/audio.h"
+#include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/hit_tests.h"
@@ -177,7 +178,7 @@ bool showQueuedTutorial(Game& game) {
         return false;
     }
     PhysicsWorld& physics = *game.services.physics;
-    const bool fullResolutionModel = game.deviceModel() == "iphone4";
+    const bool fullResolutionModel = deviceModelOf(game).switchableResolution;
     const std::optional<std::string> bait = tutorialPictureOf(game, "BAIT_SARDINE");
     if (bait && queue.front() == *bait) {
         queue.erase(queue.begin());
@@ -223,7 +224,7 @@ bool onPauseHotSpot(const Game& game, Vec2 cursor) {
     double h = game.menu.pauseButtonH;
     if (!(w > 0) || !(h > 0)) {
         const SpriteSize size = game.services.sprites->spriteSize("BUTTONS_SHEET_1", "MENU_BUTTON");
-        const double factor = game.deviceModel() == "iphone4" ? 1.7 : 1;
+        const double factor = deviceModelOf(game).pauseHotSpotScale;
         w = size.width * factor;
         h = size.height * factor;
     }

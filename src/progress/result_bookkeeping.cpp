@@ -2,6 +2,7 @@
 #include "progress/result_bookkeeping.h"
 
 #include "base/number_format.h"
+#include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/pause.h"
 #include "menu/menu_state.h"
@@ -18,8 +19,7 @@ std::string levelLabel(const LevelResult& r) {
 }
 
 bool postsTotalsOnThisModel(const Game& game) {
-    const std::string& model = game.deviceModel();
-    return model == "iphone" || model == "ipad" || model == "iphone4";
+    return deviceModelOf(game).storeBuild;
 }
 
 // A WardenUse names the world and the level within it.
