@@ -1,6 +1,7 @@
 // Asset profiles, sprite sheets, composite sprite sets and fonts, and the heavy start-up load.
 #include "frame/assets.h"
 
+#include "base/quoted.h"
 #include "frame/audio.h"
 #include "frame/device_models.h"
 #include "frame/frame_loop.h"
@@ -33,7 +34,7 @@ std::vector<std::string> groupFiles(Game& game, const std::string& profile, cons
         const std::string* file = list.at(i).string();
         if (!file || !isSingleFileName(*file)) {
             if (report) {
-                game.log("asset load list: " + (file ? "\"" + *file + "\"" : "entry " + std::to_string(i)) +
+                game.log("asset load list: " + (file ? inQuotes(*file) : "entry " + std::to_string(i)) +
                          " of " + profile + "/" + group + " is not a plain file name; skipped");
             }
             continue;

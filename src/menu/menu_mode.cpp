@@ -227,10 +227,7 @@ void keepMusicGoing(Game& game, MenuPage& page) {
     if (&page == &game.menu.mainMenu) {
         playMenuSong(game);
     } else if (&page == &game.menu.pausePage && game.play.currentMusic) {
-        AudioMixer& audio = *game.services.audio;
-        if (!audio.isPlaying(*game.play.currentMusic)) {
-            audio.play(*game.play.currentMusic, 1, true, kMusicTrack);
-        }
+        loopMusic(game, *game.play.currentMusic);
     }
 }
 

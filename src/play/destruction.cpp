@@ -120,7 +120,7 @@ void destroyObject(Game& game, const std::string& name) {
     const std::string* spriteScore = definition["spriteScore"].string();
     if (object.levelGoal) {
         points = game.tuning.pigletteDestroyedScoreIncrement;
-        game.services.audio->play(getAudioName(game, "piglette_damage"), 1, false);
+        playFromGroup(game, "piglette_damage");
         addSpriteFloatingScore(game, x, y, "5K_GREEN", points);
     } else if (spriteScore && !spriteScore->empty()) {
         addSpriteFloatingScore(game, x, y, *spriteScore, points);
@@ -144,7 +144,7 @@ void destroyObject(Game& game, const std::string& name) {
     if (material) {
         if (const std::string* sound = (*material)["destroyedSound"].string(); sound && !sound->empty()) {
             const int track = (*material)["forcePlaying"].truthy() ? kForcedDestroyedTrack : kDestroyedTrack;
-            game.services.audio->play(getAudioName(game, *sound), kDestroyedVolume, false, track);
+            playFromGroup(game, *sound, kDestroyedVolume, track);
         }
     }
     countDestruction(game, object.material);

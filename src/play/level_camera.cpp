@@ -1,6 +1,7 @@
 // The level camera (see level_camera.h).
 #include "play/level_camera.h"
 
+#include "base/finite.h"
 #include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/random.h"
@@ -30,9 +31,6 @@ double screenHeight(const Game& game) {
 
 double positiveOr(double v, double fallback) {
     return std::isfinite(v) && v > 0 ? v : fallback;
-}
-double finiteOr(double v, double fallback) {
-    return std::isfinite(v) ? v : fallback;
 }
 
 // The share of the way an eased value covers in one frame. Never above 1, so a long frame

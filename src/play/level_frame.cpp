@@ -156,9 +156,8 @@ void startLevel(Game& game) {
 
 // 10.
 void keepMusicPlaying(Game& game) {
-    const std::optional<std::string>& music = game.play.currentMusic;
-    if (music && !music->empty() && !game.services.audio->isPlaying(*music)) {
-        game.services.audio->play(*music, 1, true, kMusicTrack);
+    if (const std::optional<std::string>& music = game.play.currentMusic) {
+        loopMusic(game, *music);
     }
 }
 

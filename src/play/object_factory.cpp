@@ -1,8 +1,10 @@
 // The object factory (see object_factory.h).
 #include "play/object_factory.h"
 
-#include "frame/game.h"
+#include "base/finite.h"
 #include "base/number_format.h"
+#include "base/quoted.h"
+#include "frame/game.h"
 #include "play/object_catalogue.h"
 
 #include <cmath>
@@ -38,10 +40,6 @@ void fillFromMaterial(const Game& game, DataValue& definition) {
     if (!definition.has("z_order")) {
         definition.set("z_order", 0);
     }
-}
-
-bool finite(double v) {
-    return std::isfinite(v);
 }
 
 // A number of the definition: the fallback when absent, nothing when present but unusable.
@@ -80,7 +78,7 @@ Result<Shape> measure(const Game& game, const DataValue& definition, const std::
     if (!sprite.empty()) {
         size = game.services.sprites->spriteSize("", sprite);
     }
-    const bool measured = finite(size.width) && finite(size.height) && size.width > 0 && size.height > 0;
+    const bool measured = allFinite({size.width, size.height}) && size.width > 0 && size.height > 0;
     if (measured && finite(size.pivotX) && finite(size.pivotY)) {
         shape.pivot = Vertex{size.pivotX, size.pivotY};
     }
@@ -244,7 +242,7 @@ Result<std::string> createObject(Game& game, std::string_view definitionName,
     }
     if (!created) {
         level.world.erase(objectName);
-        return failure(definitionName, "the physics world refused the body \"" + objectName + "\"");
+        return failure(definitionName, "the physics world refused the body " + inQuotes(objectName));
     }
 
     WorldObject& object = enterCreatedBody(game, body, type);
