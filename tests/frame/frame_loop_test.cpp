@@ -4,9 +4,9 @@
 
 #include "frame/game.h"
 #include "frame/startup.h"
-#include "menu/menu_fixture.h"
 #include "menu/menu_mode.h"
 #include "play/level_frame.h"
+#include "support/menu_game.h"
 #include "support/test_game.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +19,6 @@ namespace {
 using testing::TestGame;
 
 constexpr double kFrame = 1.0 / 60;
-
-class CountingScene : public InertSceneRenderer {
-public:
-    void drawWorld() override { ++worldPasses; }
-    int worldPasses = 0;
-};
 
 struct FrameLoopTest : ::testing::Test {
     TestGame t;
@@ -128,22 +122,21 @@ TEST_F(FrameLoopTest, RequestOfThePopupAlreadyShownWaitsUntilAnotherIsShown) {
 }
 
 TEST(FrameLoopLevelStart, PlayRunsTwiceOnTheLevelStartFrame) {
-    testing::TestServices fakes;
-    CountingScene scene;
-    Services services = fakes.table();
-    services.scene = &scene;
-    Game game(services, {}, DataValue::table(), DataValue::table());
+    TestGame t;
+    Game& game = *t.game;
+    const std::vector<std::string>& passes = t.fakes->scene.passes;
+    auto worldPasses = [&] { return std::count(passes.begin(), passes.end(), "world"); };
     update(game, kFrame, kFrame);
-    const int before = scene.worldPasses;
+    const auto before = worldPasses();
     game.frame.loadLevelDelayed = "levels/pack12/LevelP5_515";
     update(game, kFrame, kFrame);
     // Play from the level start, its drawing, then play again as the current mode.
-    EXPECT_EQ(scene.worldPasses - before, 3);
+    EXPECT_EQ(worldPasses() - before, 3);
     EXPECT_EQ(game.frame.currentGameMode, updateGame);
     EXPECT_FALSE(game.frame.loadLevelDelayed.has_value());
-    EXPECT_TRUE(fakes.host.playOn());
+    EXPECT_TRUE(t.fakes->host.playOn());
     update(game, kFrame, kFrame);
-    EXPECT_EQ(scene.worldPasses - before, 4);
+    EXPECT_EQ(worldPasses() - before, 4);
 }
 
 TEST_F(FrameLoopTest, PlayOnFlagFollowsTheGameMode) {

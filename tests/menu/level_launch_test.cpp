@@ -1,9 +1,9 @@
 // The level launch: the identity and attempt count a start or restart records with its event,
 // the golden-egg start, the loading modes and what a missing level file leads to, and the next
 // and previous level commands at the episode's edges.
-#include "menu/menu_fixture.h"
 #include "play/command_line_level.h"
 #include "progress/level_catalogue.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 

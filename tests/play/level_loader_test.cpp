@@ -2,7 +2,7 @@
 // tutorials, the hidden-prize filter, themes, and bad input left out with a log line.
 #include "play/level_loader.h"
 
-#include "support/play_fakes.h"
+#include "support/level_games.h"
 
 #include <gtest/gtest.h>
 
