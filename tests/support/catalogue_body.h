@@ -32,7 +32,8 @@ particles = {
 }
 )";
 
-// A level on the catalogue text `blocks` (materials, blocks, damage factors).
+// A level on the catalogue text `blocks` (definitions and damage factors) and the shipped
+// materials, so that the strengths and defences the tests calibrate against are the game's.
 struct CatalogueLevel : TestGame {
     explicit CatalogueLevel(std::string_view blocks, DataValue achievements = DataValue())
         : TestGame(catalogueData(blocks, std::move(achievements)), [](Services& s, TestServices& f) {
@@ -49,6 +50,7 @@ private:
     static GameData catalogueData(std::string_view blocks, DataValue achievements) {
         GameData data;
         data.blockTable = parseTable(blocks);
+        data.blockTable.set("materials", shippedData().blockTable["materials"]);
         data.particleTable = parseTable(kTestParticles);
         data.achievements = std::move(achievements);
         return data;

@@ -1,5 +1,5 @@
-// A small level for the contact, destruction and HUD tests: a catalogue of a few materials and
-// definitions, bodies entered straight into the live level table, on the recording physics world
+// A small level for the contact, destruction and HUD tests: a few definitions of the shipped
+// materials, bodies entered straight into the live level table, on the recording physics world
 // (pushes, removals, sprites), the particle recorder and fonts that measure six pixels a
 // character and record the text drawn.
 #pragma once
@@ -17,20 +17,6 @@
 namespace nf::testing {
 
 inline constexpr const char* kContactCatalogue = R"(
-materials = {
-    wood = { strength = 60, defence = 2.5, particles = "woodenBuff", collisionSound = "wood_collision",
-             damageSound = "wood_damage", destroyedSound = "wood_destroyed", },
-    rock = { strength = 120, defence = 15, particles = "rockBuff", collisionSound = "rock_collision",
-             destroyedSound = "rock_destroyed", },
-    light = { strength = 40, defence = 2, particles = "lightBuff", collisionSound = "light_collision", },
-    piglette = { strength = 10, defence = 1, particles = "smokeBuff", collisionSound = "piglette_collision",
-                 destroyedSound = "piglette_destroyed", },
-    staticGround = { strength = 30, defence = 100000, particles = "smokeBuff", collisionSound = "ground_collision", },
-    halloween = { strength = 40, defence = 5, particles = "pumpkinBuff", collisionSound = "ground_collision",
-                  destroyedSound = "halloween_destroyed", forcePlaying = true, },
-    pumpkin = { strength = 40, defence = 5, particles = "pumpkinBuff", collisionSound = "ground_collision",
-                destroyedSound = "pumpkin_destroyed", },
-}
 blocks = {
     Ground = { type = "box", material = "staticGround", width = 100, height = 10, },
     Wood = { type = "box", material = "wood", width = 2, height = 1, strength = 60, damageSound = "wood_crack",

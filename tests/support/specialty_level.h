@@ -18,12 +18,6 @@
 namespace nf::testing {
 
 inline constexpr const char* kSpecialtyCatalogue = R"(
-materials = {
-    wood = { strength = 60, defence = 2.5, particles = "woodenBuff", },
-    light = { strength = 40, defence = 2, particles = "lightBuff", },
-    piglette = { strength = 10, defence = 1, particles = "smokeBuff", },
-    staticGround = { strength = 30, defence = 100000, },
-}
 blocks = {
     Ground = { type = "box", material = "staticGround", width = 100, height = 10, },
     Wood = { type = "box", material = "wood", width = 2, height = 1, },
