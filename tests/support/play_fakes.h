@@ -1,6 +1,6 @@
-// Fakes for level play tests: a physics world that records what it is asked to build and keeps
-// the live level table as a real one would, a level store serving level files from memory, and
-// a Game wired to them (plus the other fakes of test_game.h).
+// Fakes for level play tests: a physics world that records what it is asked to build and enters
+// its bodies in the live level table as the real one does, a level store serving level files
+// from memory, and a Game wired to them (plus the other fakes of test_game.h).
 #pragma once
 
 #include "base/data_file.h"
@@ -98,11 +98,7 @@ private:
         }
         bodies[def.name] = Body{kind, def, kind == std::string("polygon") ? pending_ : std::vector<Vertex>{}};
         if (state_) {
-            WorldObject& object = state_->world[def.name];
-            object.name = def.name;
-            object.x = def.x;
-            object.y = def.y;
-            object.sprite = def.sprite;
+            enterBody(*state_, def, kind, 0);
         }
         return true;
     }
