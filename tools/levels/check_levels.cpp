@@ -10,8 +10,8 @@
 #include "base/data_file.h"
 #include "frame/game.h"
 #include "headless_game.h"
+#include "levels/level_checker.h"
 #include "platform/common/atomic_file.h"
-#include "play/level_checker.h"
 
 #include <cmath>
 #include <cstdio>
