@@ -7,8 +7,8 @@
 #include "frame/game.h"
 #include "menu/menu_mode.h"
 #include "platform/box2d/box2d_world.h"
+#include "platform/common/recording_mixer.h"
 #include "platform/common/sprite_particle_system.h"
-#include "platform/headless/recording_mixer.h"
 
 #include <chrono>
 #include <cstdio>

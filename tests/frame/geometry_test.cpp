@@ -2,7 +2,7 @@
 #include "base/geometry.h"
 #include "frame/hit_tests.h"
 
-#include "platform/headless/inert_services.h"
+#include "support/inert_services.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/common/sprite_scene_renderer.h"
 
 #include "base/data_file.h"
-#include "platform/headless/inert_services.h"
+#include "support/inert_services.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/common/atomic_file.h"
 #include "platform/common/file_data_loader.h"
 #include "platform/common/file_level_store.h"
-#include "platform/headless/art_manifest_sprites.h"
+#include "platform/standin/art_manifest_sprites.h"
 #include "play/level_loader.h"
 #include "progress/level_catalogue.h"
 

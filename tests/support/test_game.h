@@ -5,7 +5,7 @@
 #pragma once
 
 #include "frame/game.h"
-#include "platform/headless/inert_services.h"
+#include "support/inert_services.h"
 
 #include <algorithm>
 #include <array>
