@@ -3,8 +3,8 @@
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "menu/menu_draw.h"
-#include "menu/menu_support.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "menu/kit/layout.h"
 #include "menu/level_launch.h"
 #include "menu/level_selection.h"
-#include "menu/menu_support.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "menu/kit/layout.h"
 #include "menu/level_selection.h"
 #include "menu/menu_mode.h"
-#include "menu/menu_support.h"
 #include "play/level_frame.h"
 #include "play/level_loader.h"
 #include "progress/golden_eggs.h"

@@ -2,18 +2,21 @@
 // hooks that the page files fill.
 #include "menu/menu_mode.h"
 
+#include "base/geometry.h"
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "base/geometry.h"
 #include "frame/hit_tests.h"
 #include "frame/slide_animation.h"
 #include "menu/about_panel.h"
 #include "menu/cut_scenes.h"
+#include "menu/kit/box.h"
+#include "menu/kit/draw.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/text.h"
 #include "menu/level_end_panels.h"
 #include "menu/level_launch.h"
 #include "menu/level_selection.h"
-#include "menu/menu_support.h"
 #include "menu/pause_panel.h"
 #include "menu/reward_popups.h"
 #include "menu/sound_switch.h"
@@ -252,10 +255,6 @@ void keepMusicGoing(Game& game, MenuPage& page) {
 }
 
 } // namespace
-
-std::pair<double, double> offsetCoordinates(const MenuPage& page, double x, double y) {
-    return {offsetX(page, x), offsetY(page, y)};
-}
 
 void addPopupMenu(Game&, double, double) {}
 

@@ -2,7 +2,7 @@
 // the menu's drawing step. Pages and their layouts are in the page files of this folder.
 #pragma once
 
-#include "menu/menu_draw.h"
+#include "menu/kit/draw.h"
 #include "menu/menu_state.h"
 #include "menu/pause_panel.h"
 
@@ -26,8 +26,6 @@ void onExitPage(Game& game, MenuPage* page);
 // The current page (with the title scene or the highscore label where they belong), the popup,
 // and the loading overlay while a load runs. One-shot modes draw without a frame time.
 void drawMenu(Game& game, std::optional<double> frameTime = std::nullopt);
-// A point plus the page's offsets.
-std::pair<double, double> offsetCoordinates(const MenuPage& page, double x, double y);
 
 // Tokens an item names as its game mode to open its page as the popup or to close the popup.
 // They are never run as modes and do nothing.

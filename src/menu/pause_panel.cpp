@@ -4,6 +4,7 @@
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/slide_animation.h"
+#include "menu/kit/layout.h"
 #include "menu/level_launch.h"
 #include "menu/menu_mode.h"
 #include "menu/menu_support.h"

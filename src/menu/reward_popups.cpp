@@ -3,7 +3,9 @@
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "menu/menu_draw.h"
+#include "menu/kit/draw.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/text.h"
 #include "menu/menu_mode.h"
 #include "menu/menu_support.h"
 #include "play/level_frame.h"

@@ -1,13 +1,15 @@
 // The title screen and its night scene.
 #include "menu/title_screen.h"
 
+#include "base/geometry.h"
 #include "frame/assets.h"
 #include "frame/game.h"
-#include "base/geometry.h"
 #include "frame/random.h"
 #include "frame/slide_animation.h"
+#include "menu/kit/draw.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/text.h"
 #include "menu/level_selection.h"
-#include "menu/menu_draw.h"
 #include "menu/menu_support.h"
 #include "menu/sound_switch.h"
 #include "progress/achievements.h"

@@ -2,7 +2,7 @@
 #include "play/hud.h"
 
 #include "frame/game.h"
-#include "menu/menu_draw.h"
+#include "menu/kit/box.h"
 #include "menu/menu_mode.h"
 #include "menu/menu_state.h"
 #include "progress/saved_records.h"

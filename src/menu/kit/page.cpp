@@ -1,5 +1,5 @@
 // Item lookup shared by every page.
-#include "menu/menu_state.h"
+#include "menu/kit/page.h"
 
 #include <cstdio>
 #include <cstdlib>
