@@ -5,7 +5,7 @@
 
 #include "frame/game.h"
 #include "frame/game_app.h"
-#include "menu/menu_mode.h"
+#include "frame/menu_mode.h"
 #include "platform/box2d/box2d_world.h"
 #include "platform/common/event_input.h"
 #include "platform/common/file_data_loader.h"

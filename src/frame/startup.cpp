@@ -6,8 +6,8 @@
 #include "frame/build_config.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "frame/menu_mode.h"
 #include "frame/random.h"
-#include "menu/menu_mode.h"
 #include "progress/initialize_menu.h"
 
 #include <cmath>

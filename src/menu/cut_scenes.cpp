@@ -125,6 +125,8 @@ void fillPage(MenuPage& page, const SceneSpec& spec) {
     // Taps are the scene's own rule; nothing on it is dispatched.
     page.state = "NOTREADY";
     page.bgColor = Color{0, 0, 0};
+    page.hooks.prepare = prepareCutScene;
+    page.hooks.update = updateCutScene;
     MenuItem picture{kPicture};
     picture.sprite = spec.picture;
     picture.isCompoSprite = true;
@@ -214,10 +216,6 @@ void createCutScenePages(Game& game) {
     fillPage(menu.theme12Complete, kWorld12);
     fillPage(menu.theme13Complete, kWorld13);
     fillPage(menu.theme14Complete, kFinale);
-}
-
-bool isCutScenePage(const Game& game, const MenuPage* page) {
-    return page && specOf(game, *page);
 }
 
 void prepareCutScene(Game& game, MenuPage& page) {

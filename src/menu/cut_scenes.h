@@ -11,7 +11,6 @@ struct MenuPage;
 
 // Fills the four page records in place (the strip's first button already holds the intro's).
 void createCutScenePages(Game& game);
-bool isCutScenePage(const Game& game, const MenuPage* page);
 // Layout and start: each time the page becomes current, and after a screen-size change.
 void prepareCutScene(Game& game, MenuPage& page);
 // The scene's timing and tap rule; every frame while the page is current.

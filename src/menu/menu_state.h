@@ -59,6 +59,10 @@ struct TutorialGoldenEggPosition {
 };
 
 struct MenuState {
+    MenuState();
+    MenuState(const MenuState&) = delete;
+    MenuState& operator=(const MenuState&) = delete;
+
     MenuPage mainMenu{"mainMenu"};
     MenuPage theme12Start{"theme12Start"};
     MenuPage about{"about"};

@@ -2,8 +2,8 @@
 #include "play/hud.h"
 
 #include "frame/game.h"
+#include "frame/menu_mode.h"
 #include "menu/kit/box.h"
-#include "menu/menu_mode.h"
 #include "menu/menu_state.h"
 #include "progress/saved_records.h"
 

@@ -1,12 +1,12 @@
 // The level loader (see level_loader.h).
 #include "play/level_loader.h"
 
+#include "base/number_format.h"
 #include "frame/assets.h"
 #include "frame/game.h"
-#include "base/number_format.h"
 #include "frame/random.h"
 #include "menu/cut_scenes.h"
-#include "menu/menu_mode.h"
+#include "menu/kit/dispatch.h"
 #include "play/level_frame.h"
 #include "play/object_catalogue.h"
 #include "play/object_factory.h"

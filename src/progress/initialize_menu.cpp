@@ -3,7 +3,7 @@
 // keep what they hold, and fields this version does not know are carried along untouched.
 #include "progress/initialize_menu.h"
 
-#include "menu/menu_mode.h"
+#include "menu/menu_pages.h"
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"

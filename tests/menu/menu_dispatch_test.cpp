@@ -194,7 +194,7 @@ TEST_F(DispatchTest, APopupOpensNextFrameOverThePageAndItsBackKeyClosesItAtOnce)
     MenuPage popup{"popup"};
     popup.popup = true;
     popup.state = "READY";
-    popup.back = {&page, false};
+    popup.back = {&page};
     popup.items = {probe("inPopup", 100, 100)};
     MenuItem open = probe("open", 100, 100);
     open.updateFunction = updateMenu;

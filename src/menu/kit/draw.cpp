@@ -5,7 +5,6 @@
 #include "menu/kit/box.h"
 #include "menu/kit/layout.h"
 #include "menu/kit/text.h"
-#include "menu/level_selection.h"
 
 #include <cmath>
 
@@ -40,25 +39,6 @@ void drawOverlay(Game& game, const MenuPage& page) {
             sprites.drawSprite("", overlay.sprite, fl(column * size.width), fl(row * size.height));
         }
     }
-}
-
-// The star glow behind the egg of the golden-egg popups.
-void drawGoldenEggPopupGlow(Game& game, MenuPage& page) {
-    MenuState& menu = game.menu;
-    const bool egg = &page == &menu.goldenEggAchievedPage;
-    const bool star = &page == &menu.goldenEggStarAchievedPage;
-    if (!egg && !star) {
-        return;
-    }
-    if (page.items.empty() || !page.items[0].visible) {
-        return;
-    }
-    if (star && (page.items.size() < 2 || !page.items[1].visible)) {
-        return;
-    }
-    const MenuItem& first = page.items[0];
-    drawSpriteTurned(game, "", "GOLDEN_EGG_STAR_EFFECT", first.x.value_or(0), first.y.value_or(0),
-                     first.angle);
 }
 
 void drawItemsPass(Game& game, MenuPage& page, bool drawSprites, bool drawText) {
@@ -108,12 +88,14 @@ void drawMenuBackground(Game& game, MenuPage& page) {
 }
 
 void drawMenuItems(Game& game, MenuPage& page) {
-    if (&page == &game.menu.levelSelectionPagesPackH) {
-        drawLevelSelectionGlows(game, page);
-        drawLevelSelectionItems(game, page);
-        return;
+    if (page.hooks.drawItems) {
+        page.hooks.drawItems(game, page);
+    } else {
+        drawPageItems(game, page);
     }
-    drawGoldenEggPopupGlow(game, page);
+}
+
+void drawPageItems(Game& game, MenuPage& page) {
     if (page.drawSpritesFirst) {
         drawItemsPass(game, page, true, false);
         drawItemsPass(game, page, false, true);

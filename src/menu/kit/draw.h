@@ -12,7 +12,11 @@ struct Game;
 // The whole page: background function, overlay, background, items, title. Absent: nothing.
 void drawMenuPage(Game& game, MenuPage* page);
 void drawMenuBackground(Game& game, MenuPage& page);
+// The page's drawItems hook, else drawPageItems.
 void drawMenuItems(Game& game, MenuPage& page);
+// Every visible item in list order at its point plus the page offsets, through its own draw
+// function if it has one; sprites before all texts on a page that asks for it.
+void drawPageItems(Game& game, MenuPage& page);
 void drawMenuTitle(Game& game, MenuPage& page);
 // One item and its children at a point (the page offsets already added).
 void drawMenuItem(Game& game, MenuPage& page, MenuItem& item, double x, double y, bool drawSprites,

@@ -1,11 +1,12 @@
-// The records every menu page is built from: the page, its items, their boxes, colours and
-// targets, and the swipe record. Pages live at stable addresses and are compared by identity,
-// never by name.
+// The records every menu page is built from: the page with its own hooks, its items, their
+// boxes, colours and targets, and the swipe record. Pages live at stable addresses and are
+// compared by identity, never by name.
 #pragma once
 
 #include "base/data_value.h"
 #include "frame/frame_state.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,30 @@ struct SliderElement {
 using ItemCallFunction = void (*)(Game& game, const DataValue& param);
 using ItemDrawFunction = void (*)(Game& game, MenuPage& page, MenuItem& item, double x, double y,
                                   bool drawSprites, bool drawText);
-using PageDrawFunction = void (*)(Game& game, MenuPage& page);
+using PageFunction = void (*)(Game& game, MenuPage& page);
+using PageUpdateFunction = void (*)(Game& game, MenuPage& page, double frameTime);
+// Drawing that moves things; without a frame time nothing moves.
+using PageSceneFunction = void (*)(Game& game, MenuPage& page, std::optional<double> frameTime);
+using PageChoiceFunction = void (*)(Game& game, MenuPage& page, std::size_t itemIndex);
+
+// A page's own behaviour, plain functions the page's file sets where it makes the page; the
+// dispatch in menu/kit/dispatch.h runs them. An absent hook leaves the kit's default.
+struct PageHooks {
+    // Lays the page out for the current screen and fills it; the kit then wraps every text.
+    PageFunction prepare = nullptr;
+    // Every frame the page is dispatched, before its items take input.
+    PageUpdateFunction update = nullptr;
+    // When another page replaces it as the current page.
+    PageFunction leave = nullptr;
+    // The page as the menu's current page; absent: drawMenuPage.
+    PageSceneFunction draw = nullptr;
+    // The items step of drawMenuPage; absent: drawPageItems.
+    PageFunction drawItems = nullptr;
+    // The screen size changed while the page shows; absent: prepared again.
+    PageFunction relayOut = nullptr;
+    // One of its items has switched the game mode; before the item's sound.
+    PageChoiceFunction modeChosen = nullptr;
+};
 
 struct MenuItem {
     std::string name{};
@@ -119,12 +143,13 @@ struct MenuItem {
     std::string soundboard{};
 };
 
-// A page's back or menu key target: a page, or "goToGame" (leave the panel and resume play).
+// A page's back or menu key target: a page to switch to (as the popup when it is one), or the
+// page's own action in its place (a slide out, back to play).
 struct PageTarget {
     MenuPage* page = nullptr;
-    bool goToGame = false;
+    ItemCallFunction action = nullptr;
 
-    bool present() const { return page || goToGame; }
+    bool present() const { return page || action; }
 };
 
 struct BackgroundOverlay {
@@ -132,6 +157,9 @@ struct BackgroundOverlay {
     std::string sprite;
     bool visible = true;
     double shade = 0;
+    // The page's owner sets the shade and a preparation keeps it; otherwise every preparation
+    // clears the dim, which then fades in.
+    bool heldShade = false;
 };
 
 struct BackgroundBox {
@@ -179,7 +207,8 @@ struct MenuPage {
     std::string font;
     std::optional<Color> bgColor;
     std::vector<Color> bgColors;
-    PageDrawFunction backgroundDrawFunction = nullptr;
+    PageHooks hooks;
+    PageFunction backgroundDrawFunction = nullptr;
     BackgroundOverlay backgroundOverlay;
     std::optional<BackgroundBox> backgroundBox;
     std::optional<BackgroundSprite> backgroundSprite;
@@ -191,6 +220,13 @@ struct MenuPage {
     std::optional<double> ys;
     bool drawSpritesFirst = false;
     std::optional<int> pageNumber;
+    // A popup that takes no input: the page or the level under it goes on, and the popup's
+    // update hook runs after it (the achievement notice).
+    bool passive = false;
+    // Level play leaves its score and pause button off while the menu shows this page.
+    bool hidesLevelHud = false;
+    // The page it slides in over; laid out before it each time it becomes current.
+    MenuPage* slidesOver = nullptr;
 
     // The level-selection strip.
     int currentPage = 1;
