@@ -200,16 +200,6 @@ constexpr EyeStep kEyeSequence[] = {
 
 } // namespace
 
-void loadCutScenes(Game& game) {
-    releaseImages(game, {"OTHER", "MENU"});
-    loadImages(game, {"CUTSCENES"});
-}
-
-void releaseCutScenes(Game& game) {
-    releaseImages(game, {"CUTSCENES"});
-    loadImages(game, {"OTHER", "MENU"});
-}
-
 void createCutScenePages(Game& game) {
     MenuState& menu = game.menu;
     fillPage(menu.theme12Start, kIntro);

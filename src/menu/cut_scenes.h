@@ -16,8 +16,4 @@ void prepareCutScene(Game& game, MenuPage& page);
 // The scene's timing and tap rule; every frame while the page is current.
 void updateCutScene(Game& game, MenuPage& page, double frameTime);
 
-// The sheet swaps: story sheets in and the menu's out, and back.
-void loadCutScenes(Game& game);
-void releaseCutScenes(Game& game);
-
 } // namespace nf

@@ -7,7 +7,6 @@
 #include "frame/game.h"
 #include "frame/menu_mode.h"
 #include "menu/about_panel.h"
-#include "menu/cut_scenes.h"
 #include "menu/kit/dispatch.h"
 #include "menu/kit/draw.h"
 #include "menu/kit/layout.h"

@@ -5,7 +5,6 @@
 #include "frame/assets.h"
 #include "frame/game.h"
 #include "frame/random.h"
-#include "menu/cut_scenes.h"
 #include "menu/kit/dispatch.h"
 #include "play/level_frame.h"
 #include "play/object_catalogue.h"

@@ -8,6 +8,7 @@
 #include "frame/game.h"
 #include "frame/menu_mode.h"
 #include "frame/slide_animation.h"
+#include "frame/startup.h"
 #include "menu/kit/dispatch.h"
 #include "menu/kit/draw.h"
 #include "menu/kit/layout.h"
@@ -18,7 +19,6 @@
 #include "menu/menu_pages.h"
 #include "menu/pause_panel.h"
 #include "play/level_frame.h"
-#include "progress/initialize_menu.h"
 #include "progress/progress_fixture.h"
 #include "support/play_fakes.h"
 
