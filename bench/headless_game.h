@@ -5,7 +5,7 @@
 
 #include "apps/wiring.h"
 #include "frame/game.h"
-#include "menu/menu_mode.h"
+#include "frame/menu_mode.h"
 #include "platform/box2d/box2d_world.h"
 #include "platform/common/recording_mixer.h"
 #include "platform/common/sprite_particle_system.h"

@@ -4,7 +4,7 @@
 #include "frame/adverts.h"
 #include "frame/game.h"
 #include "frame/startup.h"
-#include "menu/menu_mode.h"
+#include "menu/kit/dispatch.h"
 #include "menu/reward_popups.h"
 #include "menu/sound_switch.h"
 #include "play/level_frame.h"
@@ -38,13 +38,8 @@ void refitAfterScreenSizeChange(Game& game) {
             }
         }
     }
-    MenuPage* notice = &game.menu.achievementPopUpPage;
-    if (f.popupPage == notice) {
-        auto state = notice->animationState;
-        double timer = notice->animationTimer;
-        prepareMenuPage(game, notice);
-        notice->animationState = state;
-        notice->animationTimer = timer;
+    if (f.popupPage && f.popupPage->passive) {
+        relayOutMenuPage(game, f.popupPage);
     }
 }
 
@@ -254,8 +249,8 @@ void setActiveMenuPageDelayed(Game& game, MenuPage* page, std::optional<bool> ne
     }
     f.currentMenuPage = page;
     if (needsPrepare != false && page) {
-        if (page == &game.menu.about) {
-            prepareMenuPage(game, &game.menu.mainMenu);
+        if (page->slidesOver) {
+            prepareMenuPage(game, page->slidesOver);
         }
         prepareMenuPage(game, page);
     }

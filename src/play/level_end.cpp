@@ -5,7 +5,7 @@
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "menu/level_end_panels.h"
+#include "frame/level_switches.h"
 #include "play/destruction.h"
 #include "play/level_camera.h"
 #include "play/object_catalogue.h"
@@ -196,11 +196,7 @@ void finishLevel(Game& game) {
     result.levelsPerPage = worldLength(game.menu, result.levelsPerPage);
     const LevelOutcome outcome = recordLevelResult(game, result);
     p.levelEndMenuPage = outcome.pageToOpen;
-    if (outcome.won) {
-        showLevelCompletePanel(game, outcome);
-    } else {
-        showLevelFailedPanel(game, outcome);
-    }
+    showLevelEndPanel(game, outcome);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 // Result bookkeeping of a finished attempt, step by step in the order the level end relies on.
 #include "progress/result_bookkeeping.h"
 
-#include "frame/game.h"
 #include "base/number_format.h"
+#include "frame/game.h"
 #include "frame/pause.h"
-#include "menu/menu_state.h"
 #include "progress/progress.h"
 
 #include <utility>

@@ -3,7 +3,7 @@
 #include "play/hud.h"
 
 #include "contact_fixture.h"
-#include "menu/menu_mode.h"
+#include "frame/menu_mode.h"
 #include "play/destruction.h"
 
 #include <gtest/gtest.h>
