@@ -1,5 +1,6 @@
 // Throughput of the ".tbl" reader and writer over the shipped data files and a generated
 // level-sized table, so a slowdown in loading levels or saving shows up as a number.
+#include "apps/wiring.h"
 #include "base/data_file.h"
 
 #include <chrono>
@@ -50,7 +51,7 @@ nf::DataValue generatedLevel(int objects) {
 std::vector<Sample> loadSamples() {
     std::vector<Sample> samples;
     std::error_code ec;
-    const std::filesystem::path root(NF_SOURCE_DATA_DIR);
+    const std::filesystem::path root(nf::buildDefaults().dataDir);
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".tbl") {

@@ -40,7 +40,7 @@ struct LevelFile {
 
 std::vector<LevelFile> levelFiles() {
     std::vector<LevelFile> files;
-    const fs::path data(NF_SOURCE_DATA_DIR);
+    const fs::path data(nf::buildDefaults().dataDir);
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(data / "levels", ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -64,7 +64,8 @@ std::vector<LevelFile> levelFiles() {
 int loadEverySheet(nf::SdlSpriteRenderer& sprites) {
     int loaded = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::path(NF_ASSET_DIR) / "images/480x320", ec)) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(nf::buildDefaults().assetDir) / "images/480x320", ec)) {
         const fs::path& path = entry.path();
         if (path.extension() != ".dat") {
             continue;
@@ -81,11 +82,11 @@ int loadEverySheet(nf::SdlSpriteRenderer& sprites) {
 int main() {
     const std::vector<LevelFile> levels = levelFiles();
     if (levels.empty()) {
-        std::printf("no level files under %s/levels\n", NF_SOURCE_DATA_DIR);
+        std::printf("no level files under %s/levels\n", nf::buildDefaults().dataDir.c_str());
         return 1;
     }
     nf::bench::TempFolder user("nightfling-bench-user");
-    nf::bench::HeadlessGame hg(nf::bench::headlessOptions(user.path()));
+    nf::bench::HeadlessGame hg(nf::headlessOptions(user.path()));
     if (!user.ok() || !hg.app) {
         std::printf("cannot set up the headless game: %s\n", hg.error.c_str());
         return 1;
@@ -99,7 +100,7 @@ int main() {
     std::printf("level load, headless game at the menus, %d generated sheets and sets loaded\n", sheets);
     if (sheets == 0) {
         std::printf("  (no sheets under %s/images/480x320: build the `assets` target; sprites measure 0)\n",
-                    NF_ASSET_DIR);
+                    nf::buildDefaults().assetDir.c_str());
     }
     std::printf("%-32s %8s %6s %11s %11s %11s %7s\n", "level", "bytes", "bodies", "load ms", "parse ms",
                 "step us", "ratio");

@@ -48,7 +48,7 @@ std::size_t worldEntries(const nf::DataValue& level) {
 
 HeaviestLevel heaviestLevel() {
     HeaviestLevel best;
-    const fs::path data(NF_SOURCE_DATA_DIR);
+    const fs::path data(nf::buildDefaults().dataDir);
     std::vector<fs::path> files;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(data / "levels", ec);
@@ -124,11 +124,11 @@ bool sameView(const nf::ViewTransform& a, const nf::ViewTransform& b) {
 int main() {
     const HeaviestLevel level = heaviestLevel();
     if (level.path.empty()) {
-        std::printf("no readable level file under %s/levels\n", NF_SOURCE_DATA_DIR);
+        std::printf("no readable level file under %s/levels\n", nf::buildDefaults().dataDir.c_str());
         return 1;
     }
     nf::bench::TempFolder user("nightfling-bench-user");
-    nf::bench::HeadlessGame hg(nf::bench::headlessOptions(user.path()));
+    nf::bench::HeadlessGame hg(nf::headlessOptions(user.path()));
     if (!user.ok() || !hg.app) {
         std::printf("cannot set up the headless game: %s\n", hg.error.c_str());
         return 1;

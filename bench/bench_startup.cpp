@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using nf::bench::Clock;
 
-const fs::path kBuildDir = fs::path(NF_ASSET_DIR).parent_path();
-const fs::path kSourceDir = fs::path(NF_SOURCE_DATA_DIR).parent_path();
+const fs::path kBuildDir = fs::path(nf::buildDefaults().assetDir).parent_path();
+const fs::path kSourceDir = fs::path(nf::buildDefaults().dataDir).parent_path();
 
 // Peak resident set, in megabytes (ru_maxrss is kilobytes on Linux).
 double peakMegabytes(int who) {
@@ -78,7 +78,7 @@ int benchStartUp() {
         return 1;
     }
     const Clock::time_point built = Clock::now();
-    nf::bench::HeadlessGame hg(nf::bench::headlessOptions(user.path()));
+    nf::bench::HeadlessGame hg(nf::headlessOptions(user.path()));
     if (!hg.app) {
         std::printf("cannot open the headless display: %s\n", hg.error.c_str());
         return 1;
@@ -87,7 +87,8 @@ int benchStartUp() {
     const nf::bench::StartUpRun run = nf::bench::runStartUp(hg);
     const double gameSeconds = run.frames * nf::kHostFrameTime;
 
-    std::printf("start-up to the menus, headless, first start (no saves), assets from %s\n", NF_ASSET_DIR);
+    std::printf("start-up to the menus, headless, first start (no saves), assets from %s\n",
+                nf::buildDefaults().assetDir.c_str());
     if (!run.reachedMenu) {
         std::printf("  did NOT reach the menus in %d frames; mode is %s\n", run.frames,
                     nf::gameModeName(hg.app->game().frame.currentGameMode));

@@ -1,29 +1,14 @@
-// The game wired as `nightfling --headless` wires it (software picture, recording mixer, Box2D,
-// the sprite scene and particles), for the benches: no window, no sound device, saves in a
-// throwaway folder, log lines kept.
+// The game on the program's own wiring, headless (software picture, recording mixer), for the
+// benches and the level tools: no window, no sound device, saves in a throwaway folder, log
+// lines kept.
 #pragma once
 
+#include "apps/wiring.h"
 #include "frame/game.h"
-#include "frame/game_app.h"
-#include "menu/menu_mode.h"
+#include "frame/menu_mode.h"
 #include "platform/box2d/box2d_world.h"
-#include "platform/common/event_input.h"
-#include "platform/common/file_data_loader.h"
-#include "platform/common/file_level_store.h"
-#include "platform/common/file_save_store.h"
-#include "platform/common/file_text_store.h"
-#include "platform/common/host_device.h"
-#include "platform/common/host_options.h"
+#include "platform/common/recording_mixer.h"
 #include "platform/common/sprite_particle_system.h"
-#include "platform/common/sprite_scene_renderer.h"
-#include "platform/headless/inert_services.h"
-#include "platform/headless/null_services.h"
-#include "platform/headless/recording_mixer.h"
-#include "platform/sdl/sdl_font_renderer.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/sdl_sprite_renderer.h"
-
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -67,73 +52,23 @@ private:
     std::string path_;
 };
 
-inline HostOptions headlessOptions(const std::string& userDir) {
-    HostOptions options;
-    options.headless = true;
-    options.dataDir = NF_SOURCE_DATA_DIR;
-    options.assetDir = NF_ASSET_DIR;
-    options.userDir = userDir;
-    return options;
-}
-
-// The services and the game, in main's order; `app` is null when the display could not open.
+// The wired game and the parts a bench drives; `app` is null when the display could not open.
 struct HeadlessGame {
-    explicit HeadlessGame(const HostOptions& hostOptions)
-        : options(hostOptions),
-          device(options, [this](std::string_view line) { logLines.emplace_back(line); }) {
-        auto opened = SdlDisplay::open(options);
+    explicit HeadlessGame(const HostOptions& options) {
+        auto opened =
+            WiredGame::open(options, [this](std::string_view line) { logLines.emplace_back(line); });
         if (!opened) {
             error = opened.error;
             return;
         }
-        display = std::move(*opened.value);
-        auto log = [this](std::string_view line) { device.log(line); };
-        sprites = std::make_unique<SdlSpriteRenderer>(display->renderer(), log);
-        saves = std::make_unique<FileSaveStore>(options.userDir, log);
-        levels = std::make_unique<FileLevelStore>(options.dataDir, log);
-        recorder = std::make_unique<RecordingMixer>(log);
-        gameService = std::make_unique<NullGameService>(log);
-        physics = std::make_unique<Box2dWorld>(log);
-        texts = std::make_unique<FileTextStore>(log);
-        fonts = std::make_unique<SdlFontRenderer>(display->renderer(), *sprites, log);
-        FileDataLoader loader(options.dataDir, log);
-        GameData data = loader.load();
-        particles = std::make_unique<SpriteParticleSystem>(*sprites, data.particleTable);
-        scene = std::make_unique<SpriteSceneRenderer>(*sprites, device, particles.get());
-
-        Services services;
-        services.sprites = sprites.get();
-        services.texts = texts.get();
-        services.fonts = fonts.get();
-        services.audio = recorder.get();
-        services.physics = physics.get();
-        services.scene = scene.get();
-        services.particles = particles.get();
-        services.levels = levels.get();
-        services.saves = saves.get();
-        services.gameService = gameService.get();
-        services.adverts = &adverts;
-        services.analytics = &analytics;
-        services.host = &device;
-        services.input = &input;
-        app = std::make_unique<GameApp>(services, std::move(data), saves->load("settings.tbl"),
-                                        saves->load("highscores.tbl"));
-        scene->setWorldState(&app->game().play.objects);
-        scene->setCatalogue(&app->game().data.blockTable);
+        wired = std::move(*opened.value);
+        app = &wired->app();
+        display = &wired->display();
+        sprites = &wired->sprites();
+        physics = &wired->physics();
+        recorder = &wired->recorder();
+        particles = &wired->particles();
     }
-
-    ~HeadlessGame() {
-        // The game and its services go before SDL does.
-        app.reset();
-        scene.reset();
-        particles.reset();
-        fonts.reset();
-        sprites.reset();
-        display.reset();
-        SDL_Quit();
-    }
-    HeadlessGame(const HeadlessGame&) = delete;
-    HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     struct FrameTimes {
         double physics = 0;
@@ -147,9 +82,9 @@ struct HeadlessGame {
     FrameTimes timedFrame(const std::vector<InputEvent>& events = {}) {
         FrameTimes times;
         const Clock::time_point frameStart = Clock::now();
-        input.beginFrame();
+        wired->input().beginFrame();
         for (const InputEvent& event : events) {
-            input.apply(event);
+            wired->input().apply(event);
         }
         if (physics->isRunning()) {
             const Clock::time_point stepStart = Clock::now();
@@ -171,25 +106,16 @@ struct HeadlessGame {
 
     bool inMenu() { return app->game().frame.currentGameMode == updateMenu; }
 
-    HostOptions options;
+    // Kept before the wired game, which logs into it until it goes.
     std::vector<std::string> logLines;
     std::string error;
-    HostDevice device;
-    std::unique_ptr<SdlDisplay> display;
-    std::unique_ptr<SdlSpriteRenderer> sprites;
-    EventInput input;
-    std::unique_ptr<FileSaveStore> saves;
-    std::unique_ptr<FileLevelStore> levels;
-    std::unique_ptr<RecordingMixer> recorder;
-    LogAnalytics analytics;
-    std::unique_ptr<NullGameService> gameService;
-    NullAdvertService adverts;
-    std::unique_ptr<Box2dWorld> physics;
-    std::unique_ptr<FileTextStore> texts;
-    std::unique_ptr<SdlFontRenderer> fonts;
-    std::unique_ptr<SpriteParticleSystem> particles;
-    std::unique_ptr<SpriteSceneRenderer> scene;
-    std::unique_ptr<GameApp> app;
+    std::unique_ptr<WiredGame> wired;
+    GameApp* app = nullptr;
+    SdlDisplay* display = nullptr;
+    SdlSpriteRenderer* sprites = nullptr;
+    Box2dWorld* physics = nullptr;
+    RecordingMixer* recorder = nullptr;
+    SpriteParticleSystem* particles = nullptr;
 };
 
 // The start-up as the host runs it: the start-up assets, then frames until the menus run.

@@ -110,6 +110,16 @@ void releaseImages(Game& game, const std::vector<std::string>& groups) {
     }
 }
 
+void loadCutScenes(Game& game) {
+    releaseImages(game, {"OTHER", "MENU"});
+    loadImages(game, {"CUTSCENES"});
+}
+
+void releaseCutScenes(Game& game) {
+    releaseImages(game, {"CUTSCENES"});
+    loadImages(game, {"OTHER", "MENU"});
+}
+
 void loadFonts(Game& game) {
     FrameState& f = game.frame;
     const TextStore& texts = *game.services.texts;

@@ -20,6 +20,10 @@ std::string selectFontProfile(const Game& game);
 void loadImages(Game& game, const std::vector<std::string>& groups);
 void loadCompoSprites(Game& game, const std::vector<std::string>& groups);
 void releaseImages(Game& game, const std::vector<std::string>& groups);
+// The sheet swaps of the story cut-scenes: story sheets in and the menu's out, and back (at
+// every level load and strip opening, whether a scene ran or not).
+void loadCutScenes(Game& game);
+void releaseCutScenes(Game& game);
 void loadFonts(Game& game);
 // The heavy load while the product splash shows: sheets, composites, fonts, audio.
 void createAssets(Game& game);

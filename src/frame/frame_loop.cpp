@@ -5,7 +5,7 @@
 #include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/startup.h"
-#include "menu/menu_mode.h"
+#include "menu/kit/dispatch.h"
 #include "menu/reward_popups.h"
 #include "menu/sound_switch.h"
 #include "play/level_frame.h"
@@ -30,8 +30,8 @@ void refitAfterScreenSizeChange(Game& game) {
             }
         }
     }
-    if (f.popupPage == &game.menu.achievementPopUpPage) {
-        preparePopupAgain(game, f.popupPage);
+    if (f.popupPage && f.popupPage->passive) {
+        relayOutMenuPage(game, f.popupPage);
     }
 }
 
@@ -246,8 +246,8 @@ void setActiveMenuPageDelayed(Game& game, MenuPage* page, std::optional<bool> ne
     }
     f.currentMenuPage = page;
     if (needsPrepare != false && page) {
-        if (page == &game.menu.about) {
-            prepareMenuPage(game, &game.menu.mainMenu);
+        if (page->slidesOver) {
+            prepareMenuPage(game, page->slidesOver);
         }
         prepareMenuPage(game, page);
     }

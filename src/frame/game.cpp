@@ -2,10 +2,10 @@
 #include "frame/game.h"
 
 #include "editor/play_test.h"
+#include "frame/menu_mode.h"
 #include "frame/startup.h"
 #include "menu/level_launch.h"
 #include "menu/level_selection.h"
-#include "menu/menu_mode.h"
 #include "menu/pause_panel.h"
 #include "play/level_frame.h"
 

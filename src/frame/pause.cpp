@@ -2,7 +2,7 @@
 #include "frame/pause.h"
 
 #include "frame/game.h"
-#include "menu/menu_mode.h"
+#include "menu/pause_panel.h"
 #include "play/level_frame.h"
 #include "progress/progress.h"
 

@@ -4,7 +4,8 @@
 #include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "menu/menu_mode.h"
+#include "menu/kit/dispatch.h"
+#include "menu/pause_panel.h"
 #include "play/level_frame.h"
 
 namespace nf {

@@ -7,9 +7,13 @@
 #include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "frame/menu_mode.h"
+#include "frame/pause.h"
 #include "frame/random.h"
-#include "menu/menu_mode.h"
+#include "frame/slide_animation.h"
+#include "menu/menu_pages.h"
 #include "progress/initialize_menu.h"
+#include "progress/saved_records.h"
 
 #include <cmath>
 #include <cstdint>
@@ -291,6 +295,31 @@ void initialize(Game& game) {
     initializeMenu(game);
     updateValues(game);
     game.services.physics->pause();
+}
+
+void initializeMenu(Game& game) {
+    fillAndMigrateSettings(game);
+    saveTblFileWrapper(game, "settings.tbl", "settings", true);
+
+    createMenuPages(game);
+    game.menu.selectedMenuItem = -1;
+    setActiveMenuPage(game, &game.menu.mainMenu);
+    if (!game.config.releaseBuild) {
+        // Testers get every level of every episode; it reaches the file at the next save.
+        SettingsRecord settings(game.settings);
+        for (const char* open : {"lastOpenLevel", "lastOpenLevelLP2", "lastOpenLevelLP3", "lastOpenLevelLP4",
+                                 "lastOpenLevelLPH"}) {
+            settings.setNumber(open, 200);
+        }
+        settings.setFlag("gameCompleted");
+    }
+    game.frame.oldMenuPage = nullptr;
+    newAnimation(game, "settingsPageScroll", "HIDDEN", &game.menu.settingsPage, 600, 600);
+    newAnimation(game, "aboutPageScroll", "HIDDEN", &game.menu.about, 600, 600);
+    newAnimation(game, "ingamePausePageScroll", "HIDDEN", &game.menu.pausePage, 600, 600);
+    game.frame.popupPage = nullptr;
+    // The title screen's flying birds: emptied here once the title screen has them.
+    game.play.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt};
 }
 
 void updateValues(Game& game) {

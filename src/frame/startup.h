@@ -3,7 +3,7 @@
 // over to the menus.
 #pragma once
 
-#include "menu/menu_state.h"
+#include "menu/kit/page.h"
 
 #include <optional>
 #include <string>
@@ -53,6 +53,9 @@ void createStartUpAssets(Game& game);
 void updateSplashes(Game& game, double frameTime, double gameTime);
 // Resets every subsystem's shared state after the last splash; runs the menu set-up.
 void initialize(Game& game);
+// The menu set-up: the settings filled, migrated and saved, every page made and the title page
+// requested (tester builds open every level), the sliding panels and the SkyWarden bait made.
+void initializeMenu(Game& game);
 // The tuning values, set at the end of initialize.
 void updateValues(Game& game);
 

@@ -3,8 +3,8 @@
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "menu/menu_draw.h"
-#include "menu/menu_support.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,8 +73,11 @@ void createAboutPanel(Game& game) {
     MenuPage& about = menu.about;
     about.name = "about";
     about.items.clear();
-    about.back = {&menu.mainMenu, false};
-    about.menuButton = {&menu.mainMenu, false};
+    // Back and the menu key slide the panel away again.
+    about.back = {nullptr, hideLeftMenu};
+    about.menuButton = {nullptr, hideLeftMenu};
+    about.hooks.prepare = [](Game& g, MenuPage&) { prepareAboutPanel(g); };
+    about.hooks.update = [](Game& g, MenuPage&, double frameTime) { updateAboutPanel(g, frameTime); };
     about.sound = "menu_confirm";
     about.state = "READY";
     about.font = game.frame.fontBasic;
@@ -115,6 +118,7 @@ void createAboutPanel(Game& game) {
     settings.backgroundSprite = BackgroundSprite{"SETTINGS_BG", screenWidth(game), 0};
     settings.backgroundOverlay = {"DIM_BLOCK", true, 0};
     settings.state = "READY";
+    settings.hooks.prepare = [](Game& g, MenuPage&) { prepareSettingsPage(g); };
 
     struct TitleAction {
         const char* item;
@@ -136,7 +140,7 @@ void prepareAboutPanel(Game& game) {
     CreditsScrollerState& s = menu.screens.credits;
     const double W = screenWidth(game);
     const double H = screenHeight(game);
-    about.menuButton = {&menu.mainMenu, false};
+    about.menuButton = {nullptr, hideLeftMenu};
     s.aboutDragStartX.reset();
     s.aboutDragStartY.reset();
     s.dragSpeed = 0;

@@ -5,9 +5,9 @@
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "menu/kit/layout.h"
 #include "menu/level_launch.h"
 #include "menu/level_selection.h"
-#include "menu/menu_support.h"
 
 #include <algorithm>
 #include <array>
@@ -125,6 +125,8 @@ void fillPage(MenuPage& page, const SceneSpec& spec) {
     // Taps are the scene's own rule; nothing on it is dispatched.
     page.state = "NOTREADY";
     page.bgColor = Color{0, 0, 0};
+    page.hooks.prepare = prepareCutScene;
+    page.hooks.update = updateCutScene;
     MenuItem picture{kPicture};
     picture.sprite = spec.picture;
     picture.isCompoSprite = true;
@@ -198,26 +200,12 @@ constexpr EyeStep kEyeSequence[] = {
 
 } // namespace
 
-void loadCutScenes(Game& game) {
-    releaseImages(game, {"OTHER", "MENU"});
-    loadImages(game, {"CUTSCENES"});
-}
-
-void releaseCutScenes(Game& game) {
-    releaseImages(game, {"CUTSCENES"});
-    loadImages(game, {"OTHER", "MENU"});
-}
-
 void createCutScenePages(Game& game) {
     MenuState& menu = game.menu;
     fillPage(menu.theme12Start, kIntro);
     fillPage(menu.theme12Complete, kWorld12);
     fillPage(menu.theme13Complete, kWorld13);
     fillPage(menu.theme14Complete, kFinale);
-}
-
-bool isCutScenePage(const Game& game, const MenuPage* page) {
-    return page && specOf(game, *page);
 }
 
 void prepareCutScene(Game& game, MenuPage& page) {

@@ -11,14 +11,9 @@ struct MenuPage;
 
 // Fills the four page records in place (the strip's first button already holds the intro's).
 void createCutScenePages(Game& game);
-bool isCutScenePage(const Game& game, const MenuPage* page);
 // Layout and start: each time the page becomes current, and after a screen-size change.
 void prepareCutScene(Game& game, MenuPage& page);
 // The scene's timing and tap rule; every frame while the page is current.
 void updateCutScene(Game& game, MenuPage& page, double frameTime);
-
-// The sheet swaps: story sheets in and the menu's out, and back.
-void loadCutScenes(Game& game);
-void releaseCutScenes(Game& game);
 
 } // namespace nf

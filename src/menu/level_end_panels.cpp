@@ -4,8 +4,14 @@
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "frame/menu_mode.h"
+#include "menu/kit/dispatch.h"
+#include "menu/kit/draw.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/page.h"
+#include "menu/kit/text.h"
 #include "menu/level_launch.h"
-#include "menu/menu_mode.h"
+#include "menu/menu_pages.h"
 #include "menu/menu_support.h"
 #include "menu/reward_popups.h"
 #include "play/level_frame.h"
@@ -98,6 +104,18 @@ void setUpPanelPage(Game& game, MenuPage& page) {
     page.state = "READY";
     page.sound = "menu_confirm";
     page.font = game.frame.fontMenu;
+    page.hooks.modeChosen = handleGameModeChange;
+}
+
+void updateCompletePanel(Game& game, MenuPage&, double frameTime) {
+    if (game.play.wardenBaitLaunched) {
+        updateWardenMeter(game, frameTime);
+    }
+}
+
+void drawCompletePanel(Game& game, MenuPage& page, std::optional<double>) {
+    drawMenuPage(game, &page);
+    drawNewHighscoreLabel(game);
 }
 
 // The label in the header: "1-5", "^" in a golden-egg level, the pumpkin beside an empty label
@@ -268,6 +286,13 @@ void switchToPanel(Game& game, MenuPage& panel, MenuPage& page) {
 
 } // namespace
 
+void setLevelEndHooks(MenuState& menu) {
+    for (MenuPage* page :
+         {&menu.levelComplete, &menu.levelFailed, &menu.gameFinishedLPH, &menu.gameFinishedThreeStarsLPH}) {
+        page->hidesLevelHud = true;
+    }
+}
+
 void createLevelEndPanels(Game& game) {
     MenuState& menu = game.menu;
     const std::string& basic = game.frame.fontBasic;
@@ -275,6 +300,9 @@ void createLevelEndPanels(Game& game) {
 
     MenuPage& won = menu.levelComplete;
     setUpPanelPage(game, won);
+    won.hooks.prepare = [](Game& g, MenuPage&) { prepareLevelCompletePanel(g); };
+    won.hooks.update = updateCompletePanel;
+    won.hooks.draw = drawCompletePanel;
     won.items.push_back(bodyItem(game));
     won.items.push_back(textItem("levelNumber", "", fontMenu, "LEFT"));
     won.items.push_back(pictureItem("levelNumberSprite", "GOLDEN_PUMPKIN", false));
@@ -317,6 +345,7 @@ void createLevelEndPanels(Game& game) {
     // Level play addresses items 2, 5, 6, 8 and 11 of this page by position.
     MenuPage& lost = menu.levelFailed;
     setUpPanelPage(game, lost);
+    lost.hooks.prepare = [](Game& g, MenuPage&) { prepareLevelFailedPanel(g); };
     lost.items.push_back(bodyItem(game));
     lost.items.push_back(textItem("levelNumber", "", fontMenu, "LEFT"));
     lost.items.push_back(pictureItem("levelNumberSprite", "GOLDEN_PUMPKIN", false));

@@ -7,9 +7,13 @@
 namespace nf {
 
 struct Game;
+struct MenuState;
 struct MenuPage;
 struct MenuItem;
 
+// The panels over the frozen level hide its score and pause button, from the start: level play
+// asks even before the menus are made.
+void setLevelEndHooks(MenuState& menu);
 void createLevelEndPanels(Game& game);
 
 // Fill the panels from the bookkept result of the attempt; the identity of the level comes

@@ -3,9 +3,11 @@
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "frame/menu_mode.h"
+#include "menu/kit/dispatch.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/page.h"
 #include "menu/level_selection.h"
-#include "menu/menu_mode.h"
-#include "menu/menu_support.h"
 #include "play/level_frame.h"
 #include "play/level_loader.h"
 #include "progress/golden_eggs.h"
@@ -166,25 +168,6 @@ void updateLoading(Game& game, double, double) {
     game.services.host->requestResolution("FULL");
 }
 
-void updateLoadingEx(Game& game, double, double) {
-    MenuState& menu = game.menu;
-    if (menu.loadingPageDrawn) {
-        return;
-    }
-    menu.loadingPage.backgroundOverlay.shade = 0.65;
-    menu.loading = true;
-    drawMenu(game);
-    menu.loadingPageDrawn = true;
-    MenuPage* next = menu.loadingPage.nextPage;
-    if (next) {
-        setActiveMenuPage(game, next);
-    }
-    game.frame.popupPage = nullptr;
-    menu.loadingPageDrawn = false;
-    menu.loading = false;
-    setGameMode(game, updateMenu);
-}
-
 void gotoFirstLevelLPH(Game& game, double, double) {
     MenuPage& s = strip(game);
     setGameMode(game, updateGame);
@@ -246,7 +229,9 @@ void createLoadingPage(Game& game) {
     MenuPage& page = game.menu.loadingPage;
     page.items.clear();
     page.back = {};
-    page.backgroundOverlay = BackgroundOverlay{"DIM_BLOCK", true, 0};
+    // The loading modes set the dim themselves; the overlay is prepared at every drawing.
+    page.backgroundOverlay = BackgroundOverlay{"DIM_BLOCK", true, 0, true};
+    page.hooks.prepare = [](Game& g, MenuPage&) { prepareLoadingPage(g); };
     page.state = "READY";
     page.sound = "menu_confirm";
     page.nextPage = nullptr;
@@ -271,7 +256,8 @@ void createLevelLoadFailedPage(Game& game) {
     page.items.clear();
     page.popup = true;
     // The back key closes the message and leaves the strip as it is.
-    page.back = {&menu.levelSelectionPagesPackH, false};
+    page.back = {&menu.levelSelectionPagesPackH};
+    page.hooks.prepare = [](Game& g, MenuPage&) { prepareLevelLoadFailedPage(g); };
     page.state = "READY";
     page.sound = "menu_confirm";
     page.font = game.frame.fontMenu;

@@ -17,8 +17,6 @@ void handleGameModeChange(Game& game, MenuPage& page, std::size_t itemIndex);
 // Loading mode: draws the overlay and loads the level at once; play starts on the next frame.
 // A level file that is missing or unreadable leads back to the strip with a message.
 void updateLoading(Game& game, double frameTime, double gameTime);
-// Shows the loading overlay for one frame before a heavy page switch.
-void updateLoadingEx(Game& game, double frameTime, double gameTime);
 // One-shot command: the episode's first level, as a release on its strip button would start it.
 void gotoFirstLevelLPH(Game& game, double frameTime = 0, double gameTime = 0);
 void loadNextLevel(Game& game, double frameTime = 0, double gameTime = 0);

@@ -5,11 +5,15 @@
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "frame/menu_mode.h"
 #include "menu/about_panel.h"
-#include "menu/cut_scenes.h"
-#include "menu/menu_draw.h"
-#include "menu/menu_mode.h"
-#include "menu/menu_support.h"
+#include "menu/kit/dispatch.h"
+#include "menu/kit/draw.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/page.h"
+#include "menu/kit/text.h"
+#include "menu/level_launch.h"
+#include "menu/menu_pages.h"
 #include "play/level_frame.h"
 #include "progress/golden_eggs.h"
 #include "progress/level_catalogue.h"
@@ -337,6 +341,12 @@ bool inDrawRange(const Game& game, const MenuItem& it) {
     return x >= -it.spriteWidth && x <= screenWidth(game) + it.spriteWidth;
 }
 
+// The glows behind the golden egg and the pumpkin go under every item.
+void drawStripItems(Game& game, MenuPage& strip) {
+    drawLevelSelectionGlows(game, strip);
+    drawLevelSelectionItems(game, strip);
+}
+
 } // namespace
 
 int savedStripPage(const Game& game) {
@@ -371,11 +381,15 @@ void createLevelSelectionStrip(Game& game) {
     strip.currentOffset = restOffset(game, saved);
     strip.targetOffset = strip.currentOffset;
     strip.firstLevelIndex = kFixedItems + 1;
-    strip.back = {&menu.mainMenu, false};
+    strip.back = {&menu.mainMenu};
     strip.font = game.frame.fontBasic;
     strip.state = "READY";
     strip.sound = "menu_confirm";
     strip.backgroundDrawFunction = drawLevelSelectionBackground;
+    strip.hooks = {.prepare = prepareLevelSelection,
+                   .update = updateLevelSelection,
+                   .drawItems = drawStripItems,
+                   .modeChosen = handleGameModeChange};
     strip.bgColors = {Color{14, 31, 56}, Color{114, 37, 11}, Color{14, 31, 56}, Color{114, 37, 11},
                       Color{14, 31, 56}};
     strip.bgColor = Color{41, 118, 142};

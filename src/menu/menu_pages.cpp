@@ -1,13 +1,16 @@
 // Creation of every menu page, once per run after the splashes.
+#include "menu/menu_pages.h"
+
 #include "frame/device_models.h"
 #include "frame/game.h"
 #include "menu/about_panel.h"
 #include "menu/cut_scenes.h"
+#include "menu/kit/box.h"
+#include "menu/kit/dispatch.h"
+#include "menu/kit/layout.h"
 #include "menu/level_end_panels.h"
 #include "menu/level_launch.h"
 #include "menu/level_selection.h"
-#include "menu/menu_mode.h"
-#include "menu/menu_support.h"
 #include "menu/pause_panel.h"
 #include "menu/reward_popups.h"
 #include "menu/title_screen.h"

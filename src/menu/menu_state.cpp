@@ -1,37 +1,19 @@
-// Item lookup shared by every page.
+// The menu state as a run starts.
 #include "menu/menu_state.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include "menu/level_end_panels.h"
+#include "menu/reward_popups.h"
+#include "menu/title_screen.h"
 
 namespace nf {
 
-std::optional<ItemLookup> getItemByName(std::vector<MenuItem>& items, std::string_view name) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].name == name) {
-            return ItemLookup{&items[i], i, std::nullopt};
-        }
-    }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        auto& children = items[i].children;
-        for (std::size_t c = 0; c < children.size(); ++c) {
-            if (children[c].name == name) {
-                return ItemLookup{&children[c], i, c};
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-MenuItem& itemNamed(MenuPage& page, std::string_view name) {
-    if (auto found = getItemByName(page.items, name)) {
-        return *found->item;
-    }
-    // A page record without an item its own code names is a fault in the records themselves.
-    std::fprintf(stderr, "nightfling: page %s has no item %s\n", page.name.c_str(),
-                 std::string(name).c_str());
-    std::abort();
+// Most pages get their hooks with their records when the menus are made. These act before:
+// a frame may switch to the title scene first, and level play shows the notice and asks
+// whether a page hides its score without menus.
+MenuState::MenuState() {
+    setTitleSceneHooks(*this);
+    setAchievementNoticeHooks(*this);
+    setLevelEndHooks(*this);
 }
 
 } // namespace nf

@@ -1,11 +1,16 @@
 // The pause panel and the tutorial pictures.
 #include "menu/pause_panel.h"
 
+#include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "frame/menu_mode.h"
 #include "frame/slide_animation.h"
+#include "menu/kit/dispatch.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/page.h"
 #include "menu/level_launch.h"
-#include "menu/menu_mode.h"
+#include "menu/menu_pages.h"
 #include "menu/menu_support.h"
 #include "menu/sound_switch.h"
 #include "play/level_end.h"
@@ -22,6 +27,18 @@ namespace nf {
 namespace {
 
 const char* const kPauseSlide = "ingamePausePageScroll";
+
+// Back and the menu key leave the panel for play.
+void leaveForPlay(Game& game, const DataValue&) {
+    setGameMode(game, hidePauseMenu);
+}
+
+// The level's music goes on under the panel.
+void keepLevelMusicGoing(Game& game, MenuPage&, double) {
+    if (game.play.currentMusic) {
+        loopMusic(game, *game.play.currentMusic);
+    }
+}
 
 MenuItem& item(Game& game, std::string_view name) {
     return itemNamed(game.menu.pausePage, name);
@@ -64,8 +81,11 @@ void createPausePanel(Game& game) {
     MenuState& menu = game.menu;
     MenuPage& page = menu.pausePage;
     page.items.clear();
-    page.back = {nullptr, true};
-    page.menuButton = {nullptr, true};
+    page.back = {nullptr, leaveForPlay};
+    page.menuButton = {nullptr, leaveForPlay};
+    page.hooks = {.prepare = [](Game& g, MenuPage&) { preparePausePanel(g); },
+                  .update = keepLevelMusicGoing,
+                  .modeChosen = handleGameModeChange};
     BackgroundBox box;
     box.name = "pausebg";
     box.sprites.left = "MAIN_ABOUT_RIGHT";
@@ -124,6 +144,7 @@ void createTutorialPictures(Game& game) {
     page.backgroundBox = box;
     // Shown by level play, never dispatched: the page has no state.
     page.state = "";
+    page.hooks.prepare = [](Game& g, MenuPage&) { prepareTutorialPictures(g); };
     const char* pictures[] = {"TUTORIAL_RED",         "TUTORIAL_BLUE",     "TUTORIAL_YELLOW",
                               "TUTORIAL_BLACK",       "TUTORIAL_WHITE",    "TUTORIAL_BOOMERANG",
                               "TUTORIAL_BIG_BROTHER", "TUTORIAL_SKYWARDEN"};
@@ -140,7 +161,7 @@ void createTutorialPictures(Game& game) {
 void preparePausePanel(Game& game) {
     MenuState& menu = game.menu;
     MenuPage& page = menu.pausePage;
-    page.menuButton = {nullptr, true};
+    page.menuButton = {nullptr, leaveForPlay};
     if (page.items.empty()) {
         return;
     }

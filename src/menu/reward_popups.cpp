@@ -3,8 +3,11 @@
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "menu/menu_draw.h"
-#include "menu/menu_mode.h"
+#include "frame/menu_mode.h"
+#include "menu/kit/draw.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/page.h"
+#include "menu/kit/text.h"
 #include "menu/menu_support.h"
 #include "play/level_frame.h"
 #include "progress/golden_eggs.h"
@@ -107,6 +110,25 @@ RewardPopupFade& otherFade(Game& game, const MenuPage& page) {
     return &page == &menu.goldenEggAchievedPage ? menu.screens.goldenEggStarFade : menu.screens.goldenEggFade;
 }
 
+// The star glow behind the egg of the golden-egg popups.
+void drawGoldenEggPopupGlow(Game& game, MenuPage& page) {
+    const bool star = &page == &game.menu.goldenEggStarAchievedPage;
+    if (page.items.empty() || !page.items[0].visible) {
+        return;
+    }
+    if (star && (page.items.size() < 2 || !page.items[1].visible)) {
+        return;
+    }
+    const MenuItem& first = page.items[0];
+    drawSpriteTurned(game, "", "GOLDEN_EGG_STAR_EFFECT", first.x.value_or(0), first.y.value_or(0),
+                     first.angle);
+}
+
+void drawRewardItems(Game& game, MenuPage& page) {
+    drawGoldenEggPopupGlow(game, page);
+    drawPageItems(game, page);
+}
+
 void createRewardPage(MenuPage& page, const char* name) {
     page.name = name;
     page.items.clear();
@@ -114,6 +136,7 @@ void createRewardPage(MenuPage& page, const char* name) {
     page.back = {};
     page.state = "READY";
     page.backgroundOverlay = {"DIM_BLOCK", true, 0};
+    page.hooks = {.prepare = prepareRewardPopup, .update = updateRewardPopup, .drawItems = drawRewardItems};
 }
 
 // Play holds the physics world only while play runs with neither the pause panel nor a
@@ -178,6 +201,7 @@ void createEpisodeFinishedPage(Game& game, MenuPage& page, const char* name, con
     box.vanchor = "VCENTER";
     page.backgroundBox = box;
     page.font = game.frame.fontBasic;
+    page.hooks = {.prepare = prepareEpisodeFinishedPopup, .update = updateEpisodeFinishedPopup};
 
     MenuItem glow = plainItem("starEffect", kStarGlow, false);
     glow.angle = 0;
@@ -204,6 +228,11 @@ void createEpisodeFinishedPage(Game& game, MenuPage& page, const char* name, con
 
 } // namespace
 
+void setAchievementNoticeHooks(MenuState& menu) {
+    menu.achievementPopUpPage.passive = true;
+    menu.achievementPopUpPage.hooks.update = slideAchievementNotice;
+}
+
 void createRewardPopups(Game& game) {
     MenuState& menu = game.menu;
     if (game.data.gameCenterSupported) {
@@ -214,6 +243,7 @@ void createRewardPopups(Game& game) {
         notice.back = {};
         notice.state = "NOTREADY";
         notice.animationTimer = 0;
+        notice.hooks.prepare = [](Game& g, MenuPage&) { prepareAchievementNotice(g); };
         MenuItem box{"achievementBox"};
         box.box = menu.boxes.achievementBoxSprites;
         box.sheet = "";
@@ -283,10 +313,6 @@ MenuPage* episodeFinishedPage(Game& game, std::string_view name, bool leadsToAll
 
 bool isRewardPopup(const Game& game, const MenuPage* page) {
     return page && (page == &game.menu.goldenEggAchievedPage || page == &game.menu.goldenEggStarAchievedPage);
-}
-
-bool isEpisodeFinishedPopup(const Game& game, const MenuPage* page) {
-    return page && (page == &game.menu.gameFinishedLPH || page == &game.menu.gameFinishedThreeStarsLPH);
 }
 
 void prepareRewardPopup(Game& game, MenuPage& page) {
@@ -407,8 +433,7 @@ void prepareAchievementNotice(Game& game) {
     text.y = 0.63 * right.height;
 }
 
-void slideAchievementNotice(Game& game, double frameTime) {
-    MenuPage& notice = game.menu.achievementPopUpPage;
+void slideAchievementNotice(Game& game, MenuPage& notice, double frameTime) {
     if (game.frame.popupPage != &notice) {
         return;
     }

@@ -4,15 +4,19 @@
 // episode-finished popups over the frozen level.
 #pragma once
 
-#include "menu/menu_state.h"
+#include "menu/kit/page.h"
 
 #include <string_view>
 
 namespace nf {
 
 struct Game;
+struct MenuState;
 struct GoldenEggStarAward;
 
+// The notice is passive and slides by its update hook from the start: level play may show it
+// before the menus are made.
+void setAchievementNoticeHooks(MenuState& menu);
 // The two reward popups and, when the game service is supported, the achievement notice.
 void createRewardPopups(Game& game);
 // `gameFinishedLPH` and `gameFinishedThreeStarsLPH`; after the level-end panels exist.
@@ -24,7 +28,6 @@ void createEpisodeFinishedPopups(Game& game);
 MenuPage* episodeFinishedPage(Game& game, std::string_view name, bool leadsToAllGold);
 
 bool isRewardPopup(const Game& game, const MenuPage* page);
-bool isEpisodeFinishedPopup(const Game& game, const MenuPage* page);
 
 // Layout, each time the page is shown or the screen changes.
 void prepareRewardPopup(Game& game, MenuPage& page);
@@ -35,9 +38,10 @@ void prepareEpisodeFinishedPopup(Game& game, MenuPage& page);
 // back) and the episode-finished popups' turning glow.
 void updateRewardPopup(Game& game, MenuPage& page, double frameTime);
 void updateEpisodeFinishedPopup(Game& game, MenuPage& page, double frameTime);
-// The notice's rise, rest and fall; every frame while it is the popup, in the menu mode after
-// the current page and in play at the start of the frame. Closes it when its time is up.
-void slideAchievementNotice(Game& game, double frameTime);
+// The notice's rise, rest and fall, its update hook; every frame while it is the popup, in the
+// menu mode after the current page and in play at the start of the frame. Closes it when its
+// time is up.
+void slideAchievementNotice(Game& game, MenuPage& notice, double frameTime);
 
 // The star popup for a star a bonus screen has just awarded: the collected-star picture
 // without its glow when the star was won before.

@@ -1,13 +1,18 @@
 // The title screen and its night scene.
 #include "menu/title_screen.h"
 
-#include "frame/assets.h"
-#include "frame/game.h"
 #include "base/geometry.h"
+#include "frame/assets.h"
+#include "frame/audio.h"
+#include "frame/game.h"
 #include "frame/random.h"
 #include "frame/slide_animation.h"
+#include "menu/about_panel.h"
+#include "menu/kit/dispatch.h"
+#include "menu/kit/draw.h"
+#include "menu/kit/layout.h"
+#include "menu/kit/text.h"
 #include "menu/level_selection.h"
-#include "menu/menu_draw.h"
 #include "menu/menu_support.h"
 #include "menu/sound_switch.h"
 #include "progress/achievements.h"
@@ -341,14 +346,52 @@ void drawSpinner(Game& game, MenuItem& spinner, std::optional<double> frameTime)
     drawSpriteTurned(game, "", "GC_LOADING", spinner.x.value_or(0), spinner.y.value_or(0), spinner.angle);
 }
 
+void prepareTitlePage(Game& game, MenuPage&) {
+    prepareTitleScreen(game);
+    if (game.menu.pagesCreated) {
+        setGameServiceButtonActions(game);
+    }
+}
+
+void keepTitleSongGoing(Game& game, MenuPage&, double) {
+    playMenuSong(game);
+}
+
+void leaveTitlePage(Game& game, MenuPage&) {
+    finishTitleSliders(game);
+}
+
+void drawTitleScenePage(Game& game, MenuPage&, std::optional<double> frameTime) {
+    drawTitleScene(game, frameTime);
+}
+
+// The title screen and the credits panel over it are laid out together, the panel slid away.
+void relayOutTitleScene(Game& game, MenuPage&) {
+    prepareMenuPage(game, &game.menu.mainMenu);
+    hideLeftMenu(game);
+    prepareMenuPage(game, &game.menu.about);
+}
+
 } // namespace
+
+void setTitleSceneHooks(MenuState& menu) {
+    menu.mainMenu.hooks = {.prepare = prepareTitlePage,
+                           .update = keepTitleSongGoing,
+                           .leave = leaveTitlePage,
+                           .draw = drawTitleScenePage,
+                           .relayOut = relayOutTitleScene};
+    menu.about.hooks.draw = drawTitleScenePage;
+    menu.about.hooks.relayOut = relayOutTitleScene;
+    menu.about.slidesOver = &menu.mainMenu;
+    menu.settingsPage.hooks.draw = drawTitleScenePage;
+}
 
 void createTitleScreen(Game& game) {
     MenuState& menu = game.menu;
     MenuPage& page = menu.mainMenu;
     page.items.clear();
     page.back = {};
-    page.menuButton = {&menu.about, false};
+    page.menuButton = {nullptr, showLeftMenu};
     page.bgColor = Color{11, 101, 76};
     page.state = "READY";
     page.sound = "menu_confirm";
@@ -407,7 +450,7 @@ void prepareTitleScreen(Game& game) {
         releaseImages(game, {"SPLASHES"});
         menu.splashesReleased = true;
     }
-    page.menuButton = {&menu.about, false};
+    page.menuButton = {nullptr, showLeftMenu};
     page.state = "READY";
     if (!menu.pagesCreated) {
         return;

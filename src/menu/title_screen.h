@@ -2,14 +2,19 @@
 // (scrolling landscapes, the moon, bats flying at it, birds flung across the sky).
 #pragma once
 
-#include "menu/menu_state.h"
+#include "menu/kit/page.h"
 
 #include <optional>
 
 namespace nf {
 
 struct Game;
+struct MenuState;
 
+// The hooks of the title scene's three pages (the title screen, the credits panel over it and
+// the settings panel), in place from the start: a frame may switch to the title screen before
+// the menus are made.
+void setTitleSceneHooks(MenuState& menu);
 void createTitleScreen(Game& game);
 void prepareTitleScreen(Game& game);
 // Finishes a running slide-out at once; the title screen's leave hook.

@@ -9,9 +9,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nf {
+
+struct BodyDef;
 
 struct WorldObject {
     std::string name;
@@ -54,5 +57,12 @@ struct WorldState {
     DataValue castleCameraData = DataValue::table();
     bool doNotWaitForMovingObjects = false;
 };
+
+// Enters a body the physics world has just created from `body` ("box", "polygon" or "circle") in
+// the live table: what the world knows of it (name, place at rest, size, sprite, draw order, make,
+// mass). The one writer of these fields at creation, for the real world and every stand-in; the
+// game adds only its own fields afterwards. An entry of the same name keeps the game's fields.
+WorldObject& enterBody(WorldState& state, const BodyDef& body, std::string_view shape, double mass,
+                       bool sleeping = false);
 
 } // namespace nf

@@ -105,11 +105,11 @@ WorldObject* createCircleLike(Game& game, const WorldObject& bird, const std::st
     body.restitution = field(bird, "restitution").numberOr(0);
     body.controllable = true;
     body.zOrder = bird.zOrder;
-    if (!game.services.physics->createCircle(body)) {
+    WorldObject* entered = game.services.physics->createCircle(body) ? enteredBody(game, name) : nullptr;
+    if (!entered) {
         game.log("specialty: the physics world refused " + inQuotes(name));
-        return nullptr;
     }
-    return &enterCreatedBody(game, body, "circle");
+    return entered;
 }
 
 void boost(Game& game, WorldObject& bird, const DataValue& definition) {

@@ -2,9 +2,9 @@
 #include "play/hud.h"
 
 #include "frame/game.h"
-#include "menu/menu_draw.h"
-#include "menu/menu_mode.h"
-#include "menu/menu_state.h"
+#include "frame/menu_mode.h"
+#include "menu/kit/box.h"
+#include "menu/kit/page.h"
 #include "progress/saved_records.h"
 
 #include <algorithm>
@@ -154,12 +154,8 @@ void drawOffscreenArrow(Game& game) {
 }
 
 bool hudHidden(const Game& game) {
-    if (game.frame.currentGameMode != &updateMenu || !game.frame.currentMenuPage) {
-        return false;
-    }
     const MenuPage* page = game.frame.currentMenuPage;
-    return page == &game.menu.levelComplete || page == &game.menu.levelFailed ||
-           page->name.starts_with("gameFinished");
+    return game.frame.currentGameMode == &updateMenu && page && page->hidesLevelHud;
 }
 
 void drawHud(Game& game) {

@@ -6,7 +6,7 @@
 #include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "menu/level_end_panels.h"
+#include "frame/level_switches.h"
 #include "play/destruction.h"
 #include "play/level_camera.h"
 #include "play/object_catalogue.h"
@@ -193,11 +193,7 @@ void finishLevel(Game& game) {
     result.levelsPerPage = worldLength(game.menu, result.levelsPerPage);
     const LevelOutcome outcome = recordLevelResult(game, result);
     p.levelEndMenuPage = outcome.pageToOpen;
-    if (outcome.won) {
-        showLevelCompletePanel(game, outcome);
-    } else {
-        showLevelFailedPanel(game, outcome);
-    }
+    showLevelEndPanel(game, outcome);
 }
 
 } // namespace

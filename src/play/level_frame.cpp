@@ -9,9 +9,10 @@
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/hit_tests.h"
-#include "menu/level_launch.h"
-#include "menu/menu_mode.h"
-#include "menu/pause_panel.h"
+#include "frame/level_switches.h"
+#include "menu/kit/dispatch.h"
+#include "menu/kit/draw.h"
+#include "menu/kit/page.h"
 #include "play/bird_specialties.h"
 #include "play/destruction.h"
 #include "play/hud.h"
@@ -48,37 +49,25 @@ void prepareAfterSizeChange(Game& game) {
     if (!game.play.birdTutorialPopups.empty()) {
         prepareMenuPage(game, &game.menu.tutorials);
     }
-    if (game.frame.popupPage == &game.menu.achievementPopUpPage) {
-        preparePopupAgain(game, game.frame.popupPage);
+    MenuPage* popup = game.frame.popupPage;
+    if (popup && popup->passive) {
+        relayOutMenuPage(game, popup);
     }
 }
 
-// 3. True when the frame ends: a popup other than the achievement notice freezes the level.
+// 3. True when the frame ends: a popup freezes the level, a passive one (the achievement
+// notice) runs beside it.
 bool updatePopup(Game& game, double frameTime) {
     MenuPage* popup = game.frame.popupPage;
     if (!popup) {
         return false;
     }
-    if (popup != &game.menu.achievementPopUpPage) {
+    if (!popup->passive) {
         updateMenuPage(game, popup, frameTime);
         drawGame(game);
         return true;
     }
-    popup->animationTimer -= frameTime;
-    const double t = popup->animationTimer;
-    const double h = game.services.host->screenHeight();
-    if (std::optional<ItemLookup> box = getItemByName(popup->items, "achievementBox")) {
-        if (t > 2.4) {
-            box->item->y = h - 190 * (2.7 - t);
-        } else if (t > 0.4) {
-            box->item->y = h - 57;
-        } else if (t > 0) {
-            box->item->y = h - 190 * (t - 0.1);
-        }
-    }
-    if (t <= 0) {
-        game.frame.popupPage = nullptr;
-    }
+    updateGameMenuPage(game, *popup, frameTime);
     return false;
 }
 
@@ -109,16 +98,16 @@ void handleLevelKeys(Game& game) {
     if (!game.play.startedFromEditor) {
         if (input.pressed("LEFT")) {
             menu.levelRestartedFrom = kKeyboardCommand;
-            setGameMode(game, loadPreviousLevel);
+            requestPreviousLevel(game);
         }
         if (input.pressed("RIGHT")) {
             menu.levelRestartedFrom = kKeyboardCommand;
-            setGameMode(game, loadNextLevel);
+            requestNextLevel(game);
         }
         if (restart) {
             menu.levelRestartedFrom = kKeyboardCommand;
             menu.loading = true;
-            setGameMode(game, updateLoading);
+            requestLevelLoad(game);
         }
         return;
     }
@@ -425,7 +414,7 @@ void setThemeClearColour(Game& game) {
 
 void goToMenu(Game& game) {
     game.menu.pausePage.offsetX = -game.menu.pauseBGw;
-    setGameMode(game, showPauseMenu);
+    requestPauseMenu(game);
     game.services.physics->pause();
 }
 

@@ -7,8 +7,7 @@
 #include "frame/assets.h"
 #include "frame/game.h"
 #include "frame/random.h"
-#include "menu/cut_scenes.h"
-#include "menu/menu_mode.h"
+#include "menu/kit/dispatch.h"
 #include "play/level_frame.h"
 #include "play/object_catalogue.h"
 #include "play/object_factory.h"
@@ -328,11 +327,12 @@ void buildGround(Game& game, double x) {
     ground.controllable = false;
     ground.zOrder = 0;
     PhysicsWorld& physics = *game.services.physics;
-    if (!physics.createBox(ground)) {
+    WorldObject* entered = physics.createBox(ground) ? enteredBody(game, ground.name) : nullptr;
+    if (!entered) {
         game.log("level: the physics world refused the ground");
         return;
     }
-    WorldObject& object = enterCreatedBody(game, ground, "box");
+    WorldObject& object = *entered;
     object.material = "staticGround";
     object.definition = "Ground";
     object.strength = 30;
@@ -578,11 +578,8 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
     // 2-3. Nothing of the previous level survives; the strike body leaves through the removal path.
     resetSkyWardenForLevelLoad(game);
     resetLevelState(game);
-    if (!level.world.empty()) {
-        if (level.world.count("SkyWarden_a")) {
-            physics.removeBody("SkyWarden_a");
-        }
-        level.world.clear();
+    if (level.world.count("SkyWarden_a")) {
+        physics.removeBody("SkyWarden_a");
     }
     play.birds.clear();
     play.levelGoals.clear();
@@ -594,7 +591,8 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
 
     // 4. The file.
     LevelRead read = game.services.levels->readLevel(path);
-    // The read leaves the physics world without the previous level's bodies and joints.
+    // The read leaves the physics world without the previous level's bodies and joints, and the
+    // world empties their entries in the live table.
     physics.clear();
     std::optional<DataValue> loaded;
     if (!read.error.empty()) {
@@ -608,9 +606,7 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
         build.report().outcome = LevelLoadOutcome::NoFile;
     }
 
-    // 5. A fresh live level table.
-    level.world.clear();
-    level.joints.clear();
+    // 5. A fresh live level table (the physics world has emptied its bodies and joints).
     level.counts.clear();
     level.physicsToWorld = kGamePhysicsToWorld;
     level.theme = "theme1";

@@ -140,24 +140,9 @@ Result<std::string> failure(std::string_view definition, const std::string& why)
 
 } // namespace
 
-WorldObject& enterCreatedBody(Game& game, const BodyDef& body, std::string_view type) {
-    WorldObject& object = game.play.objects.world[body.name];
-    object.name = body.name;
-    object.x = body.x;
-    object.y = body.y;
-    object.sprite = body.sprite;
-    object.zOrder = body.zOrder;
-    if (type == "circle") {
-        object.radius = body.radius;
-    } else {
-        object.width = body.width;
-        object.height = body.height;
-    }
-    object.fields.set("type", type);
-    object.fields.set("density", body.density);
-    object.fields.set("friction", body.friction);
-    object.fields.set("restitution", body.restitution);
-    return object;
+WorldObject* enteredBody(Game& game, const std::string& name) {
+    auto it = game.play.objects.world.find(name);
+    return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
 Result<std::string> createObject(Game& game, std::string_view definitionName,
@@ -240,14 +225,15 @@ Result<std::string> createObject(Game& game, std::string_view definitionName,
         }
         created = physics.createPolygon(body);
     }
-    if (!created) {
+    WorldObject* entered = created ? enteredBody(game, objectName) : nullptr;
+    if (!entered) {
         level.world.erase(objectName);
         return failure(definitionName, "the physics world refused the body " + inQuotes(objectName));
     }
 
-    WorldObject& object = enterCreatedBody(game, body, type);
+    // The world has entered the body as it built it; the game's own fields follow.
+    WorldObject& object = *entered;
     object.definition = std::string(definitionName);
-    object.controllable = body.controllable;
     object.strength = *strength;
     object.defence = *defence;
     object.material = def["material"].stringOr("");

@@ -28,8 +28,8 @@ struct WorldObject;
 Result<std::string> createObject(Game& game, std::string_view definition,
                                  std::optional<std::string_view> name, double x, double y);
 
-// The live entry of a body the physics world has just created from `body`, with the geometry
-// filled in when the world has not entered it itself.
-WorldObject& enterCreatedBody(Game& game, const BodyDef& body, std::string_view type);
+// The entry the physics world made in the live level table for the body `name` it has just
+// created, for the game to add its own fields to; none when the world keeps no such entry.
+WorldObject* enteredBody(Game& game, const std::string& name);
 
 } // namespace nf

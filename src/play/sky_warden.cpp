@@ -268,21 +268,23 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
     body.density = definition["density"].numberOr(0);
     body.friction = definition["friction"].numberOr(BodyDef{}.friction);
     body.restitution = definition["restitution"].numberOr(0);
-    body.controllable = true;
+    body.controllable = definition["controllable"].boolOr(true);
     body.zOrder = static_cast<int>(definition["z_order"].numberOr(0));
     PhysicsWorld& physics = *game.services.physics;
-    if (!std::isfinite(body.x) || !std::isfinite(body.y) || !physics.createCircle(body)) {
+    WorldObject* entered = std::isfinite(body.x) && std::isfinite(body.y) && physics.createCircle(body)
+                               ? enteredBody(game, body.name)
+                               : nullptr;
+    if (!entered) {
         game.log("SkyWarden: the physics world refused the strike body");
         return;
     }
-    WorldObject& warden = enterCreatedBody(game, body, "circle");
+    WorldObject& warden = *entered;
     const Vec2 direction = vNormalize(targetX - body.x, targetY - body.y);
     warden.fields.set("targetX", targetX);
     warden.fields.set("targetY", targetY);
     warden.fields.set("initVelX", direction.x);
     warden.fields.set("initVelY", direction.y);
     warden.definition = kStrikeDefinition;
-    warden.controllable = definition["controllable"].boolOr(true);
     warden.strength = definition["strength"].numberOr(0);
     warden.defence = definition["defence"].numberOr(0);
     warden.material = definition["material"].stringOr("");
@@ -293,8 +295,6 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
     warden.fields.set("spritePivotX", size.pivotX);
     warden.fields.set("spritePivotY", size.pivotY);
     warden.fields.set("damageSprite", body.sprite);
-    warden.xVel = 0;
-    warden.yVel = 0;
     physics.setMaterial(body.name, warden.material);
     physics.setSprite(body.name, body.sprite);
     physics.setRotation(body.name, 0);

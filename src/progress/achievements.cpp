@@ -3,7 +3,8 @@
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "menu/menu_mode.h"
+#include "menu/kit/dispatch.h"
+#include "menu/kit/page.h"
 #include "progress/golden_eggs.h"
 #include "progress/level_catalogue.h"
 #include "progress/progress.h"

@@ -1,14 +1,9 @@
-// The set-up after the splashes. The fill gives every setting that reads as absent its default,
-// one field and one map key at a time, and never touches a field that reads well: older saves
-// keep what they hold, and fields this version does not know are carried along untouched.
+// The settings' part of the set-up after the splashes. The fill gives every setting that reads as absent its
+// default, one field and one map key at a time, and never touches a field that reads well: older saves keep
+// what they hold, and fields this version does not know are carried along untouched.
 #include "progress/initialize_menu.h"
 
-#include "menu/menu_mode.h"
-
-#include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "frame/pause.h"
-#include "frame/slide_animation.h"
 #include "progress/level_catalogue.h"
 #include "progress/saved_records.h"
 
@@ -180,31 +175,6 @@ void fillAndMigrateSettings(Game& game) {
     fill.field("selectedEpisode", Kind::Number, 1);
     fill.field("tutorials", Kind::Map, DataValue::table());
     countGameStart(game);
-}
-
-void initializeMenu(Game& game) {
-    fillAndMigrateSettings(game);
-    saveTblFileWrapper(game, "settings.tbl", "settings", true);
-
-    createMenuPages(game);
-    game.menu.selectedMenuItem = -1;
-    setActiveMenuPage(game, &game.menu.mainMenu);
-    if (!game.config.releaseBuild) {
-        // Testers get every level of every episode; it reaches the file at the next save.
-        SettingsRecord settings(game.settings);
-        for (const char* open : {"lastOpenLevel", "lastOpenLevelLP2", "lastOpenLevelLP3", "lastOpenLevelLP4",
-                                 "lastOpenLevelLPH"}) {
-            settings.setNumber(open, 200);
-        }
-        settings.setFlag("gameCompleted");
-    }
-    game.frame.oldMenuPage = nullptr;
-    newAnimation(game, "settingsPageScroll", "HIDDEN", &game.menu.settingsPage, 600, 600);
-    newAnimation(game, "aboutPageScroll", "HIDDEN", &game.menu.about, 600, 600);
-    newAnimation(game, "ingamePausePageScroll", "HIDDEN", &game.menu.pausePage, 600, 600);
-    game.frame.popupPage = nullptr;
-    // The title screen's flying birds: emptied here once the title screen has them.
-    game.play.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt};
 }
 
 } // namespace nf

@@ -5,7 +5,6 @@
 #include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/pause.h"
-#include "menu/menu_state.h"
 #include "progress/progress.h"
 
 #include <utility>

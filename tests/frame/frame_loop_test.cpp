@@ -3,8 +3,8 @@
 #include "frame/frame_loop.h"
 
 #include "frame/game.h"
+#include "frame/menu_mode.h"
 #include "frame/startup.h"
-#include "menu/menu_mode.h"
 #include "play/level_frame.h"
 #include "support/menu_game.h"
 #include "support/test_game.h"

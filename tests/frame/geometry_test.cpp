@@ -2,7 +2,6 @@
 #include "base/geometry.h"
 #include "frame/hit_tests.h"
 
-#include "platform/headless/inert_services.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>

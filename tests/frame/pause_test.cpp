@@ -3,7 +3,7 @@
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
-#include "menu/menu_mode.h"
+#include "frame/menu_mode.h"
 #include "play/level_frame.h"
 #include "support/test_game.h"
 

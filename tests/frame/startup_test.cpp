@@ -4,8 +4,8 @@
 
 #include "frame/frame_loop.h"
 #include "frame/game.h"
+#include "frame/menu_mode.h"
 #include "frame/random.h"
-#include "menu/menu_mode.h"
 #include "support/asset_fixtures.h"
 #include "support/test_game.h"
 

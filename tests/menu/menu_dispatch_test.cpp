@@ -1,5 +1,5 @@
-// The menu mode's touch dispatch (nearest hit item, backwards scan, ties), the deferred page
-// switches with their leave hooks, popups and their keys, and the swipe record.
+// The menu mode's touch dispatch (nearest hit item, backwards scan, ties), a page's own hooks,
+// the deferred page switches, popups (passive ones too) and their keys, and the swipe record.
 #include "menu/title_screen.h"
 #include "support/menu_game.h"
 
@@ -194,7 +194,7 @@ TEST_F(DispatchTest, APopupOpensNextFrameOverThePageAndItsBackKeyClosesItAtOnce)
     MenuPage popup{"popup"};
     popup.popup = true;
     popup.state = "READY";
-    popup.back = {&page, false};
+    popup.back = {&page};
     popup.items = {probe("inPopup", 100, 100)};
     MenuItem open = probe("open", 100, 100);
     open.updateFunction = updateMenu;
@@ -225,6 +225,60 @@ TEST_F(DispatchTest, TheRemovePopupTokenClosesThePopupAndKeepsTheMenuMode) {
     m.tap(100, 100);
     EXPECT_EQ(game.frame.popupPage, nullptr);
     EXPECT_EQ(game.frame.currentGameMode, updateMenu);
+}
+
+void note(Game& game, const char* what) {
+    game.settings["chosen"].push(what);
+}
+
+TEST_F(DispatchTest, APageRunsItsOwnHooksWhereTheMenuFrameNeedsThem) {
+    page.hooks = {.prepare = [](Game& g, MenuPage&) { note(g, "prepare"); },
+                  .update = [](Game& g, MenuPage&, double) { note(g, "update"); },
+                  .leave = [](Game& g, MenuPage&) { note(g, "leave"); },
+                  .draw = [](Game& g, MenuPage&, std::optional<double> t) { note(g, t ? "draw" : "still"); },
+                  .relayOut = [](Game& g, MenuPage&) { note(g, "relayOut"); }};
+    struct Case {
+        const char* name;
+        void (*step)(MenuGame& m, MenuPage& page);
+        bool thenAFrame;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"switched to",
+         [](MenuGame& m, MenuPage& page) { setActiveMenuPage(*m.game, &page, true); },
+         true,
+         {"prepare", "update", "draw"}},
+        {"a new screen size",
+         [](MenuGame& m, MenuPage&) { m.fakes->host.width = 500; },
+         true,
+         {"relayOut", "update", "draw"}},
+        {"drawn by a one-shot mode", [](MenuGame& m, MenuPage&) { drawMenu(*m.game); }, false, {"still"}},
+        {"replaced",
+         [](MenuGame& m, MenuPage&) { setActiveMenuPage(*m.game, &m.game->menu.about); },
+         true,
+         {"leave"}},
+    };
+    for (const Case& c : cases) {
+        game.settings.erase("chosen");
+        c.step(m, page);
+        if (c.thenAFrame) {
+            m.frame();
+        }
+        EXPECT_EQ(chosen(), c.expected) << c.name;
+    }
+}
+
+TEST_F(DispatchTest, APassivePopupLeavesThePageUnderItDispatchedAndRunsItsOwnUpdateAfter) {
+    MenuPage notice{"notice"};
+    notice.popup = true;
+    notice.passive = true;
+    notice.state = "READY";
+    notice.items = {probe("onNotice", 100, 100)};
+    notice.hooks.update = [](Game& g, MenuPage&, double) { note(g, "notice"); };
+    page.items = {probe("onPage", 100, 100)};
+    game.frame.popupPage = &notice;
+    m.pressAt(100, 100);
+    EXPECT_EQ(chosen(), (std::vector<std::string>{"onPage", "notice"}));
 }
 
 TEST_F(DispatchTest, ASwipeLivesFromPressToReleaseOnOnePage) {

@@ -1,6 +1,6 @@
 // Tests of the recording mixer: tracks and their volumes, clamping, ids that name no clip, the
 // stopped output, stopping by id, clip lengths and handles that go stale.
-#include "platform/headless/recording_mixer.h"
+#include "platform/common/recording_mixer.h"
 
 #include "platform/temp_folder.h"
 #include "platform/wav_fixture.h"

@@ -4,7 +4,7 @@
 
 #include "base/data_file.h"
 #include "platform/common/input_script.h"
-#include "platform/headless/inert_services.h"
+#include "support/inert_services.h"
 #include "temp_folder.h"
 
 #include <SDL_image.h>

@@ -4,7 +4,6 @@
 #include "platform/common/sprite_scene_renderer.h"
 
 #include "base/data_file.h"
-#include "platform/headless/inert_services.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // best, hiding behind the end pages, floating scores, the off-screen arrow and the darkness.
 #include "play/hud.h"
 
-#include "menu/menu_mode.h"
+#include "frame/menu_mode.h"
 #include "play/destruction.h"
 #include "support/contact_level.h"
 

@@ -5,7 +5,7 @@
 #include "play/level_end.h"
 
 #include "editor/play_test.h"
-#include "menu/menu_mode.h"
+#include "frame/menu_mode.h"
 #include "play/destruction.h"
 #include "play/level_loader.h"
 #include "support/level_games.h"

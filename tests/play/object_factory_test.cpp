@@ -1,5 +1,7 @@
 // Object factory and damage bands: body sizes from sprites, polygon corners, material fill-in,
-// the naming counter, the fields of the live entry, and what is refused.
+// the naming counter, the fields of the live entry (as the physics world enters it, on Box2D and
+// on the fake), and what is refused.
+#include "platform/box2d/box2d_world.h"
 #include "play/object_catalogue.h"
 #include "play/object_factory.h"
 
@@ -9,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace nf {
 namespace {
@@ -274,6 +277,60 @@ TEST_F(FactoryTest, DamageBandsFollowTheShareOfStrengthLeft) {
     EXPECT_EQ(getDamageSprite(game(), loose).sprite, "LOOSE");
     loose.definition = "Plank"; // no bands
     EXPECT_EQ(getDamageSprite(game(), loose).smile, "LOOSE");
+}
+
+// The factory leaves a body's place, size and make in the live entry as the physics world entered
+// them, so a world that enters its bodies wrongly is seen here, on Box2D as on the test fake; on
+// Box2D the mass shows that the entered size is the size of the body it built.
+TEST(BodyEntry, EveryWorldEntersTheBodyItBuilt) {
+    struct Case {
+        const char* definition;
+        const char* kind;
+        double width, height, radius, area;
+    };
+    const Case cases[] = {
+        {"MovableSlab", "box", 4.6, 1.84, 0, 4.6 * 1.84},
+        {"SpriteBall", "circle", 0, 0, 0.92, std::numbers::pi * 0.92 * 0.92},
+        {"Ball", "circle", 0, 0, 0.6, std::numbers::pi * 0.6 * 0.6},
+        {"Wedge", "polygon", 4, 2, 0, 4},
+        {"Textured", "box", 1, 1, 0, 1},
+    };
+    Box2dWorld box2d(nullptr);
+    testing::RecordingPhysics fake;
+    for (PhysicsWorld* world : {static_cast<PhysicsWorld*>(&box2d), static_cast<PhysicsWorld*>(&fake)}) {
+        const bool simulated = world == &box2d;
+        SCOPED_TRACE(simulated ? "Box2D" : "fake");
+        testing::TestServices fakes;
+        fakes.sprites.sizes["SLAB"] = {100, 40, 50, 20};
+        fakes.sprites.sizes["BALL"] = {40, 40, 20, 20};
+        Services services = fakes.table();
+        services.physics = world;
+        Game game(services, FactoryTest::dataWithCatalogue(), DataValue::table(), DataValue::table());
+        world->setWorldState(&game.play.objects);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.definition);
+            Result<std::string> made = createObject(game, c.definition, std::nullopt, 3, -4);
+            ASSERT_TRUE(made.ok()) << made.error;
+            const WorldObject& o = game.play.objects.world.at(*made.value);
+            EXPECT_EQ(o.name, *made.value);
+            EXPECT_EQ(o.x, 3);
+            EXPECT_EQ(o.y, -4);
+            EXPECT_EQ(o.angle, 0);
+            EXPECT_NEAR(o.width, c.width, 1e-9);
+            EXPECT_NEAR(o.height, c.height, 1e-9);
+            EXPECT_NEAR(o.radius, c.radius, 1e-9);
+            EXPECT_EQ(o.fields["type"].stringOr(""), c.kind);
+            EXPECT_EQ(o.fields["density"].numberOr(0), 1.5);
+            EXPECT_EQ(o.fields["friction"].numberOr(0), 4);
+            EXPECT_EQ(o.fields["restitution"].numberOr(0), 0.2);
+            EXPECT_EQ(o.sprite, game.data.blockTable["blocks"][c.definition]["sprite"].stringOr(""));
+            EXPECT_EQ(o.zOrder, std::string(c.definition) == "Textured" ? 3 : 0);
+            if (simulated) {
+                EXPECT_NEAR(o.mass, 1.5 * c.area, 1e-4 * c.area);
+            }
+        }
+        world->setWorldState(nullptr);
+    }
 }
 
 } // namespace

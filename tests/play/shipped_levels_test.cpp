@@ -3,12 +3,12 @@
 // notices the faults it is there to find.
 #include "base/data_file.h"
 #include "frame/game.h"
+#include "levels/level_checker.h"
 #include "platform/box2d/box2d_world.h"
 #include "platform/common/atomic_file.h"
 #include "platform/common/file_data_loader.h"
 #include "platform/common/file_level_store.h"
-#include "platform/headless/art_manifest_sprites.h"
-#include "play/level_checker.h"
+#include "platform/standin/art_manifest_sprites.h"
 #include "play/level_loader.h"
 #include "progress/level_catalogue.h"
 

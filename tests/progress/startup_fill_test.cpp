@@ -1,5 +1,6 @@
 // The start-up fill and migration over a table of old and odd saves, saves that are missing or
 // broken on disk, and the play-time fold with its change of type.
+#include "frame/startup.h"
 #include "progress/initialize_menu.h"
 
 #include "base/data_file.h"

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "base/data_file.h"
-#include "platform/headless/inert_services.h"
-#include "platform/headless/null_services.h"
+#include "support/inert_services.h"
 
 #include <algorithm>
 #include <array>
@@ -339,6 +338,18 @@ private:
     DrawLog* log_ = nullptr;
 };
 
+class FakeAdverts : public AdvertService {
+public:
+    void setListener(AdvertListener*) override {}
+    void showBanner() override {}
+    void hideBanner() override {}
+    void requestVideo() override {}
+    void showVideo() override {}
+    void requestAndShowVideo() override {}
+    bool videoReady() const override { return false; }
+    void poll() override {}
+};
+
 // Events by name, and with their parameters ("Level complete | Level=1-1 | Stars=3").
 class RecordingAnalytics : public AnalyticsService {
 public:
@@ -358,9 +369,9 @@ public:
     std::vector<std::string> events;
 };
 
-// A physics world that records what it is asked to build, push, move and spin, and keeps the
-// live level table as a real one would. With `followsLevel` it also answers as a running level:
-// the entries move where they are placed, turned, sped or dressed, and strict moving is raised.
+// A physics world that records what it is asked to build, push, move and spin, and enters its
+// bodies in the live level table as the real one does. With `followsLevel` it also answers as a running
+// level: the entries move where they are placed, turned, sped or dressed, and strict moving is raised.
 class RecordingPhysics : public InertPhysicsWorld {
 public:
     struct Body {
@@ -510,11 +521,7 @@ private:
         }
         bodies[def.name] = Body{kind, def, kind == std::string("polygon") ? pending_ : std::vector<Vertex>{}};
         if (state_) {
-            WorldObject& object = state_->world[def.name];
-            object.name = def.name;
-            object.x = def.x;
-            object.y = def.y;
-            object.sprite = def.sprite;
+            enterBody(*state_, def, kind, 0);
         }
         return true;
     }

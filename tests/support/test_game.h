@@ -34,7 +34,7 @@ struct TestServices {
     MemoryLevelStore levels;
     MemorySaveStore saves;
     FakeGameService gameService;
-    NullAdvertService adverts;
+    FakeAdverts adverts;
     RecordingAnalytics analytics;
     InertDeviceHost host;
     FakeInput input;

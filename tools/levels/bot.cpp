@@ -441,7 +441,9 @@ std::vector<Shot> candidates(const std::string& bird, int pigsLeft) {
     // The grids overlap (the fine sweep holds the coarse full pulls, the lobs some grid points):
     // each shot is tried once.
     std::set<std::tuple<double, double, int>> seen;
-    std::erase_if(out, [&](const Shot& s) { return !seen.insert({s.angleDegrees, s.power, s.tapDelay}).second; });
+    std::erase_if(out, [&](const Shot& s) {
+        return !seen.insert({s.angleDegrees, s.power, s.tapDelay}).second;
+    });
     return out;
 }
 
@@ -735,19 +737,15 @@ int searchLevel(const std::string& level, double seconds, int workers, int beam,
         return 1;
     }
     std::filesystem::copy_file(kSettingsFile, user.path() + "/settings.tbl");
-    HostOptions options = bench::headlessOptions(user.path());
+    HostOptions options = headlessOptions(user.path());
     options.seed = 1;
     bench::HeadlessGame hg(options);
     if (!hg.app) {
         std::fprintf(stderr, "level_bot: %s\n", hg.error.c_str());
         return 1;
     }
-    // Draw into a single pixel: drawing is most of a frame's time, and play never reads the picture.
-    SDL_Texture* pixel =
-        SDL_CreateTexture(hg.display->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
-    if (pixel) {
-        SDL_SetRenderTarget(hg.display->renderer(), pixel);
-    }
+    // Play never reads the picture.
+    hg.display->drawIntoOnePixel();
     hg.app->startLevelAfterStartUp(level);
     hg.app->createStartUpAssets();
     Runner root(hg);

@@ -16,7 +16,7 @@
 
 #include "base/data_file.h"
 #include "platform/common/atomic_file.h"
-#include "platform/headless/art_manifest_sprites.h"
+#include "platform/standin/art_manifest_sprites.h"
 
 #include <cmath>
 #include <cstdio>

@@ -441,24 +441,7 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     updateDamping(added);
 
     if (state_) {
-        WorldObject& object = state_->world[def.name];
-        object.name = def.name;
-        object.x = def.x;
-        object.y = def.y;
-        object.angle = 0;
-        object.xVel = object.yVel = object.angularVel = 0;
-        object.mass = body->GetMass();
-        object.sleeping = !body->IsAwake();
-        object.width = shape == Shape::Circle ? 0 : def.width;
-        object.height = shape == Shape::Circle ? 0 : def.height;
-        object.radius = shape == Shape::Circle ? def.radius : 0;
-        object.sprite = def.sprite;
-        object.zOrder = def.zOrder;
-        object.controllable = def.controllable;
-        object.fields.set("type", kind);
-        object.fields.set("density", def.density);
-        object.fields.set("friction", def.friction);
-        object.fields.set("restitution", def.restitution);
+        enterBody(*state_, def, kind, body->GetMass(), !body->IsAwake());
     }
     return true;
 }

@@ -126,7 +126,14 @@ Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const HostOptions& options)
     return R::success(std::move(display));
 }
 
+SdlSession::~SdlSession() {
+    SDL_Quit();
+}
+
 SdlDisplay::~SdlDisplay() {
+    if (onePixel_) {
+        SDL_DestroyTexture(onePixel_);
+    }
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -173,6 +180,15 @@ Result<void> SdlDisplay::saveScreenshot(const std::string& path) {
         return Result<void>::failure(path + ": " + IMG_GetError());
     }
     return Result<void>::success();
+}
+
+void SdlDisplay::drawIntoOnePixel() {
+    if (!onePixel_) {
+        onePixel_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    }
+    if (onePixel_) {
+        SDL_SetRenderTarget(renderer_, onePixel_);
+    }
 }
 
 void SdlDisplay::present() {

@@ -24,6 +24,16 @@ inline constexpr double kHostFrameTime = 1.0 / 60;
 // The longest real frame time the game is told of, so a stall cannot fling the camera.
 inline constexpr double kHostMaxRealFrameTime = 0.25;
 
+// Ends SDL when it goes. A run makes it before the display and every other SDL service, so that
+// it goes after all of them.
+class SdlSession {
+public:
+    SdlSession() = default;
+    ~SdlSession();
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
 // Where the picture goes: a resizable window at the logical size times the scale, letterboxed,
 // or (headless) a software picture of the logical size that needs no video driver at all.
 class SdlDisplay {
@@ -43,11 +53,15 @@ public:
     // in a window the letterboxed picture at the window's pixel size.
     Result<void> saveScreenshot(const std::string& path);
     void present();
+    // From now on draws into a single pixel, for runs that never look at the picture (drawing is
+    // most of a frame's time). Screenshots then show nothing.
+    void drawIntoOnePixel();
 
 private:
     SdlDisplay() = default;
 
     SDL_Window* window_ = nullptr;
+    SDL_Texture* onePixel_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;

@@ -1,6 +1,6 @@
 // Sprite sizes from the art manifest: each sprite's w and h in reference pixels and its pivot
 // (a named corner or edge, a design-space anchor, or explicit px and py; the centre otherwise).
-#include "platform/headless/art_manifest_sprites.h"
+#include "platform/standin/art_manifest_sprites.h"
 
 #include "base/data_file.h"
 #include "base/sprite_pivot.h"

@@ -1,5 +1,5 @@
 // RecordingMixer: the mixer's bookkeeping without a device, and the record of what it was asked.
-#include "platform/headless/recording_mixer.h"
+#include "platform/common/recording_mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The level checker (see level_checker.h).
-#include "play/level_checker.h"
+#include "levels/level_checker.h"
 
 #include "base/finite.h"
 #include "base/quoted.h"

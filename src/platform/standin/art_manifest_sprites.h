@@ -5,7 +5,7 @@
 
 #include "base/data_value.h"
 #include "base/result.h"
-#include "platform/headless/inert_services.h"
+#include "platform/standin/inert_sprite_renderer.h"
 
 #include <map>
 #include <string>

@@ -1,41 +1,16 @@
-// Inert services: each does nothing and answers "nothing here". They stand in for services a
-// run does not need (no window, no sound) and are the base of the test fakes.
+// Inert services: each does nothing and answers "nothing here"; the base of the test fakes. The
+// inert sprite renderer is the platform's own stand-in.
 #pragma once
 
 #include "base/result.h"
-
 #include "platform/services.h"
+#include "platform/standin/inert_sprite_renderer.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace nf {
-
-class InertSpriteRenderer : public SpriteRenderer {
-public:
-    bool loadSheet(const std::string&) override { return false; }
-    void releaseSheet(const std::string&) override {}
-    bool loadComposites(const std::string&) override { return false; }
-    SpriteSize spriteSize(std::string_view, std::string_view) const override { return {}; }
-    Bounds compositeBounds(std::string_view) const override { return {}; }
-    void drawSprite(std::string_view, std::string_view, double, double, SpritePlacement, double, double,
-                    double) override {}
-    void drawComposite(std::string_view, double, double) override {}
-    void setTransform(const DrawTransform& t) override { transform_ = t; }
-    void resetTransform() override { transform_ = {}; }
-    DrawTransform transform() const override { return transform_; }
-    void drawRect(double, double, double, double, double, double, double, double, bool) override {}
-    void drawLine(double, double, double, double, double, int, int, int, int) override {}
-    void setClip(double, double, double, double) override {}
-    void resetClip() override {}
-    void setClearColor(int r, int g, int b) override { clear_[0] = r, clear_[1] = g, clear_[2] = b; }
-    int clearColor(int channel) const { return clear_[channel]; }
-
-private:
-    DrawTransform transform_;
-    int clear_[3] = {0, 0, 0};
-};
 
 class InertTextStore : public TextStore {
 public:
