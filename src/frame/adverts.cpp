@@ -1,6 +1,7 @@
 // Advert scheduling (see adverts.h).
 #include "frame/adverts.h"
 
+#include "frame/device_models.h"
 #include "frame/game.h"
 
 namespace nf {
@@ -11,7 +12,7 @@ constexpr double kBannerSeconds = 5;
 constexpr double kVideoIntervalSeconds = 60;
 
 bool showsAdverts(const Game& game) {
-    return game.deviceModel() == "android";
+    return deviceModelOf(game).adverts;
 }
 
 double now(const Game& game) {

@@ -1,7 +1,9 @@
 // Asset profiles, sprite sheets, composite sprite sets and fonts, and the heavy start-up load.
 #include "frame/assets.h"
 
+#include "base/quoted.h"
 #include "frame/audio.h"
+#include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 
@@ -32,7 +34,7 @@ std::vector<std::string> groupFiles(Game& game, const std::string& profile, cons
         const std::string* file = list.at(i).string();
         if (!file || !isSingleFileName(*file)) {
             if (report) {
-                game.log("asset load list: " + (file ? "\"" + *file + "\"" : "entry " + std::to_string(i)) +
+                game.log("asset load list: " + (file ? inQuotes(*file) : "entry " + std::to_string(i)) +
                          " of " + profile + "/" + group + " is not a plain file name; skipped");
             }
             continue;
@@ -57,55 +59,27 @@ void loadFont(Game& game, const std::string& profile, const std::string& name) {
 } // namespace
 
 std::string selectAssetProfile(const Game& game, std::string_view group) {
-    const std::string& model = game.deviceModel();
+    const DeviceModel& device = deviceModelOf(game);
     const int width = game.services.host->screenWidth();
     const int height = game.services.host->screenHeight();
-    if (model == "ipad") {
-        return "1024X768";
+    if (!device.tallAssetProfile.empty() && game.config.android1280x800assets && height >= 800) {
+        return std::string(device.tallAssetProfile);
     }
-    if (model == "n900") {
-        return "864x480";
+    if (!device.shortMenuProfile.empty() && group == "MENU" && height < 480) {
+        return std::string(device.shortMenuProfile);
     }
-    if (model == "s60") {
-        return "640x360";
+    if (!device.narrowAssetProfile.empty() && width < 480) {
+        return std::string(device.narrowAssetProfile);
     }
-    if (model == "windows") {
-        return "";
-    }
-    if (model == "palm") {
-        return width >= 480 ? "480x320" : "400x320";
-    }
-    if (model == "android") {
-        if (game.config.android1280x800assets && height >= 800) {
-            return "1280x800";
-        }
-        if (group == "MENU" && height < 480) {
-            return "480x320_android_partial";
-        }
-        return "864x480";
-    }
-    // "iphone", "iphone4" and every other model.
-    return "480x320";
+    return std::string(device.assetProfile);
 }
 
 std::string selectFontProfile(const Game& game) {
-    const std::string& model = game.deviceModel();
-    if (model == "ipad") {
-        return "1024x768";
+    const DeviceModel& device = deviceModelOf(game);
+    if (!device.shortFontProfile.empty() && game.services.host->screenHeight() < 480) {
+        return std::string(device.shortFontProfile);
     }
-    if (model == "n900") {
-        return "864x480";
-    }
-    if (model == "s60") {
-        return "640x360";
-    }
-    if (model == "windows") {
-        return "";
-    }
-    if (model == "android") {
-        return game.services.host->screenHeight() < 480 ? "480x320" : "864x480";
-    }
-    return "480x320";
+    return std::string(device.fontProfile);
 }
 
 void loadImages(Game& game, const std::vector<std::string>& groups) {

@@ -246,10 +246,23 @@ void setMusicVolume(Game& game, double volume) {
 }
 
 void playMenuSong(Game& game) {
+    loopMusic(game, game.audio.currentMainMenuSong, kMenuSongVolume);
+}
+
+void playClip(Game& game, std::string_view clip, double volume, std::optional<int> track) {
+    if (!clip.empty()) {
+        game.services.audio->play(clip, volume, false, track);
+    }
+}
+
+void playFromGroup(Game& game, std::string_view group, double volume, std::optional<int> track) {
+    playClip(game, getAudioName(game, group), volume, track);
+}
+
+void loopMusic(Game& game, std::string_view clip, double volume) {
     AudioMixer& mixer = *game.services.audio;
-    const std::string& song = game.audio.currentMainMenuSong;
-    if (!song.empty() && !mixer.isPlaying(song)) {
-        mixer.play(song, kMenuSongVolume, true, kMusicTrack);
+    if (!clip.empty() && !mixer.isPlaying(clip)) {
+        mixer.play(clip, volume, true, kMusicTrack);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,5 +49,12 @@ void setEffectsVolume(Game& game, double volume);
 void setMusicVolume(Game& game, double volume);
 // Starts the menu song, looped on the music track, unless it is playing already.
 void playMenuSong(Game& game);
+// Plays a clip once; an empty id plays nothing.
+void playClip(Game& game, std::string_view clip, double volume = 1, std::optional<int> track = std::nullopt);
+// Plays one member of an audio group once, drawn as getAudioName draws it.
+void playFromGroup(Game& game, std::string_view group, double volume = 1,
+                   std::optional<int> track = std::nullopt);
+// Loops a clip on the music track unless it is playing already; an empty id plays nothing.
+void loopMusic(Game& game, std::string_view clip, double volume = 1);
 
 } // namespace nf

@@ -2,6 +2,7 @@
 #include "frame/frame_loop.h"
 
 #include "frame/adverts.h"
+#include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/startup.h"
 #include "menu/kit/dispatch.h"
@@ -15,18 +16,9 @@ namespace nf {
 
 namespace {
 
-bool isAchievementReleaseModel(const std::string& model) {
-    return model == "iphone" || model == "ipad" || model == "iphone4";
-}
-
-bool screenSizeChanged(const Game& game) {
-    return game.services.host->screenWidth() != game.frame.oldScreenWidth ||
-           game.services.host->screenHeight() != game.frame.oldScreenHeight;
-}
-
 void refitAfterScreenSizeChange(Game& game) {
     FrameState& f = game.frame;
-    if (game.deviceModel() != "iphone4" || !screenSizeChanged(game)) {
+    if (!deviceModelOf(game).switchableResolution || !screenSizeChanged(game)) {
         return;
     }
     const int newWidth = game.services.host->screenWidth();
@@ -174,7 +166,7 @@ void drawFpsMeter(Game& game, double realFrameTime) {
 void releaseQueuedAchievement(Game& game) {
     FrameState& f = game.frame;
     auto& queue = game.progress.achievementUnlockQueue;
-    if (!isAchievementReleaseModel(game.deviceModel()) || queue.empty()) {
+    if (!deviceModelOf(game).storeBuild || queue.empty()) {
         return;
     }
     if (!f.lastAchievementUnlockTime) {
@@ -204,6 +196,11 @@ void rememberScreenSize(Game& game) {
 }
 
 } // namespace
+
+bool screenSizeChanged(const Game& game) {
+    return game.services.host->screenWidth() != game.frame.oldScreenWidth ||
+           game.services.host->screenHeight() != game.frame.oldScreenHeight;
+}
 
 void update(Game& game, double frameTime, double realFrameTime) {
     refitAfterScreenSizeChange(game);

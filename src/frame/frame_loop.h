@@ -16,6 +16,10 @@ struct MenuPage;
 // mode, handles the debug keys and the meter, and releases one queued achievement.
 void update(Game& game, double frameTime, double realFrameTime);
 
+// The host's screen differs in size from the one of the last frame. It holds for the whole frame
+// of the change, the mode's own refits included: the frame loop takes the new size at its end.
+bool screenSizeChanged(const Game& game);
+
 // Takes effect for the next call of the current mode; sets the host's play-on flag.
 void setGameMode(Game& game, GameMode mode);
 // Deferred to the start of the next frame; the page's clear colour changes at once.

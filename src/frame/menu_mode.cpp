@@ -20,11 +20,6 @@ bool isTitleOrCredits(const Game& game, const MenuPage* page) {
     return page == &game.menu.mainMenu || page == &game.menu.about;
 }
 
-bool screenSizeChanged(const Game& game) {
-    return game.services.host->screenWidth() != game.frame.oldScreenWidth ||
-           game.services.host->screenHeight() != game.frame.oldScreenHeight;
-}
-
 void updatePageOrPopup(Game& game, double frameTime) {
     FrameState& f = game.frame;
     MenuPage* popup = f.popupPage;

@@ -1,6 +1,7 @@
 // Slide animations and the pause panel's resume.
 #include "frame/slide_animation.h"
 
+#include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "menu/kit/dispatch.h"
@@ -35,7 +36,7 @@ void show(SlideAnimation& a, const char* state, double percentage, const char* p
 
 void resumePlayAfterPausePanel(Game& game) {
     onExitPage(game, &game.menu.pausePage);
-    if (game.deviceModel() == "iphone4" && game.play.birdTutorialPopups.empty()) {
+    if (deviceModelOf(game).switchableResolution && game.play.birdTutorialPopups.empty()) {
         game.services.host->requestResolution("FULL");
     }
     setGameMode(game, updateGame);

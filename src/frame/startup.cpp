@@ -4,6 +4,7 @@
 
 #include "frame/assets.h"
 #include "frame/build_config.h"
+#include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/menu_mode.h"
@@ -20,10 +21,6 @@
 namespace nf {
 
 namespace {
-
-bool isHalloweenPackModel(const std::string& model) {
-    return model == "iphone" || model == "ipad" || model == "iphone4";
-}
 
 std::vector<SplashEntry> makeSplashList() {
     return {
@@ -50,8 +47,9 @@ void drawSplash(Game& game, int index, const SplashEntry& entry) {
     const bool maker = index == 1;
     // An unknown sprite measures 0 and draws nothing, so there is nothing to fit.
     const bool measurable = size.width > 0 && size.height > 0;
-    const bool fitted = measurable && (maker ? size.height > 0.8 * height
-                                             : size.height != height && game.deviceModel() != "ipad");
+    const bool fitted =
+        measurable && (maker ? size.height > 0.8 * height
+                             : size.height != height && !deviceModelOf(game).fitsOnlyTheMakersSplash);
     double scale = 1;
     if (fitted) {
         scale = height / size.height;
@@ -80,7 +78,7 @@ void drawSplash(Game& game, int index, const SplashEntry& entry) {
 }
 
 void runHeavyLoad(Game& game) {
-    if (game.deviceModel() == "android") {
+    if (deviceModelOf(game).adverts) {
         game.services.adverts->requestAndShowVideo();
     }
     createAssets(game);
@@ -131,8 +129,8 @@ void setConfigurationFlags(Game& game) {
     config.showEditor = false;
     config.postHighscores = true;
     config.android1280x800assets = false;
-    config.hasHalloweenPack = isHalloweenPackModel(game.deviceModel());
-    if (isHalloweenPackModel(game.deviceModel())) {
+    config.hasHalloweenPack = deviceModelOf(game).storeBuild;
+    if (config.hasHalloweenPack) {
         // Every start on these models opens on the Halloween title, whatever was saved.
         game.settings.set("currentMainMenuTheme", "theme16");
         game.settings.set("currentMainMenuSong", "title_theme_halloween");
@@ -252,7 +250,7 @@ void initialize(Game& game) {
     play.floatingScores.clear();
     play.scoreTable.clear();
     play.score = 0;
-    play.floatingScoreScaling = game.deviceModel() == "iphone4" ? 2 : 1;
+    play.floatingScoreScaling = deviceModelOf(game).floatingScoreScaling;
     play.levelCompleteTimer = 0;
     play.levelStartTimer = 0;
     play.birdBuffTimer = 0;

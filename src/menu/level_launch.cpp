@@ -11,6 +11,7 @@
 #include "play/level_frame.h"
 #include "play/level_loader.h"
 #include "progress/golden_eggs.h"
+#include "progress/level_catalogue.h"
 #include "progress/saved_records.h"
 
 #include <utility>
@@ -29,10 +30,6 @@ bool stripIsCurrentSet(const Game& game) {
     return game.menu.levelSelectionPages == &game.menu.levelSelectionPagesPackH;
 }
 
-std::string slotOfLevel(const Game& game) {
-    return "Level" + std::to_string(game.menu.currentLevelNumberInTheme);
-}
-
 void logStart(Game& game, std::string_view event, std::string_view from) {
     game.services.analytics->logEvent(
         event, AnalyticsParams{{"Level", levelLabel(game)}, {"From", std::string(from)}});
@@ -40,15 +37,13 @@ void logStart(Game& game, std::string_view event, std::string_view from) {
 
 void startPlayLaunch(Game& game, MenuPage& page, const MenuItem& item) {
     MenuState& menu = game.menu;
-    if (item.pageLevelIndex) {
-        menu.currentLevelNumberInTheme = *item.pageLevelIndex;
-    }
-    if (item.worldNumber) {
-        menu.currentWorldNumber = *item.worldNumber;
-    }
+    const bool goldenEgg = stripIsCurrentSet(game) && savedStripPage(game) == kGoldenEggStripPage;
+    // The button carries the identity its level was given when the strip was made.
+    applyLevelIdentity(menu,
+                       LevelIdentity{item.worldNumber, item.pageLevelIndex, item.levelIndex, goldenEgg});
     SettingsRecord settings(game.settings);
-    if (stripIsCurrentSet(game) && savedStripPage(game) == kGoldenEggStripPage) {
-        const std::string content = goldenEggContent(game, slotOfLevel(game));
+    if (goldenEgg) {
+        const std::string content = goldenEggContent(game, goldenEggSlotOf(menu.currentLevelNumberInTheme));
         if (!item.restartLevel) {
             menu.levelName = item.filename;
             menu.levelFolder = item.folder;
@@ -60,7 +55,6 @@ void startPlayLaunch(Game& game, MenuPage& page, const MenuItem& item) {
             menu.numberOfAttemptsInLevel += 1;
         }
         menu.currentThemeNumber = 1;
-        menu.inExtraWorld = true;
     } else {
         if (!item.restartLevel) {
             menu.levelName = item.filename;
@@ -78,13 +72,9 @@ void startPlayLaunch(Game& game, MenuPage& page, const MenuItem& item) {
                                 {"From", menu.levelRestartedFrom}});
             menu.numberOfAttemptsInLevel += 1;
         }
-        menu.inExtraWorld = false;
     }
     game.services.physics->setEditingMode(false);
     game.services.physics->pause();
-    if (item.levelIndex) {
-        menu.currentLevelNumber = *item.levelIndex;
-    }
     if (item.themeIndex) {
         menu.currentThemeNumber = *item.themeIndex;
     }

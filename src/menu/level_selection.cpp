@@ -78,12 +78,13 @@ std::string catalogueEntry(const DataValue& list, std::size_t position) {
 
 MenuItem levelButton(Game& game, int p, int k) {
     const int world = p + 11;
+    const LevelIdentity identity = worldLevelIdentity(world, k);
     MenuItem b;
-    b.levelIndex = kLevelsPerPage * (p - 1) + k;
-    b.pageLevelIndex = k;
+    b.levelIndex = identity.levelNumber;
+    b.pageLevelIndex = identity.positionInWorld;
     b.pageIndex = p;
     b.themeIndex = p;
-    b.worldNumber = world;
+    b.worldNumber = identity.world;
     b.text = std::to_string(k);
     b.folder = game.services.host->levelFolder() + "/pack" + std::to_string(world) + "/";
     b.filename =
@@ -98,8 +99,8 @@ MenuItem levelButton(Game& game, int p, int k) {
     return b;
 }
 
-MenuItem goldenEggItem(Game& game, MenuPage& strip, const char* name, int slot, std::size_t entry,
-                       const char* sprite) {
+MenuItem goldenEggItem(Game& game, MenuPage& strip, const char* name, int entry, const char* sprite) {
+    const LevelIdentity identity = goldenEggLevelIdentity(entry);
     MenuItem it{name};
     it.sprite = sprite;
     it.sheet = "";
@@ -109,9 +110,9 @@ MenuItem goldenEggItem(Game& game, MenuPage& strip, const char* name, int slot, 
     it.page = &strip;
     it.activateOnRelease = true;
     it.selectable = false;
-    it.levelIndex = slot;
-    it.pageLevelIndex = slot;
-    it.filename = catalogueEntry(game.progress.levelOrder_goldenEggs, entry);
+    it.levelIndex = identity.levelNumber;
+    it.pageLevelIndex = identity.positionInWorld;
+    it.filename = catalogueEntry(game.progress.levelOrder_goldenEggs, static_cast<std::size_t>(entry));
     const SpriteSize size = spriteSize(game, sprite);
     it.spriteWidth = size.width;
     it.spriteHeight = size.height;
@@ -450,10 +451,10 @@ void createLevelSelectionStrip(Game& game) {
     first.page = &menu.theme12Start;
     first.needLoadingScreen = true;
 
-    strip.items.push_back(goldenEggItem(game, strip, "goldenEgg", 18, 13, "GOLDEN_EGG_3"));
-    strip.items.push_back(goldenEggItem(game, strip, "goldenEggStar", 18, 13, "GOLDEN_EGG_CARVED_STAR"));
-    strip.items.push_back(goldenEggItem(game, strip, "pumpkinStar", 19, 12, "GOLDEN_PUMPKIN_STAR"));
-    strip.items.push_back(goldenEggItem(game, strip, "pumpkin", 19, 12, "MENU_PUMPKIN"));
+    strip.items.push_back(goldenEggItem(game, strip, "goldenEgg", 13, "GOLDEN_EGG_3"));
+    strip.items.push_back(goldenEggItem(game, strip, "goldenEggStar", 13, "GOLDEN_EGG_CARVED_STAR"));
+    strip.items.push_back(goldenEggItem(game, strip, "pumpkinStar", 12, "GOLDEN_PUMPKIN_STAR"));
+    strip.items.push_back(goldenEggItem(game, strip, "pumpkin", 12, "MENU_PUMPKIN"));
     MenuItem news{"upsellTWNews"};
     news.sprite = "BUTTON_SIGN_UP_NEWSLETTER";
     news.activateOnRelease = true;

@@ -1,6 +1,7 @@
 // Creation of every menu page, once per run after the splashes.
 #include "menu/menu_pages.h"
 
+#include "frame/device_models.h"
 #include "frame/game.h"
 #include "menu/about_panel.h"
 #include "menu/cut_scenes.h"
@@ -31,7 +32,7 @@ void createMenuPages(Game& game) {
     createRewardPopups(game);
     createLevelSelectionStrip(game);
     const SpriteSize pauseButton = spriteSize(game, "MENU_BUTTON", "BUTTONS_SHEET_1");
-    const double factor = game.deviceModel() == "iphone4" ? 1.7 : 1;
+    const double factor = deviceModelOf(game).pauseHotSpotScale;
     menu.pauseButtonW = pauseButton.width * factor;
     menu.pauseButtonH = pauseButton.height * factor;
     createTitleScreen(game);

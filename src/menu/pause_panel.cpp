@@ -36,10 +36,7 @@ void leaveForPlay(Game& game, const DataValue&) {
 // The level's music goes on under the panel.
 void keepLevelMusicGoing(Game& game, MenuPage&, double) {
     if (game.play.currentMusic) {
-        AudioMixer& audio = *game.services.audio;
-        if (!audio.isPlaying(*game.play.currentMusic)) {
-            audio.play(*game.play.currentMusic, 1, true, kMusicTrack);
-        }
+        loopMusic(game, *game.play.currentMusic);
     }
 }
 

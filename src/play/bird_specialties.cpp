@@ -1,6 +1,7 @@
 // Bird specialties (see bird_specialties.h).
 #include "play/bird_specialties.h"
 
+#include "base/quoted.h"
 #include "frame/audio.h"
 #include "frame/game.h"
 #include "play/contacts.h"
@@ -63,7 +64,7 @@ std::optional<std::string> soundOf(Game& game, const DataValue& definition) {
 
 void playSpecialSound(Game& game, const DataValue& definition) {
     if (const std::optional<std::string> sound = soundOf(game, definition)) {
-        game.services.audio->play(*sound, 1, false);
+        playClip(game, *sound);
     }
 }
 
@@ -106,7 +107,7 @@ WorldObject* createCircleLike(Game& game, const WorldObject& bird, const std::st
     body.zOrder = bird.zOrder;
     WorldObject* entered = game.services.physics->createCircle(body) ? enteredBody(game, name) : nullptr;
     if (!entered) {
-        game.log("specialty: the physics world refused \"" + name + "\"");
+        game.log("specialty: the physics world refused " + inQuotes(name));
     }
     return entered;
 }
@@ -189,9 +190,7 @@ void split(Game& game, WorldObject& parent, const DataValue& definition) {
         play.cameraTargetObject = lead;
     }
     // The split's sound is a clip id of its own, not an audio group.
-    if (const std::string* sound = definition["specialSound"].string(); sound && !sound->empty()) {
-        game.services.audio->play(*sound, 1, false);
-    }
+    playClip(game, definition["specialSound"].stringOr(""));
 }
 
 void dropEgg(Game& game, WorldObject& bird, const DataValue& definition) {

@@ -2,6 +2,7 @@
 #include "play/command_line_level.h"
 
 #include "frame/game.h"
+#include "progress/level_catalogue.h"
 
 #include <cctype>
 #include <string>
@@ -54,24 +55,9 @@ LevelLoadReport startLevelFromCommandLine(Game& game, std::string_view levelPath
     menu.levelFolder = folder.empty() ? std::string() : std::string(folder) + "/";
     const std::optional<int> position = catalogueIndex(game, pack, name);
     if (std::optional<int> world = packWorld(pack)) {
-        menu.currentWorldNumber = *world;
-        menu.inExtraWorld = false;
-        if (position) {
-            menu.currentLevelNumberInTheme = *position;
-            if (*world >= 12 && *world <= 14) {
-                menu.currentLevelNumber = 15 * (*world - 12) + *position;
-            }
-        }
+        applyLevelIdentity(menu, worldLevelIdentity(*world, position));
     } else if (pack == "goldeneggs1") {
-        // The strip's two golden-egg items play at positions 18 and 19; the world number stays.
-        menu.inExtraWorld = true;
-        if (name == "LevelGE_13") {
-            menu.currentLevelNumberInTheme = 18;
-        } else if (name == "LevelGE_12") {
-            menu.currentLevelNumberInTheme = 19;
-        } else if (position) {
-            menu.currentLevelNumberInTheme = *position;
-        }
+        applyLevelIdentity(menu, goldenEggLevelIdentity(position));
     }
 
     game.services.physics->pause();

@@ -1,9 +1,10 @@
 // Contacts and damage (see contacts.h).
 #include "play/contacts.h"
 
+#include "base/finite.h"
+#include "base/number_format.h"
 #include "frame/audio.h"
 #include "frame/game.h"
-#include "base/number_format.h"
 #include "frame/random.h"
 #include "play/bird_specialties.h"
 #include "play/destruction.h"
@@ -63,10 +64,6 @@ std::optional<std::string> nameOf(const DataValue& record, std::string_view fiel
         return std::nullopt;
     }
     return *name;
-}
-
-void playOnce(Game& game, std::string_view sound, double volume, std::optional<int> track) {
-    game.services.audio->play(getAudioName(game, sound), volume, false, track);
 }
 
 void renewDamageSprites(Game& game, WorldObject& object) {
@@ -195,8 +192,7 @@ double impactMultiplier(const Game& game, const WorldObject& bird, const DataVal
     const DataValue& setName = own.isNil() ? birdDefinition["damageFactors"] : own;
     const DataValue& set =
         setName.isTable() ? setName : game.data.blockTable["damageFactors"][setName.stringOr("")];
-    const std::optional<double> factor = set["damageMultiplier"][material].number();
-    return factor && std::isfinite(*factor) ? *factor : 1;
+    return finiteNumber(set["damageMultiplier"][material]).value_or(1);
 }
 
 void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const DataValue& defB, double force,
@@ -218,7 +214,7 @@ void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const Data
             sound = nameOf(*material, "collisionSound");
         }
         if (sound) {
-            playOnce(game, *sound, kBirdImpactVolume, kImpactTrack);
+            playFromGroup(game, *sound, kBirdImpactVolume, kImpactTrack);
         }
     }
 
@@ -244,7 +240,7 @@ void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const Data
         volume = base > 0 ? std::max(std::max(force, impact) / base, kQuietestBirdImpact) : 1;
     }
     if (const std::optional<std::string> sound = nameOf(defA, "collisionSound")) {
-        playOnce(game, *sound, volume, kImpactTrack);
+        playFromGroup(game, *sound, volume, kImpactTrack);
     }
 }
 
@@ -335,7 +331,7 @@ void blockCollision(Game& game, const std::string& nameA, const std::string& nam
             object->fields.set("blinkSprite", sprites.blink);
             object->fields.set("smileSprite", sprites.smile);
             if (const std::optional<std::string> sound = nameOf(*definition, "damageSound")) {
-                playOnce(game, *sound, kBlockImpactVolume, kImpactTrack);
+                playFromGroup(game, *sound, kBlockImpactVolume, kImpactTrack);
             }
         }
     }
@@ -346,13 +342,13 @@ void blockCollision(Game& game, const std::string& nameA, const std::string& nam
     const DataValue* materialB = materialOf(game, defB);
     if (materialA) {
         if (const std::optional<std::string> sound = nameOf(*materialA, "collisionSound")) {
-            playOnce(game, *sound, kBlockImpactVolume, kImpactTrack);
+            playFromGroup(game, *sound, kBlockImpactVolume, kImpactTrack);
         }
     }
     // Wood on wood is one knock, not two.
     if (materialB && materialB != materialA) {
         if (const std::optional<std::string> sound = nameOf(*materialB, "collisionSound")) {
-            playOnce(game, *sound, kBlockImpactVolume, kImpactTrack);
+            playFromGroup(game, *sound, kBlockImpactVolume, kImpactTrack);
         }
     }
 }

@@ -1,9 +1,10 @@
 // Destruction and scoring (see destruction.h).
 #include "play/destruction.h"
 
-#include "frame/audio.h"
-#include "frame/game.h"
 #include "base/number_format.h"
+#include "frame/audio.h"
+#include "frame/device_models.h"
+#include "frame/game.h"
 #include "frame/random.h"
 #include "play/contacts.h"
 #include "play/object_catalogue.h"
@@ -43,27 +44,31 @@ constexpr HiddenEgg kHiddenEggs[] = {
     {14, 2, "ExtraGoldenEgg_1", "Level18"},
 };
 
-// Material counters of the statistics and the count at which each one's achievement comes.
+// The statistics counter of each material.
 struct MaterialCount {
     const char* material;
     const char* counter;
-    std::int64_t threshold;
-    const char* achievement;
     // Not counted while the SkyWarden bait was launched in the attempt.
     bool outsideStrikeOnly;
 };
 constexpr MaterialCount kMaterialCounts[] = {
-    {"wood", "woodBlocksDestroyed", 1000, "Woodpecker", false},
-    {"light", "iceBlocksDestroyed", 1000, "Icepicker", false},
-    {"rock", "rockBlocksDestroyed", 1000, "Stonecutter", false},
-    {"piglette", "pigsDestroyed", 300, "Pig Popper", true},
-    {"pumpkin", "pumpkinsDestroyed", 500, "Pumpkin Smasher", true},
-    {"halloween", "pumpkinsDestroyed", 500, "Pumpkin Smasher", true},
+    {"wood", "woodBlocksDestroyed", false}, {"light", "iceBlocksDestroyed", false},
+    {"rock", "rockBlocksDestroyed", false}, {"piglette", "pigsDestroyed", true},
+    {"pumpkin", "pumpkinsDestroyed", true}, {"halloween", "pumpkinsDestroyed", true},
 };
 
+// Queues the achievement whose count `count` has just reached.
+void queueReachedCount(Game& game, std::string_view counter, std::int64_t count) {
+    const auto rows = counter.empty() ? blockTotalAchievements() : counterAchievements();
+    for (const CountAchievement& row : rows) {
+        if (counter == row.counter && count == row.count) {
+            addToAchievementUnlockQueue(game, row.name, true);
+        }
+    }
+}
+
 bool keepsStatistics(const Game& game) {
-    const std::string& model = game.deviceModel();
-    return model == "iphone" || model == "ipad" || model == "iphone4";
+    return deviceModelOf(game).storeBuild;
 }
 
 void countDestruction(Game& game, const std::string& material) {
@@ -75,18 +80,9 @@ void countDestruction(Game& game, const std::string& material) {
         if (material != row.material || (row.outsideStrikeOnly && game.play.wardenBaitLaunched)) {
             continue;
         }
-        if (settings.addToCount(row.counter, 1) == row.threshold) {
-            addToAchievementUnlockQueue(game, row.achievement, true);
-        }
+        queueReachedCount(game, row.counter, settings.addToCount(row.counter, 1));
     }
-    const std::int64_t blocks = settings.count("woodBlocksDestroyed") + settings.count("iceBlocksDestroyed") +
-                                settings.count("rockBlocksDestroyed");
-    if (blocks == 10000) {
-        addToAchievementUnlockQueue(game, "Block Smasher", true);
-    }
-    if (blocks == 50000) {
-        addToAchievementUnlockQueue(game, "Smash Maniac", true);
-    }
+    queueReachedCount(game, "", blocksDestroyed(settings));
 }
 
 void awardHiddenEgg(Game& game, const std::string& name) {
@@ -124,7 +120,7 @@ void destroyObject(Game& game, const std::string& name) {
     const std::string* spriteScore = definition["spriteScore"].string();
     if (object.levelGoal) {
         points = game.tuning.pigletteDestroyedScoreIncrement;
-        game.services.audio->play(getAudioName(game, "piglette_damage"), 1, false);
+        playFromGroup(game, "piglette_damage");
         addSpriteFloatingScore(game, x, y, "5K_GREEN", points);
     } else if (spriteScore && !spriteScore->empty()) {
         addSpriteFloatingScore(game, x, y, *spriteScore, points);
@@ -148,7 +144,7 @@ void destroyObject(Game& game, const std::string& name) {
     if (material) {
         if (const std::string* sound = (*material)["destroyedSound"].string(); sound && !sound->empty()) {
             const int track = (*material)["forcePlaying"].truthy() ? kForcedDestroyedTrack : kDestroyedTrack;
-            game.services.audio->play(getAudioName(game, *sound), kDestroyedVolume, false, track);
+            playFromGroup(game, *sound, kDestroyedVolume, track);
         }
     }
     countDestruction(game, object.material);

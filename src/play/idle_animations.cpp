@@ -64,7 +64,7 @@ double heardVolume(const Game& game, double x, double y) {
 
 void playHeard(Game& game, std::string_view group, double volume) {
     if (volume > 0) {
-        game.services.audio->play(getAudioName(game, group), volume, false, kIdleTrack);
+        playFromGroup(game, group, volume, kIdleTrack);
     }
 }
 

@@ -1,6 +1,8 @@
 // The level camera (see level_camera.h).
 #include "play/level_camera.h"
 
+#include "base/finite.h"
+#include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/random.h"
 
@@ -29,9 +31,6 @@ double screenHeight(const Game& game) {
 
 double positiveOr(double v, double fallback) {
     return std::isfinite(v) && v > 0 ? v : fallback;
-}
-double finiteOr(double v, double fallback) {
-    return std::isfinite(v) ? v : fallback;
 }
 
 // The share of the way an eased value covers in one frame. Never above 1, so a long frame
@@ -638,7 +637,7 @@ void cameraDragStep(Game& game, Vec2 movement) {
         p.sweepSpeed = 0;
         p.cameraFunction = doItAllCamera;
     }
-    if (game.deviceModel() == "n900" && (movement.x != 0 || movement.y != 0)) {
+    if (deviceModelOf(game).dragZooms && (movement.x != 0 || movement.y != 0)) {
         const double angle = std::abs(std::atan2(movement.y, movement.x));
         if (angle > 0.3333 * std::numbers::pi && angle < 0.6666 * std::numbers::pi) {
             p.zoomLevel += movement.y * 0.00125;

@@ -3,6 +3,7 @@
 
 #include "editor/play_test.h"
 #include "frame/audio.h"
+#include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/level_switches.h"
@@ -37,10 +38,6 @@ const WorldObject* live(const Game& game, const std::string& name) {
 
 bool waitsForMovement(const Game& game) {
     return !game.play.objects.doNotWaitForMovingObjects && game.services.physics->anyBodyMoving();
-}
-
-void playOnce(Game& game, std::string_view group, std::optional<int> track = std::nullopt) {
-    game.services.audio->play(getAudioName(game, group), 1, false, track);
 }
 
 // The seated bird still counts when it is there and unshot; otherwise the count starts with the
@@ -90,7 +87,7 @@ void winLevel(Game& game) {
         // Nothing to count: the countdown starts on the next frame, whatever an earlier level left.
         p.birdBuffTimer = 0;
     }
-    playOnce(game, "level_clear_military");
+    playFromGroup(game, "level_clear_military");
     p.levelCompleteTimer = p.wardenBaitLaunched ? kWonCountdownAfterStrike : kWonCountdown;
     p.showBoomerangBirdPopup = bonusBirdFlag(game) != nullptr;
 }
@@ -106,7 +103,7 @@ void detectEnd(Game& game, double dt) {
         p.levelFailedTimer += dt;
         if (p.levelFailedTimer > kFailedHold) {
             p.levelCompleteTimer = kLostCountdown;
-            playOnce(game, "level_failed_piglets");
+            playFromGroup(game, "level_failed_piglets");
         }
     }
 }
@@ -119,7 +116,7 @@ void countBirdLeft(Game& game, const std::string& name) {
     if (!p.wardenBaitLaunched) {
         p.scoreTable["birds"] += bonus;
     }
-    playOnce(game, "bird_misc", kFirstEffectTrack);
+    playFromGroup(game, "bird_misc", 1, kFirstEffectTrack);
     const WorldObject& bird = *live(game, name);
     // A bird kind without a score picture shows nothing.
     if (const std::string* sprite = getObjectDefinition(game, name)["spriteScore"].string();
@@ -133,12 +130,12 @@ void showBonusBirdPopup(Game& game) {
     PlayState& p = game.play;
     p.showBoomerangBirdPopup = false;
     setActivePopupPage(game, &game.menu.boomerangBirdAchievedPage);
-    playOnce(game, "star_collect");
+    playFromGroup(game, "star_collect");
     if (const char* flag = bonusBirdFlag(game)) {
         SettingsRecord(game.settings).setFlag(flag);
     }
     addToAchievementUnlockQueue(game, "Return to Sender");
-    if (game.deviceModel() == "iphone4") {
+    if (deviceModelOf(game).switchableResolution) {
         game.services.host->requestResolution("HALF");
     }
 }

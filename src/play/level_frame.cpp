@@ -5,6 +5,7 @@
 
 #include "editor/play_test.h"
 #include "frame/audio.h"
+#include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/hit_tests.h"
@@ -38,11 +39,6 @@ constexpr double kQuadClickWindow = 0.5;
 
 Vec2 cursorOf(const Game& game) {
     return {game.services.input->cursorX(), game.services.input->cursorY()};
-}
-
-bool screenSizeChanged(const Game& game) {
-    return game.services.host->screenWidth() != game.frame.oldScreenWidth ||
-           game.services.host->screenHeight() != game.frame.oldScreenHeight;
 }
 
 // 1.
@@ -149,9 +145,8 @@ void startLevel(Game& game) {
 
 // 10.
 void keepMusicPlaying(Game& game) {
-    const std::optional<std::string>& music = game.play.currentMusic;
-    if (music && !music->empty() && !game.services.audio->isPlaying(*music)) {
-        game.services.audio->play(*music, 1, true, kMusicTrack);
+    if (const std::optional<std::string>& music = game.play.currentMusic) {
+        loopMusic(game, *music);
     }
 }
 
@@ -171,7 +166,7 @@ bool showQueuedTutorial(Game& game) {
         return false;
     }
     PhysicsWorld& physics = *game.services.physics;
-    const bool fullResolutionModel = game.deviceModel() == "iphone4";
+    const bool fullResolutionModel = deviceModelOf(game).switchableResolution;
     const std::optional<std::string> bait = tutorialPictureOf(game, "BAIT_SARDINE");
     if (bait && queue.front() == *bait) {
         queue.erase(queue.begin());
@@ -217,7 +212,7 @@ bool onPauseHotSpot(const Game& game, Vec2 cursor) {
     double h = game.menu.pauseButtonH;
     if (!(w > 0) || !(h > 0)) {
         const SpriteSize size = game.services.sprites->spriteSize("BUTTONS_SHEET_1", "MENU_BUTTON");
-        const double factor = game.deviceModel() == "iphone4" ? 1.7 : 1;
+        const double factor = deviceModelOf(game).pauseHotSpotScale;
         w = size.width * factor;
         h = size.height * factor;
     }

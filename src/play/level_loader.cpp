@@ -1,7 +1,9 @@
 // The level loader (see level_loader.h).
 #include "play/level_loader.h"
 
+#include "base/finite.h"
 #include "base/number_format.h"
+#include "base/quoted.h"
 #include "frame/assets.h"
 #include "frame/game.h"
 #include "frame/random.h"
@@ -65,29 +67,20 @@ constexpr HiddenPrize kHiddenPrizes[] = {
     {14, 2, "Level18", nullptr, "ExtraGoldenEgg_1", true},
 };
 
-bool finite(double v) {
-    return std::isfinite(v);
-}
-
 // A finite number, or the fallback when the value is absent; nothing for any other value.
 std::optional<double> finiteOr(const DataValue& value, double fallback) {
     if (value.isNil()) {
         return fallback;
     }
-    std::optional<double> n = value.number();
-    return n && finite(*n) ? n : std::nullopt;
+    return finiteNumber(value);
 }
 
 std::optional<int> wholeNumber(const DataValue& value) {
     std::optional<double> n = value.number();
-    if (!n || !finite(*n) || *n != std::floor(*n) || std::abs(*n) > INT_MAX) {
+    if (!n || !std::isfinite(*n) || *n != std::floor(*n) || std::abs(*n) > INT_MAX) {
         return std::nullopt;
     }
     return static_cast<int>(*n);
-}
-
-std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
 }
 
 class LevelBuild {
@@ -104,7 +97,7 @@ public:
 
     void buildObject(const std::string& key, const DataValue& entry) {
         if (!entry.isTable()) {
-            problem("object " + quoted(key) + " is no record; skipped");
+            problem("object " + inQuotes(key) + " is no record; skipped");
             return;
         }
         std::string name = entry["name"].stringOr(key);
@@ -116,25 +109,25 @@ public:
         }
         const std::string* definition = entry["definition"].string();
         if (!definition) {
-            problem("object " + quoted(name) + " names no definition; skipped");
+            problem("object " + inQuotes(name) + " names no definition; skipped");
             return;
         }
         std::optional<double> x = entry["x"].number();
         std::optional<double> y = entry["y"].number();
-        if (!x || !y || !finite(*x) || !finite(*y)) {
-            problem("object " + quoted(name) + " has no finite position; skipped");
+        if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) {
+            problem("object " + inQuotes(name) + " has no finite position; skipped");
             return;
         }
         std::optional<double> angle = finiteOr(entry["angle"], 0);
         if (!angle) {
-            problem("object " + quoted(name) + " has an angle that is no finite number; taken as 0");
+            problem("object " + inQuotes(name) + " has an angle that is no finite number; taken as 0");
             angle = 0;
         }
         PlayState& play = game_.play;
         Result<std::string> created =
             createObject(game_, *definition, name, *x * play.scaleFactor, *y * play.scaleFactor);
         if (!created) {
-            problem("object " + quoted(name) + ": " + created.error + "; skipped");
+            problem("object " + inQuotes(name) + ": " + created.error + "; skipped");
             return;
         }
         WorldObject& object = play.objects.world.at(*created.value);
@@ -156,7 +149,7 @@ public:
             const DataValue& start = entry["startNumber"];
             std::optional<int> number = wholeNumber(start);
             if (!start.isNil() && (!number || *number < 1)) {
-                problem("bird " + quoted(name) +
+                problem("bird " + inQuotes(name) +
                         " has a start number that is no whole number from 1; it takes " +
                         std::to_string(play.birdsCounter));
                 number.reset();
@@ -172,7 +165,7 @@ public:
 
     void buildJoint(const std::string& key, const DataValue& entry) {
         if (!entry.isTable()) {
-            problem("joint " + quoted(key) + " is no record; skipped");
+            problem("joint " + inQuotes(key) + " is no record; skipped");
             return;
         }
         JointEntry joint;
@@ -183,7 +176,7 @@ public:
         const std::string* end1 = entry["end1"].string();
         const std::string* end2 = entry["end2"].string();
         if (!end1 || !end2) {
-            problem("joint " + quoted(joint.name) + " does not name both ends; skipped");
+            problem("joint " + inQuotes(joint.name) + " does not name both ends; skipped");
             return;
         }
         joint.end1 = *end1;
@@ -191,24 +184,24 @@ public:
         WorldState& level = game_.play.objects;
         for (const std::string* end : {end1, end2}) {
             if (!level.world.count(*end)) {
-                problem("joint " + quoted(joint.name) + ": object " + quoted(*end) +
+                problem("joint " + inQuotes(joint.name) + ": object " + inQuotes(*end) +
                         " is not in the level; skipped");
                 return;
             }
         }
         if (joint.end1 == joint.end2) {
-            problem("joint " + quoted(joint.name) + " joins an object to itself; skipped");
+            problem("joint " + inQuotes(joint.name) + " joins an object to itself; skipped");
             return;
         }
         if (level.joints.count(joint.name)) {
-            problem("joint " + quoted(joint.name) + " is there twice; the second is skipped");
+            problem("joint " + inQuotes(joint.name) + " is there twice; the second is skipped");
             return;
         }
         std::optional<int> type = entry["type"].isNil() ? std::optional<int>(1) : wholeNumber(entry["type"]);
         std::optional<int> coordType =
             entry["coordType"].isNil() ? std::optional<int>(0) : wholeNumber(entry["coordType"]);
         if (!type || !coordType || (*coordType != 0 && *coordType != 2)) {
-            problem("joint " + quoted(joint.name) +
+            problem("joint " + inQuotes(joint.name) +
                     " has a type or coordType the game does not know; skipped");
             return;
         }
@@ -219,13 +212,13 @@ public:
         for (int i = 0; i < 4; ++i) {
             std::optional<double> v = finiteOr(entry[names[i]], 0);
             if (!v) {
-                problem("joint " + quoted(joint.name) + " has an anchor that is no finite number; skipped");
+                problem("joint " + inQuotes(joint.name) + " has an anchor that is no finite number; skipped");
                 return;
             }
             *anchors[i] = *v;
         }
         if (!game_.services.physics->createJoint(joint)) {
-            problem("joint " + quoted(joint.name) + ": the physics world refused it; skipped");
+            problem("joint " + inQuotes(joint.name) + ": the physics world refused it; skipped");
             return;
         }
         // The physics world records the joints it makes; an entry it left out is added here.
@@ -374,13 +367,13 @@ void takeTheme(Game& game, LevelBuild& build, const DataValue& value) {
     const std::string* theme = value.string();
     const DataValue* record = theme ? findTheme(game, *theme) : nullptr;
     if (!record) {
-        build.problem("theme " + (theme ? quoted(*theme) : std::string("value")) +
+        build.problem("theme " + (theme ? inQuotes(*theme) : std::string("value")) +
                       " is not a theme of the object catalogue; the previous theme is kept");
         return;
     }
     game.play.objects.theme = *theme;
     const double index = *(*record)["index"].number();
-    game.editor.currentThemeIndex = finite(index) ? static_cast<int>(std::clamp(index, -1e6, 1e6)) : 1;
+    game.editor.currentThemeIndex = std::isfinite(index) ? static_cast<int>(std::clamp(index, -1e6, 1e6)) : 1;
     // Every theme sharing the index becomes current in turn; the level's own comes last and stays.
     if (const DataTable* themes = game.data.blockTable["themes"].asTable()) {
         for (const auto& [name, other] : themes->named()) {
@@ -478,7 +471,7 @@ void placeSeat(Game& game) {
     }
     game.services.physics->setObjectParameter(first->name, 2, 1);
     const SpriteSize sling = game.services.sprites->spriteSize("", "SLING_SHOT_01_BACK");
-    const double below = finite(sling.height - sling.pivotY) ? sling.height - sling.pivotY : 0;
+    const double below = std::isfinite(sling.height - sling.pivotY) ? sling.height - sling.pivotY : 0;
     play.levelStartPosition = {first->x, first->y - below * play.view.physicsScale + first->radius + 0.2};
     play.rubberBandPos = {play.levelStartPosition.x - 0.1, play.levelStartPosition.y - 0.1};
     if (play.baitSardine) {
@@ -494,7 +487,7 @@ void setClearColour(Game& game) {
     }
     auto channel = [&](const char* name) {
         const double v = (*theme)["color"][name].numberOr(0);
-        return static_cast<int>(std::clamp(finite(v) ? v : 0.0, 0.0, 255.0));
+        return static_cast<int>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0));
     };
     game.services.sprites->setClearColor(channel("r"), channel("g"), channel("b"));
 }
@@ -643,10 +636,10 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
     if (const DataTable* counts = file["counts"].asTable()) {
         for (const auto& [definition, count] : counts->named()) {
             std::optional<double> n = count.number();
-            if (n && finite(*n)) {
+            if (n && std::isfinite(*n)) {
                 level.counts[definition] = *n;
             } else if (!count.isNil()) {
-                build.problem("counts entry " + quoted(definition) + " is no finite number; ignored");
+                build.problem("counts entry " + inQuotes(definition) + " is no finite number; ignored");
             }
         }
     }

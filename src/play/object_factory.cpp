@@ -1,7 +1,9 @@
 // The object factory (see object_factory.h).
 #include "play/object_factory.h"
 
+#include "base/finite.h"
 #include "base/number_format.h"
+#include "base/quoted.h"
 #include "frame/game.h"
 #include "play/object_catalogue.h"
 
@@ -40,10 +42,6 @@ void fillFromMaterial(const Game& game, DataValue& definition) {
     }
 }
 
-bool finite(double v) {
-    return std::isfinite(v);
-}
-
 // A number of the definition: the fallback when absent, nothing when present but unusable.
 std::optional<double> numberField(const DataValue& definition, std::string_view field, double fallback) {
     const DataValue& value = definition[field];
@@ -80,7 +78,7 @@ Result<Shape> measure(const Game& game, const DataValue& definition, const std::
     if (!sprite.empty()) {
         size = game.services.sprites->spriteSize("", sprite);
     }
-    const bool measured = finite(size.width) && finite(size.height) && size.width > 0 && size.height > 0;
+    const bool measured = allFinite({size.width, size.height}) && size.width > 0 && size.height > 0;
     if (measured && finite(size.pivotX) && finite(size.pivotY)) {
         shape.pivot = Vertex{size.pivotX, size.pivotY};
     }
@@ -230,7 +228,7 @@ Result<std::string> createObject(Game& game, std::string_view definitionName,
     WorldObject* entered = created ? enteredBody(game, objectName) : nullptr;
     if (!entered) {
         level.world.erase(objectName);
-        return failure(definitionName, "the physics world refused the body \"" + objectName + "\"");
+        return failure(definitionName, "the physics world refused the body " + inQuotes(objectName));
     }
 
     // The world has entered the body as it built it; the game's own fields follow.

@@ -1,6 +1,7 @@
 // The SkyWarden strike (see sky_warden.h).
 #include "play/sky_warden.h"
 
+#include "base/quoted.h"
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
@@ -58,12 +59,6 @@ const DataValue& field(const WorldObject& object, std::string_view key) {
 
 bool flag(const WorldObject& object, std::string_view key) {
     return field(object, key).truthy();
-}
-
-void playClip(Game& game, const std::string& clip) {
-    if (!clip.empty()) {
-        game.services.audio->play(clip, 1, false);
-    }
 }
 
 // Names first, so that removals while walking change nothing of the walk.
@@ -257,7 +252,7 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
     play.wardenAim.reset();
     const DataValue* found = findBlockDefinition(std::as_const(game), kStrikeDefinition);
     if (!found) {
-        game.log("SkyWarden: the catalogue has no \"" + std::string(kStrikeDefinition) + "\"");
+        game.log("SkyWarden: the catalogue has no " + inQuotes(kStrikeDefinition));
         return;
     }
     const DataValue& definition = *found;

@@ -32,12 +32,6 @@ WorldObject* findObject(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-void playOnce(Game& game, const std::string& clip) {
-    if (!clip.empty()) {
-        game.services.audio->play(clip, 1, false);
-    }
-}
-
 const DataValue& field(const WorldObject& object, std::string_view key) {
     return object.fields[key];
 }
@@ -120,7 +114,7 @@ void removeBird(Game& game, const std::string& name) {
     const std::string effect = getObjectDefinition(game, name)["particles"].stringOr("");
     addParticles(game, name, effect, 10, false);
     removeWorldObject(game, name);
-    playOnce(game, getAudioName(game, "bird_destroyed"));
+    playFromGroup(game, "bird_destroyed");
 }
 
 double nextBirdVolume(const Game& game) {
@@ -209,7 +203,7 @@ void animateBirdToSlingShot(Game& game, double frameTime) {
     physics.placeBody(name, p.rubberBandPos.x, p.rubberBandPos.y);
     bird->x = p.rubberBandPos.x;
     bird->y = p.rubberBandPos.y;
-    game.services.audio->play(getAudioName(game, "bird_next_military"), nextBirdVolume(game), false);
+    playFromGroup(game, "bird_next_military", nextBirdVolume(game));
     physics.setObjectParameter(name, 2, 1);
     physics.setRotation(name, 0);
     bird->angle = 0;
@@ -251,11 +245,11 @@ void pullBand(Game& game) {
         p.rubberBandPos = pointer;
         p.rubberBandLength = d;
         if (std::abs(d - p.oldRubberBandLength) > 0.1 && !audio.isPlaying("slingshot_stretched")) {
-            playOnce(game, "slingshot_stretched");
+            playClip(game, "slingshot_stretched");
         }
         p.oldRubberBandLength = d;
         if (!p.birdSelected) {
-            playOnce(game, selection);
+            playClip(game, selection);
             p.birdSelected = true;
         }
     } else {
@@ -263,8 +257,8 @@ void pullBand(Game& game) {
         p.rubberBandLength = longest;
         p.rubberBandSpeed = 0;
         if (!p.birdSelected) {
-            playOnce(game, "slingshot_stretched");
-            playOnce(game, selection);
+            playClip(game, "slingshot_stretched");
+            playClip(game, selection);
             p.birdSelected = true;
         }
     }
@@ -344,8 +338,8 @@ bool launchSelectedBird(Game& game) {
     }
 
     if (const std::string* launch = definition["launchSound"].string()) {
-        playOnce(game, getAudioName(game, "bird_shot"));
-        playOnce(game, *launch);
+        playFromGroup(game, "bird_shot");
+        playClip(game, *launch);
     }
     p.selectedBird.reset();
 

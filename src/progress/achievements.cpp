@@ -19,23 +19,23 @@ namespace {
 
 using FlagAchievement = std::pair<const char*, const char*>;
 
-constexpr std::array<FlagAchievement, 15> kFlagAchievements{{
-    {"theme1Completed", "Herr Helmet"},
+// Earned in play by a bird's contact; the catch-up pass queues them after world 1's.
+constexpr std::array<FlagAchievement, 2> kContactAchievements{{
     {"appleShot", "Apple Shot"},
     {"bullsEye", "Bull's Eye"},
-    {"theme2Completed", "Mr Moustache"},
-    {"gameCompleted", "Defeat of The King"},
-    {"theme4Completed", "The Imposter"},
-    {"theme5Completed", "The Mysterious Escape"},
-    {"theme6Completed", "Hovering Helmet"},
-    {"theme7Completed", "Mounting Moustache"},
-    {"theme8Completed", "Green Baron"},
-    {"theme9Completed", "Hardhat Hidalgo"},
-    {"theme10Completed", "Mason Moustache"},
-    {"theme12Completed", "Pork O'Lantern"},
-    {"theme13Completed", "Ominous Oinker"},
-    {"theme14Completed", "Haunted Ham"},
 }};
+// The one world whose completion the catch-up pass does not queue again.
+constexpr int kWorldNotCaughtUp = 11;
+
+constexpr CountAchievement kCounterAchievements[] = {
+    {"woodBlocksDestroyed", 1000, "Woodpecker"},   {"iceBlocksDestroyed", 1000, "Icepicker"},
+    {"rockBlocksDestroyed", 1000, "Stonecutter"},  {"pigsDestroyed", 300, "Pig Popper"},
+    {"pumpkinsDestroyed", 500, "Pumpkin Smasher"},
+};
+constexpr CountAchievement kBlockTotalAchievements[] = {
+    {"", 10000, "Block Smasher"},
+    {"", 50000, "Smash Maniac"},
+};
 
 constexpr std::array<FlagAchievement, 6> kBirdKindAchievements{{
     {"BIRD_BLUE", "Split it!"},
@@ -46,7 +46,36 @@ constexpr std::array<FlagAchievement, 6> kBirdKindAchievements{{
     {"BIRD_BIG_BROTHER", "Seeing Red"},
 }};
 
+void queueFlagAchievements(Game& game, const SettingsView& settings) {
+    for (int world = 1; world <= 14; ++world) {
+        if (world != kWorldNotCaughtUp && settings.flag(worldCompletionFlag(world))) {
+            addToAchievementUnlockQueue(game, worldAchievement(world));
+        }
+        if (world != 1) {
+            continue;
+        }
+        for (const auto& [flag, name] : kContactAchievements) {
+            if (settings.flag(flag)) {
+                addToAchievementUnlockQueue(game, name);
+            }
+        }
+    }
+}
+
 } // namespace
+
+std::span<const CountAchievement> counterAchievements() {
+    return kCounterAchievements;
+}
+
+std::span<const CountAchievement> blockTotalAchievements() {
+    return kBlockTotalAchievements;
+}
+
+std::int64_t blocksDestroyed(const SettingsView& settings) {
+    return settings.count("woodBlocksDestroyed") + settings.count("iceBlocksDestroyed") +
+           settings.count("rockBlocksDestroyed");
+}
 
 void addToAchievementUnlockQueue(Game& game, std::string_view name, bool front) {
     const std::string* id = game.data.achievements[name].string();
@@ -82,16 +111,7 @@ void queueEpisodeAchievements(Game& game) {
 void checkForAchievements(Game& game) {
     calculatePlaytime(game);
     const SettingsView settings(game.settings);
-    const std::int64_t wood = settings.count("woodBlocksDestroyed");
-    const std::int64_t ice = settings.count("iceBlocksDestroyed");
-    const std::int64_t rock = settings.count("rockBlocksDestroyed");
-    const std::int64_t blocks = wood + ice + rock;
-
-    for (const auto& [flag, name] : kFlagAchievements) {
-        if (settings.flag(flag)) {
-            addToAchievementUnlockQueue(game, name);
-        }
-    }
+    queueFlagAchievements(game, settings);
     queueEpisodeAchievements(game);
     if (const DataValue* tutorials = settings.map("tutorials")) {
         for (const auto& [kind, name] : kBirdKindAchievements) {
@@ -105,26 +125,15 @@ void checkForAchievements(Game& game) {
     if (settings.count("backwardsBirdCount") >= 10) {
         addToAchievementUnlockQueue(game, "Backward Compatibility", true);
     }
-    if (blocks >= 10000) {
-        addToAchievementUnlockQueue(game, "Block Smasher", true);
+    for (const CountAchievement& row : kBlockTotalAchievements) {
+        if (blocksDestroyed(settings) >= row.count) {
+            addToAchievementUnlockQueue(game, row.name, true);
+        }
     }
-    if (blocks >= 50000) {
-        addToAchievementUnlockQueue(game, "Smash Maniac", true);
-    }
-    if (wood >= 1000) {
-        addToAchievementUnlockQueue(game, "Woodpecker", true);
-    }
-    if (ice >= 1000) {
-        addToAchievementUnlockQueue(game, "Icepicker", true);
-    }
-    if (rock >= 1000) {
-        addToAchievementUnlockQueue(game, "Stonecutter", true);
-    }
-    if (settings.count("pigsDestroyed") >= 300) {
-        addToAchievementUnlockQueue(game, "Pig Popper", true);
-    }
-    if (settings.count("pumpkinsDestroyed") >= 500) {
-        addToAchievementUnlockQueue(game, "Pumpkin Smasher", true);
+    for (const CountAchievement& row : kCounterAchievements) {
+        if (settings.count(row.counter) >= row.count) {
+            addToAchievementUnlockQueue(game, row.name, true);
+        }
     }
 
     if (calculateOpenGoldenEggLevels(game) >= 10) {

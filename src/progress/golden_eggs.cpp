@@ -1,6 +1,7 @@
 // Golden-egg slots and their rewards.
 #include "progress/golden_eggs.h"
 
+#include "frame/device_models.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/pause.h"
@@ -69,7 +70,7 @@ void goldenEggAchieved(Game& game, std::string_view slot, bool pumpkin) {
     if (calculateOpenGoldenEggLevels(game) == 10) {
         addToAchievementUnlockQueue(game, "Egg Hunter");
     }
-    if (game.deviceModel() == "iphone4") {
+    if (deviceModelOf(game).switchableResolution) {
         game.services.host->requestResolution("HALF");
         game.log("change resolution to half");
     }

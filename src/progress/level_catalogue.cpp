@@ -12,6 +12,14 @@ namespace nf {
 
 namespace {
 
+// The strip's two golden-egg items: the slot position each plays at and its entry of the
+// golden-egg list.
+struct StripGoldenEgg {
+    int position;
+    int entry;
+};
+constexpr std::array<StripGoldenEgg, 2> kStripGoldenEggs{{{18, 13}, {19, 12}}};
+
 DataValue namesList(const char* prefix, std::initializer_list<int> numbers) {
     DataValue list = DataValue::table();
     for (int n : numbers) {
@@ -213,6 +221,41 @@ bool groupStandsAtGold(const Game& game, const DataValue& group) {
         allGold = entry.exists() && reachesGold(starLimitsFor(game, level), entry.scoreOrZero());
     });
     return allGold;
+}
+
+LevelIdentity worldLevelIdentity(int world, std::optional<int> position) {
+    LevelIdentity identity{world, position, std::nullopt, false};
+    if (position && world >= 12 && world <= 14) {
+        identity.levelNumber = halloweenLevelNumber(world, *position);
+    }
+    return identity;
+}
+
+LevelIdentity goldenEggLevelIdentity(std::optional<int> entry) {
+    std::optional<int> position = entry;
+    for (const auto& [slotPosition, slotEntry] : kStripGoldenEggs) {
+        if (entry == slotEntry) {
+            position = slotPosition;
+        }
+    }
+    return LevelIdentity{std::nullopt, position, position, true};
+}
+
+void applyLevelIdentity(MenuState& menu, const LevelIdentity& identity) {
+    if (identity.world) {
+        menu.currentWorldNumber = *identity.world;
+    }
+    if (identity.positionInWorld) {
+        menu.currentLevelNumberInTheme = *identity.positionInWorld;
+    }
+    if (identity.levelNumber) {
+        menu.currentLevelNumber = *identity.levelNumber;
+    }
+    menu.inExtraWorld = identity.inExtraWorld;
+}
+
+std::string goldenEggSlotOf(int positionInWorld) {
+    return "Level" + std::to_string(positionInWorld);
 }
 
 std::string halloweenLevelName(const Game& game, int levelNumber) {

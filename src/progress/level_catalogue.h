@@ -15,6 +15,7 @@
 namespace nf {
 
 struct Game;
+struct MenuState;
 
 struct ScoreAndStars {
     std::int64_t score = 0;
@@ -40,6 +41,26 @@ bool groupStandsAtGold(const Game& game, const DataValue& group);
 inline int halloweenLevelNumber(int world, int positionInWorld) {
     return 15 * (world - 12) + positionInWorld;
 }
+
+// What a level is played as: its world, its position there and its number in the episode (the
+// menu's `currentWorldNumber`, `currentLevelNumberInTheme` and `currentLevelNumber`), each kept
+// from before when absent, and whether it is a golden-egg level. The strip's buttons, `--level`
+// and the level checker all take it from here.
+struct LevelIdentity {
+    std::optional<int> world;
+    std::optional<int> positionInWorld;
+    std::optional<int> levelNumber;
+    bool inExtraWorld = false;
+};
+// A level of world `world` at `position` in the level catalogue's list of its pack; only the
+// Halloween worlds number their levels through the episode.
+LevelIdentity worldLevelIdentity(int world, std::optional<int> position);
+// A golden-egg level at `entry` of the catalogue's golden-egg list. It keeps the world it was
+// started from; the strip's two golden-egg items play at their slot positions 18 and 19.
+LevelIdentity goldenEggLevelIdentity(std::optional<int> entry);
+void applyLevelIdentity(MenuState& menu, const LevelIdentity& identity);
+// The golden-egg slot of a position ("Level18").
+std::string goldenEggSlotOf(int positionInWorld);
 // The name of Halloween level n; empty when n is out of range or the catalogue is not built.
 std::string halloweenLevelName(const Game& game, int levelNumber);
 // Open rule of the Halloween strip: n at most `lastOpenLevelLPH`, or the level has an entry.

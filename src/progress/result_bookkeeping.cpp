@@ -2,6 +2,7 @@
 #include "progress/result_bookkeeping.h"
 
 #include "base/number_format.h"
+#include "frame/device_models.h"
 #include "frame/game.h"
 #include "frame/pause.h"
 #include "progress/progress.h"
@@ -16,13 +17,8 @@ std::string levelLabel(const LevelResult& r) {
     return std::to_string(r.worldNumber - 11) + "-" + std::to_string(r.levelNumberInTheme);
 }
 
-std::string slotOf(const LevelResult& r) {
-    return "Level" + std::to_string(r.levelNumberInTheme);
-}
-
 bool postsTotalsOnThisModel(const Game& game) {
-    const std::string& model = game.deviceModel();
-    return model == "iphone" || model == "ipad" || model == "iphone4";
+    return deviceModelOf(game).storeBuild;
 }
 
 // A WardenUse names the world and the level within it.
@@ -138,7 +134,7 @@ void worldAndEpisodeStep(Game& game, const LevelResult& r, LevelOutcome& out) {
 void sendCompletedEvent(Game& game, const LevelResult& r, int runStars) {
     if (r.inExtraWorld) {
         game.services.analytics->logEvent("Golden egg level completed", "Level",
-                                          goldenEggContent(game, slotOf(r)));
+                                          goldenEggContent(game, goldenEggSlotOf(r.levelNumberInTheme)));
         return;
     }
     const AnalyticsParams params{{"Level", levelLabel(r)},
@@ -152,7 +148,7 @@ void sendCompletedEvent(Game& game, const LevelResult& r, int runStars) {
 void sendFailedEvent(Game& game, const LevelResult& r) {
     if (r.inExtraWorld) {
         game.services.analytics->logEvent("Golden egg level failed", "Level",
-                                          goldenEggContent(game, slotOf(r)));
+                                          goldenEggContent(game, goldenEggSlotOf(r.levelNumberInTheme)));
         return;
     }
     const AnalyticsParams params{{"Level", levelLabel(r)},
@@ -219,7 +215,7 @@ LevelOutcome recordLevelResult(Game& game, const LevelResult& r) {
     SettingsRecord settings(game.settings);
     const std::optional<StarLimits> limits = starLimitsFor(game, r.levelName);
     if (r.inExtraWorld && reachesGold(limits, runScore)) {
-        const std::string slot = slotOf(r);
+        const std::string slot = goldenEggSlotOf(r.levelNumberInTheme);
         const std::optional<int> state = settings.goldenEggSlot(slot);
         out.goldenEggStar = true;
         out.goldenEggStarCollectedBefore = state == 2;

@@ -2,15 +2,11 @@
 // a scripted slingshot shot and its result lands in the save files and the analytics log, a lost
 // attempt leaves the best score alone, and killing the program at random moments never leaves a
 // save file unreadable nor loses progress that was saved before.
-#include "base/data_file.h"
-#include "platform/temp_folder.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -31,73 +27,34 @@ using test::TempFolder;
 constexpr const char* kLevel = "levels/pack12/LevelP5_515";
 constexpr const char* kLevelName = "LevelP5_515";
 // The red bird's tutorial has been seen, so play starts at once; seven stars from earlier play.
-constexpr const char* kSeededSettings = R"(settings = {
-    cumulativeStars = 7,
-    tutorials = {
-        BIRD_RED = { sprite = "TUTORIAL_1", },
-    },
-}
-)";
+const std::string kSeededSettings = testing::settingsRecord({"BIRD_RED"}, "    cumulativeStars = 7,");
 // By then the first bird sits in the slingshot and the view has come to rest on it.
 constexpr int kAimFrame = 520;
 // Birds are seated and the view is back at the slingshot this many frames after a shot.
 constexpr int kFramesPerShot = 600;
 
-// Starts the program; its output goes to `logFile`. The process id, or -1.
-pid_t spawnGame(const std::vector<std::string>& args, const std::string& logFile) {
-    std::vector<std::string> all{NF_NIGHTFLING_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out >= 0) {
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-        }
-        std::vector<char*> argv;
-        for (std::string& a : all) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
+using testing::readSavedTable;
+
+// The level from the user folder with the script; its output goes next to the script.
+testing::ProgramRun levelRun(const std::string& userDir, const std::string& script) {
+    testing::ProgramRun run;
+    run.level = kLevel;
+    run.userDir = userDir;
+    run.input = script;
+    run.log = script + ".log";
+    return run;
 }
 
-int waitForExit(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::vector<std::string> headlessRun(const std::string& userDir, const std::string& script) {
-    return {"--headless", "--level", kLevel, "--user-dir", userDir, "--seed", "1", "--input", script};
-}
-
-// Runs the level headless for `frames` frames; false when the program failed.
+// Runs the level headless for `frames` frames, with a dump at the last one when `dump` is named;
+// false when the program failed.
 bool playLevel(const std::string& userDir, const std::string& script, int frames,
-               const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = headlessRun(userDir, script);
-    args.insert(args.end(), {"--frames", std::to_string(frames)});
-    args.insert(args.end(), extra.begin(), extra.end());
-    const pid_t pid = spawnGame(args, script + ".log");
-    return pid > 0 && waitForExit(pid) == 0;
-}
-
-// The top-level table of a data file; absent when the file is missing or does not read.
-std::optional<DataValue> readFile(const std::string& path) {
-    if (!test::exists(path)) {
-        return std::nullopt;
+               const std::string& dump = "") {
+    testing::ProgramRun run = levelRun(userDir, script);
+    run.frames = frames;
+    if (!dump.empty()) {
+        run.dumpAt(frames - 1, dump);
     }
-    Result<DataValue> read = readDataFile(test::readText(path), path);
-    if (!read) {
-        ADD_FAILURE() << read.error;
-        return std::nullopt;
-    }
-    return std::move(*read.value);
+    return testing::runProgram(run) == 0;
 }
 
 struct Seat {
@@ -139,7 +96,7 @@ double number(const DataValue& value) {
 // Stars of a won run by the shipped star table: 3 at gold, 2 at silver, else 1.
 int starsFor(double score) {
     const std::string path = std::string(NF_SOURCE_DATA_DIR) + "/scripts/starLimits.tbl";
-    const std::optional<DataValue> table = readFile(path);
+    const std::optional<DataValue> table = readSavedTable(path);
     if (!table) {
         return -1;
     }
@@ -176,17 +133,16 @@ protected:
     static void SetUpTestSuite() {
         won_ = std::make_unique<WonLevel>();
         WonLevel& w = *won_;
-        test::writeText(w.userDir + "/settings.tbl", kSeededSettings);
+        testing::writeUserSettings(w.userDir, kSeededSettings);
 
         // Where the seat shows once the view has settled on the slingshot.
         const std::string dumpFile = w.folder / "aim.tbl";
         const std::string noInput = w.folder / "none.txt";
         test::writeText(noInput, "");
         TempFolder scratch;
-        test::writeText(scratch / "settings.tbl", kSeededSettings);
-        ASSERT_TRUE(playLevel(scratch.path(), noInput, kAimFrame,
-                              {"--dump-at", std::to_string(kAimFrame - 1), dumpFile}));
-        const std::optional<DataValue> dump = readFile(dumpFile);
+        testing::writeUserSettings(scratch.path(), kSeededSettings);
+        ASSERT_TRUE(playLevel(scratch.path(), noInput, kAimFrame, dumpFile));
+        const std::optional<DataValue> dump = readSavedTable(dumpFile);
         ASSERT_TRUE(dump);
         const DataValue& play = (*dump)["play"];
         ASSERT_EQ(play["currentBirdName"], DataValue("RedBird_1"));
@@ -195,8 +151,8 @@ protected:
         const std::string script = w.folder / "win.txt";
         test::writeText(script, shotScript(w.seat, {20}, 55));
         ASSERT_TRUE(playLevel(w.userDir, script, kAimFrame + 2 * kFramesPerShot));
-        const std::optional<DataValue> settings = readFile(w.userDir + "/settings.tbl");
-        const std::optional<DataValue> highscores = readFile(w.userDir + "/highscores.tbl");
+        const std::optional<DataValue> settings = readSavedTable(w.userDir + "/settings.tbl");
+        const std::optional<DataValue> highscores = readSavedTable(w.userDir + "/highscores.tbl");
         ASSERT_TRUE(settings && highscores);
         w.settings = (*settings)["settings"];
         w.highscores = (*highscores)["highscores"];
@@ -257,15 +213,15 @@ TEST_F(LevelResultE2e, ALostAttemptLeavesTheBestScoreAlone) {
     test::writeText(script, shotScript(w.seat, {-30, -30, -30, -30}, 55));
     const std::string dumpFile = folder / "end.tbl";
     const int frames = kAimFrame + 4 * kFramesPerShot;
-    ASSERT_TRUE(playLevel(userDir, script, frames, {"--dump-at", std::to_string(frames - 1), dumpFile}));
+    ASSERT_TRUE(playLevel(userDir, script, frames, dumpFile));
 
-    const std::optional<DataValue> dump = readFile(dumpFile);
+    const std::optional<DataValue> dump = readSavedTable(dumpFile);
     ASSERT_TRUE(dump);
     EXPECT_EQ((*dump)["frame"]["currentMenuPage"], DataValue("levelFailed"));
     EXPECT_EQ((*dump)["play"]["birdsShot"], DataValue(4));
 
-    const std::optional<DataValue> highscores = readFile(userDir + "/highscores.tbl");
-    const std::optional<DataValue> settings = readFile(userDir + "/settings.tbl");
+    const std::optional<DataValue> highscores = readSavedTable(userDir + "/highscores.tbl");
+    const std::optional<DataValue> settings = readSavedTable(userDir + "/settings.tbl");
     ASSERT_TRUE(highscores && settings);
     EXPECT_EQ((*highscores)["highscores"][kLevelName], w.highscores[kLevelName]);
     EXPECT_EQ((*settings)["settings"]["cumulativeStars"], w.settings["cumulativeStars"]);
@@ -317,25 +273,27 @@ TEST_F(LevelResultE2e, KillingTheGameAtRandomMomentsNeverBreaksNorLosesASave) {
         const int delay = delayMs(random);
         SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms" +
                      (fresh ? ", fresh folder" : ""));
-        const pid_t pid = spawnGame(headlessRun(userDir, script), userDir + ".log");
+        testing::ProgramRun program = levelRun(userDir, script);
+        program.log = userDir + ".log";
+        const pid_t pid = testing::startProgram(program);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         ::kill(pid, SIGKILL);
-        waitForExit(pid);
+        testing::waitForProgram(pid);
 
         const std::string settingsFile = userDir + "/settings.tbl";
         const std::string highscoresFile = userDir + "/highscores.tbl";
         for (const std::string& file : {settingsFile, highscoresFile}) {
             if (test::exists(file)) {
-                const std::optional<DataValue> read = readFile(file);
+                const std::optional<DataValue> read = readSavedTable(file);
                 EXPECT_TRUE(read && !read->asTable()->named().empty()) << file << " is empty or unread";
             }
         }
         if (fresh) {
             continue;
         }
-        const std::optional<DataValue> settings = readFile(settingsFile);
-        const std::optional<DataValue> highscores = readFile(highscoresFile);
+        const std::optional<DataValue> settings = readSavedTable(settingsFile);
+        const std::optional<DataValue> highscores = readSavedTable(highscoresFile);
         ASSERT_TRUE(settings && highscores) << "a save file written before is gone";
         expectProgressKept((*settings)["settings"], (*highscores)["highscores"], w);
     }

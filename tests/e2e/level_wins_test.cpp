@@ -2,16 +2,13 @@
 // replayed through the real `nightfling` program headless: each still wins its level and scores
 // about what it scored when recorded. LevelWins.Sample replays a few every run; LevelWinsAll
 // replays every recorded level, for a longer run of its own.
-#include "base/data_file.h"
-#include "platform/temp_folder.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,22 +83,20 @@ void replayWins(const std::string& name) {
     ASSERT_GE(recording.score, 0) << scriptPath << ": no '# score' line";
 
     test::TempFolder folder;
-    std::filesystem::create_directories(folder / "user");
-    std::filesystem::copy_file(kWins + "/settings.tbl", folder / "user/settings.tbl");
+    testing::ProgramRun run;
+    run.level = recording.level;
+    run.userDir = folder / "user";
+    testing::writeUserSettings(run.userDir, test::readText(kWins + "/settings.tbl"));
+    run.input = scriptPath;
     const int dumpFrame = recording.wonAt + kPanelFrames;
-    const std::string command = std::string(NF_NIGHTFLING_EXE) + " --headless --level " + recording.level +
-                                " --seed 1 --user-dir " + (folder / "user") + " --input " + scriptPath +
-                                " --frames " + std::to_string(dumpFrame + 1) + " --dump-at " +
-                                std::to_string(dumpFrame) + " " + (folder / "end.tbl") + " > " +
-                                (folder / "log.txt") + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    run.frames = dumpFrame + 1;
+    run.dumpAt(dumpFrame, folder / "end.tbl");
+    run.log = folder / "log.txt";
+    ASSERT_EQ(testing::runProgram(run), 0) << test::readText(run.log);
 
-    std::ifstream in(folder / "end.tbl");
-    std::stringstream text;
-    text << in.rdbuf();
-    Result<DataValue> dump = readDataFile(text.str(), "end.tbl");
-    ASSERT_TRUE(dump) << dump.error;
-    const DataValue& end = *dump.value;
+    const std::optional<DataValue> dump = testing::readSavedTable(folder / "end.tbl");
+    ASSERT_TRUE(dump) << "no dump";
+    const DataValue& end = *dump;
     // The episode's last level, won for the first time, opens the episode-finished page over the
     // won level before its panel.
     const std::string wonPage = name == "LevelP5_396" ? "gameFinishedLPH" : "levelComplete";
@@ -112,10 +107,16 @@ void replayWins(const std::string& name) {
 class LevelWins : public ::testing::TestWithParam<std::string> {};
 class LevelWinsAll : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(LevelWins, Sample) { replayWins(GetParam()); }
-TEST_P(LevelWinsAll, Replay) { replayWins(GetParam()); }
+TEST_P(LevelWins, Sample) {
+    replayWins(GetParam());
+}
+TEST_P(LevelWinsAll, Replay) {
+    replayWins(GetParam());
+}
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
 
 INSTANTIATE_TEST_SUITE_P(, LevelWins, ::testing::ValuesIn(sampleLevels()), testName);
 INSTANTIATE_TEST_SUITE_P(, LevelWinsAll, ::testing::ValuesIn(recordedLevels()), testName);

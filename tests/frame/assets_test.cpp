@@ -21,19 +21,21 @@ struct Device {
 };
 
 // A Game on a device of that model and screen, with the sample load list.
-struct DeviceGame {
-    explicit DeviceGame(const Device& device) {
-        fakes.host.width = device.width;
-        fakes.host.height = device.height;
+struct DeviceGame : testing::TestGame {
+    explicit DeviceGame(const Device& device)
+        : TestGame(dataOf(device), [&](Services&, testing::TestServices& f) {
+              f.host.width = device.width;
+              f.host.height = device.height;
+          }) {
+        game->config.android1280x800assets = device.android1280x800;
+    }
+    static GameData dataOf(const Device& device) {
         GameData data;
         data.deviceModel = device.model;
         data.gameCenterSupported = device.gameCenter;
         data.assetLoadList = testing::sampleAssetLoadList();
-        game = std::make_unique<Game>(fakes.table(), std::move(data), DataValue::table(), DataValue::table());
-        game->config.android1280x800assets = device.android1280x800;
+        return data;
     }
-    testing::TestServices fakes;
-    std::unique_ptr<Game> game;
 };
 
 TEST(AssetProfiles, ByDeviceModelScreenAndGroup) {
@@ -77,10 +79,10 @@ TEST(AssetGroups, AGroupIsReleasedFromTheProfileItWasLoadedFrom) {
     releaseImages(*d.game, {"MENU", "OTHER"});
     const std::vector<std::string> paths = {"data/images/480x320_android_partial/BUTTONS_SHEET_1.dat",
                                             "data/images/864x480/POPUPS_SHEET_1.dat"};
-    EXPECT_EQ(d.fakes.sprites.loads, paths);
-    EXPECT_EQ(d.fakes.sprites.releases, paths);
+    EXPECT_EQ(d.fakes->sprites.loads, paths);
+    EXPECT_EQ(d.fakes->sprites.releases, paths);
     // Releasing writes no log line.
-    EXPECT_EQ(d.fakes.host.logLines,
+    EXPECT_EQ(d.fakes->host.logLines,
               (std::vector<std::string>{"group: MENU, profileName: 480x320_android_partial",
                                         "group: OTHER, profileName: 864x480"}));
 }
@@ -91,11 +93,11 @@ TEST(AssetGroups, AMissingProfileOrGroupLoadsNothingButIsLogged) {
     DeviceGame iphone({"iphone"});
     loadImages(*iphone.game, {"ACHIEVEMENTS"});
     loadCompoSprites(*iphone.game, {"ACHIEVEMENTS"});
-    EXPECT_TRUE(ipad.fakes.sprites.loads.empty());
-    EXPECT_TRUE(iphone.fakes.sprites.loads.empty());
-    EXPECT_TRUE(iphone.fakes.sprites.compositeLoads.empty());
-    EXPECT_EQ(ipad.fakes.host.logLines, std::vector<std::string>{"group: INGAME, profileName: 1024X768"});
-    EXPECT_EQ(iphone.fakes.host.logLines,
+    EXPECT_TRUE(ipad.fakes->sprites.loads.empty());
+    EXPECT_TRUE(iphone.fakes->sprites.loads.empty());
+    EXPECT_TRUE(iphone.fakes->sprites.compositeLoads.empty());
+    EXPECT_EQ(ipad.fakes->host.logLines, std::vector<std::string>{"group: INGAME, profileName: 1024X768"});
+    EXPECT_EQ(iphone.fakes->host.logLines,
               std::vector<std::string>{"group: ACHIEVEMENTS, profileName: 480x320"});
 }
 
@@ -105,18 +107,18 @@ TEST(AssetGroups, FileNamesThatAreNoSingleComponentAreSkippedWithOneLine) {
         "OTHER", fileList({"../../secret.dat", "POPUPS_SHEET_1.dat", "sub/SHEET.dat", "..", ""}));
     loadImages(*d.game, {"OTHER"});
     releaseImages(*d.game, {"OTHER"});
-    EXPECT_EQ(d.fakes.sprites.loads, std::vector<std::string>{"data/images/480x320/POPUPS_SHEET_1.dat"});
-    EXPECT_EQ(d.fakes.sprites.releases, std::vector<std::string>{"data/images/480x320/POPUPS_SHEET_1.dat"});
+    EXPECT_EQ(d.fakes->sprites.loads, std::vector<std::string>{"data/images/480x320/POPUPS_SHEET_1.dat"});
+    EXPECT_EQ(d.fakes->sprites.releases, std::vector<std::string>{"data/images/480x320/POPUPS_SHEET_1.dat"});
     // The group line and one line for each bad entry, from the load only.
-    EXPECT_EQ(d.fakes.host.logLines.size(), 5u);
-    EXPECT_NE(d.fakes.host.logLines[1].find("../../secret.dat"), std::string::npos);
+    EXPECT_EQ(d.fakes->host.logLines.size(), 5u);
+    EXPECT_NE(d.fakes->host.logLines[1].find("../../secret.dat"), std::string::npos);
 }
 
 TEST(AssetFonts, FiveFontsOrSevenWithTheGameService) {
     for (bool gameCenter : {false, true}) {
         DeviceGame d({"iphone", 480, 320, false, gameCenter});
-        d.fakes.texts.entries["FONT_BASIC"] = "FONT_BODY";
-        d.fakes.texts.entries["FONT_MENU"] = "FONT_PANEL";
+        d.fakes->texts.entries["FONT_BASIC"] = "FONT_BODY";
+        d.fakes->texts.entries["FONT_MENU"] = "FONT_PANEL";
         createAssets(*d.game);
         std::vector<std::string> expected;
         for (const char* name :
@@ -127,22 +129,22 @@ TEST(AssetFonts, FiveFontsOrSevenWithTheGameService) {
             expected.push_back("data/fonts/480x320/FONT_GAMECENTER_BASIC.dat");
             expected.push_back("data/fonts/480x320/FONT_GAMECENTER_NUMBERS.dat");
         }
-        EXPECT_EQ(d.fakes.fonts.loads, expected) << gameCenter;
+        EXPECT_EQ(d.fakes->fonts.loads, expected) << gameCenter;
         EXPECT_EQ(d.game->frame.fontBasic, "FONT_BODY");
         EXPECT_EQ(d.game->frame.fontMenu, "FONT_PANEL");
         EXPECT_EQ(d.game->frame.defaultMenuFont, "FONT_BODY");
-        EXPECT_EQ(d.fakes.fonts.currentFont(), "FONT_BODY");
+        EXPECT_EQ(d.fakes->fonts.currentFont(), "FONT_BODY");
         EXPECT_TRUE(d.game->frame.assetsCreated);
     }
 }
 
 TEST(AssetFonts, AFontNameFromTheTextsMustBeAPlainName) {
     DeviceGame d({"iphone"});
-    d.fakes.texts.entries["FONT_BASIC"] = "../FONT_BODY";
+    d.fakes->texts.entries["FONT_BASIC"] = "../FONT_BODY";
     loadFonts(*d.game);
-    EXPECT_EQ(d.fakes.fonts.loads.size(), 6u);
-    EXPECT_EQ(d.fakes.fonts.loads.front(), "data/fonts/480x320/FONT_MENU.dat");
-    EXPECT_EQ(d.fakes.host.logLines.size(), 1u);
+    EXPECT_EQ(d.fakes->fonts.loads.size(), 6u);
+    EXPECT_EQ(d.fakes->fonts.loads.front(), "data/fonts/480x320/FONT_MENU.dat");
+    EXPECT_EQ(d.fakes->host.logLines.size(), 1u);
 }
 
 } // namespace

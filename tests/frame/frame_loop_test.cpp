@@ -6,6 +6,7 @@
 #include "frame/menu_mode.h"
 #include "frame/startup.h"
 #include "play/level_frame.h"
+#include "support/menu_game.h"
 #include "support/test_game.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,6 @@ namespace {
 using testing::TestGame;
 
 constexpr double kFrame = 1.0 / 60;
-
-class CountingScene : public InertSceneRenderer {
-public:
-    void drawWorld() override { ++worldPasses; }
-    int worldPasses = 0;
-};
 
 struct FrameLoopTest : ::testing::Test {
     TestGame t;
@@ -127,22 +122,21 @@ TEST_F(FrameLoopTest, RequestOfThePopupAlreadyShownWaitsUntilAnotherIsShown) {
 }
 
 TEST(FrameLoopLevelStart, PlayRunsTwiceOnTheLevelStartFrame) {
-    testing::TestServices fakes;
-    CountingScene scene;
-    Services services = fakes.table();
-    services.scene = &scene;
-    Game game(services, {}, DataValue::table(), DataValue::table());
+    TestGame t;
+    Game& game = *t.game;
+    const std::vector<std::string>& passes = t.fakes->scene.passes;
+    auto worldPasses = [&] { return std::count(passes.begin(), passes.end(), "world"); };
     update(game, kFrame, kFrame);
-    const int before = scene.worldPasses;
+    const auto before = worldPasses();
     game.frame.loadLevelDelayed = "levels/pack12/LevelP5_515";
     update(game, kFrame, kFrame);
     // Play from the level start, its drawing, then play again as the current mode.
-    EXPECT_EQ(scene.worldPasses - before, 3);
+    EXPECT_EQ(worldPasses() - before, 3);
     EXPECT_EQ(game.frame.currentGameMode, updateGame);
     EXPECT_FALSE(game.frame.loadLevelDelayed.has_value());
-    EXPECT_TRUE(fakes.host.playOn());
+    EXPECT_TRUE(t.fakes->host.playOn());
     update(game, kFrame, kFrame);
-    EXPECT_EQ(scene.worldPasses - before, 4);
+    EXPECT_EQ(worldPasses() - before, 4);
 }
 
 TEST_F(FrameLoopTest, PlayOnFlagFollowsTheGameMode) {
@@ -271,6 +265,47 @@ TEST_F(FrameLoopTest, ScreenSizeIsKnownBeforeTheFirstFrameAndTrackedAfterIt) {
     t.fakes->host.width = 960;
     frame();
     EXPECT_EQ(game.frame.oldScreenWidth, 960);
+}
+
+// Where the three refits after a screen-size change show: the frame loop's on the model whose
+// resolution switches (whatever the mode), the level frame's in play and the menu's in the
+// menus. Each lays the achievement notice out again for the new width; a refit that misses the
+// change leaves the notice at the old right edge.
+TEST(ScreenSizeChange, EachRefitSeesTheChangeInTheFrameItHappens) {
+    struct Case {
+        const char* refit;
+        const char* deviceModel;
+        GameMode mode;
+    };
+    const GameMode idle = [](Game&, double, double) {};
+    const Case cases[] = {
+        {"the frame loop's", "iphone4", idle},
+        {"the level frame's", "iphone", updateGame},
+        {"the menu's", "iphone", updateMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refit);
+        testing::MenuGame m;
+        Game& game = *m.game;
+        game.data.deviceModel = c.deviceModel;
+        game.progress.gameCenterEnabled = true;
+        game.services.gameService->status().set("achievements", DataValue::table());
+        m.sprite("ACHIEVEMENT_BG_RIGHT", 30, 40);
+        MenuPage& notice = game.menu.achievementPopUpPage;
+        setActivePopupPage(game, &notice);
+        notice.animationTimer = 2.7;
+        setGameMode(game, c.mode);
+        m.frame();
+        ASSERT_EQ(game.frame.popupPage, &notice);
+        ASSERT_DOUBLE_EQ(*notice.items.front().x, 480 - 30);
+        const double timer = notice.animationTimer;
+
+        m.fakes->host.width = 960;
+        m.frame();
+        EXPECT_DOUBLE_EQ(*notice.items.front().x, 960 - 30);
+        EXPECT_NEAR(notice.animationTimer, timer, 2 * kFrame) << "the notice keeps its place in its slide";
+        EXPECT_FALSE(screenSizeChanged(game)) << "the new size is taken at the end of the frame";
+    }
 }
 
 } // namespace

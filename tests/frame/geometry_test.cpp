@@ -2,7 +2,7 @@
 #include "base/geometry.h"
 #include "frame/hit_tests.h"
 
-#include "support/inert_services.h"
+#include "support/fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +71,10 @@ TEST(HitTests, BoxWithAnchors) {
     EXPECT_FALSE(checkBounds(10, 10, 0, 10, 10, 12));
 }
 
-class MeasuringFonts : public InertFontRenderer {
-public:
-    double textWidth(std::string_view text) const override { return 10.0 * text.size(); }
-    double leading() const override { return 10; }
-};
-
 TEST(HitTests, TextBoxIsCentredUnlessAnchored) {
     InertTextStore texts;
-    MeasuringFonts fonts;
+    testing::FakeFonts fonts;
+    fonts.measure(10, 10);
     // "PLAY" is 40 by 10.
     EXPECT_TRUE(checkTextBounds(texts, fonts, "TEXTS_BASIC", "PLAY", {}, {}, 100, 100, 81, 96));
     EXPECT_FALSE(checkTextBounds(texts, fonts, "TEXTS_BASIC", "PLAY", {}, {}, 100, 100, 121, 96));
@@ -87,15 +82,9 @@ TEST(HitTests, TextBoxIsCentredUnlessAnchored) {
     EXPECT_FALSE(checkTextBounds(texts, fonts, "TEXTS_BASIC", "PLAY", "LEFT", "TOP", 100, 100, 99, 100));
 }
 
-class OneSprite : public InertSpriteRenderer {
-public:
-    SpriteSize spriteSize(std::string_view, std::string_view key) const override {
-        return key == "BUTTON" ? SpriteSize{20, 10, 10, 5} : SpriteSize{};
-    }
-};
-
 TEST(HitTests, SpriteBoxSitsAroundItsPivot) {
-    OneSprite sprites;
+    testing::FakeSprites sprites;
+    sprites.sizes["BUTTON"] = {20, 10, 10, 5};
     EXPECT_TRUE(checkSpriteBounds(sprites, "", "BUTTON", 50, 50, 40, 45));
     EXPECT_FALSE(checkSpriteBounds(sprites, "", "BUTTON", 50, 50, 60, 50));
     EXPECT_FALSE(checkSpriteBounds(sprites, "", "UNKNOWN", 50, 50, 50, 50));

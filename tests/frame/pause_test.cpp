@@ -94,11 +94,9 @@ public:
 };
 
 TEST(SaveStep, AFailedWriteIsRetriedAtTheNextSaveMoment) {
-    testing::TestServices fakes;
     FlakySaveStore saves;
-    Services services = fakes.table();
-    services.saves = &saves;
-    Game game(services, {}, DataValue::table(), DataValue::table());
+    testing::TestGame t({}, [&](Services& s, testing::TestServices&) { s.saves = &saves; });
+    Game& game = *t.game;
     game.settings.set("audioEnabled", false);
     saveTblFileWrapper(game, "settings.tbl", "settings", true);
     EXPECT_TRUE(saves.files.empty());

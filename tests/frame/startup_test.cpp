@@ -193,7 +193,7 @@ TEST(SplashFitting, SplashesAreFittedByTheirRules) {
         ASSERT_FALSE(sprites.draws.empty()) << c.name;
         const auto& splash = sprites.draws[0];
         EXPECT_EQ(splash.key, key) << c.name;
-        EXPECT_DOUBLE_EQ(splash.scale, c.scale) << c.name;
+        EXPECT_DOUBLE_EQ(splash.transform.sx, c.scale) << c.name;
         EXPECT_DOUBLE_EQ(splash.x, c.x) << c.name;
         EXPECT_DOUBLE_EQ(splash.y, c.y) << c.name;
         EXPECT_EQ(splash.placement, SpritePlacement::Center) << c.name;
@@ -201,7 +201,7 @@ TEST(SplashFitting, SplashesAreFittedByTheirRules) {
             ASSERT_EQ(sprites.draws.size(), 2u) << c.name;
             const auto& loading = sprites.draws[1];
             EXPECT_EQ(loading.key, "SPLASH_LOADING_EN") << c.name;
-            EXPECT_DOUBLE_EQ(loading.scale, c.scale) << c.name;
+            EXPECT_DOUBLE_EQ(loading.transform.sx, c.scale) << c.name;
             EXPECT_DOUBLE_EQ(loading.x * c.scale, 480) << c.name;
             EXPECT_DOUBLE_EQ(loading.y * c.scale, 320) << c.name;
             EXPECT_EQ(loading.placement, SpritePlacement::BottomRight) << c.name;
@@ -329,9 +329,8 @@ TEST(StartupTheme, HalloweenModelsAlwaysOpenOnTheHalloweenTitle) {
 }
 
 TEST(StartupConfiguration, FlagsAreSetWhenTheGameIsMade) {
-    testing::TestServices fakes;
-    fakes.host.width = 960;
-    Game game(fakes.table(), dataFor("android"), DataValue::table(), DataValue::table());
+    testing::TestGame t(dataFor("android"), [](Services&, testing::TestServices& f) { f.host.width = 960; });
+    const Game& game = *t.game;
     EXPECT_TRUE(game.config.releaseBuild);
     EXPECT_FALSE(game.config.showEditor);
     EXPECT_TRUE(game.config.postHighscores);

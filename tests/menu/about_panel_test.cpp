@@ -3,13 +3,13 @@
 #include "menu/about_panel.h"
 
 #include "frame/pause.h"
-#include "menu/menu_fixture.h"
 #include "menu/sound_switch.h"
 #include "platform/common/local_game_service.h"
 #include "platform/temp_folder.h"
 #include "play/level_frame.h"
 #include "progress/achievements.h"
 #include "progress/leaderboards.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // page each one leads to, the eye sequence of the finale and the sheet swaps.
 #include "menu/cut_scenes.h"
 
-#include "menu/menu_fixture.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +18,12 @@ using testing::MenuGame;
 
 constexpr double kFrame = 1.0 / 60;
 
-// The fake renderer, with composite sprites of set bounds; every composite drawn is recorded.
-class CompositeSprites : public testing::FakeSprites {
-public:
-    Bounds compositeBounds(std::string_view key) const override {
-        auto it = composites.find(std::string(key));
-        return it == composites.end() ? Bounds{} : it->second;
-    }
-    void drawComposite(std::string_view key, double x, double y) override {
-        compositeDraws.push_back({std::string(key), x, y, SpritePlacement::Pivot, transform().sx});
-    }
-    std::map<std::string, Bounds> composites;
-    std::vector<Draw> compositeDraws;
-};
-
 struct CutSceneTest : ::testing::Test {
     MenuGame m;
     Game& game = *m.game;
     MenuState& menu = game.menu;
-    CompositeSprites sprites;
+    // Its own renderer from here on, so the loads and releases counted are the scenes' own.
+    testing::FakeSprites sprites;
 
     CutSceneTest() {
         sprites.sizes = m.fakes->sprites.sizes;

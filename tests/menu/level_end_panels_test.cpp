@@ -3,10 +3,10 @@
 // world's last level, in a golden-egg level and for the SkyWarden, the SkyWarden meter, the
 // layout on the reference screen, and the way back to the strip.
 #include "menu/level_end_panels.h"
-#include "menu/menu_fixture.h"
 #include "progress/level_catalogue.h"
 #include "progress/result_bookkeeping.h"
 #include "progress/star_limits.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // The level launch: the identity and attempt count a start or restart records with its event,
 // the golden-egg start, the loading modes and what a missing level file leads to, and the next
 // and previous level commands at the episode's edges.
-#include "menu/menu_fixture.h"
+#include "play/command_line_level.h"
 #include "progress/level_catalogue.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,51 @@ TEST(LevelLaunch, TheGoldenEggStartsItsLevelAndMarksItsSlotStarted) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], "Golden egg level started | Level=" + goldenEggContent(game, "Level18"));
     EXPECT_TRUE(m.eventsNamed("Level started").empty());
+}
+
+// The world, position, episode number and golden-egg flag the menu holds for the level.
+std::vector<int> identityOf(const MenuState& menu) {
+    return {menu.currentWorldNumber, menu.currentLevelNumberInTheme, menu.currentLevelNumber,
+            menu.inExtraWorld};
+}
+
+TEST(LevelLaunch, TheStripAndTheCommandLineGiveALevelTheSameIdentity) {
+    struct Case {
+        const char* item;
+        int button;
+        std::vector<int> identity;
+    };
+    // The world stays from before for a golden-egg level: 99 here.
+    const Case cases[] = {
+        {"", 2, {12, 2, 2, 0}},    {"", 16, {13, 1, 16, 0}},          {"", 22, {13, 7, 22, 0}},
+        {"", 45, {14, 15, 45, 0}}, {"goldenEgg", 0, {99, 18, 18, 1}}, {"pumpkin", 0, {99, 19, 19, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + std::to_string(c.button));
+        MenuGame m(openEverything(*c.item ? 4 : 1));
+        Game& game = *m.game;
+        MenuState& menu = game.menu;
+        m.openStrip();
+        MenuPage& strip = m.strip();
+        const MenuItem& item = *c.item ? itemNamed(strip, c.item) : m.levelButton(c.button);
+        const std::size_t index = static_cast<std::size_t>(&item - strip.items.data());
+        const std::string path = item.folder + item.filename;
+        m.levels.files[path] = "world = {}";
+        auto forget = [&] {
+            menu.currentWorldNumber = 99;
+            menu.currentLevelNumberInTheme = menu.currentLevelNumber = -5;
+            menu.inExtraWorld = !*c.item;
+        };
+
+        forget();
+        // The button's own update function has switched to play, as a release on it does.
+        setGameMode(game, updateGame);
+        handleGameModeChange(game, strip, index);
+        EXPECT_EQ(identityOf(menu), c.identity) << "from the strip";
+        forget();
+        ASSERT_TRUE(startLevelFromCommandLine(game, path).loaded());
+        EXPECT_EQ(identityOf(menu), c.identity) << "from the command line";
+    }
 }
 
 TEST(LevelLaunch, AMissingOrUnreadableLevelFileLeadsBackToTheStripWithAMessage) {

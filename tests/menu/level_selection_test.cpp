@@ -1,9 +1,9 @@
 // The level-selection strip: locks and stars from progress, the saved page, swipe paging with
 // its thresholds and ends, when a release may start a level, the blended clear colour and the
 // golden-egg page.
-#include "menu/menu_fixture.h"
 #include "progress/level_catalogue.h"
 #include "progress/star_limits.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The menu mode's touch dispatch (nearest hit item, backwards scan, ties), a page's own hooks,
 // the deferred page switches, popups (passive ones too) and their keys, and the swipe record.
-#include "menu/menu_fixture.h"
 #include "menu/title_screen.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 

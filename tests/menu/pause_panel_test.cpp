@@ -2,9 +2,9 @@
 // press while it slides out, leaving the foreground during play, the SkyWarden offer and the
 // panel's layout, and the tutorial replay.
 #include "frame/pause.h"
-#include "menu/menu_fixture.h"
 #include "play/level_frame.h"
 #include "progress/level_catalogue.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "frame/adverts.h"
 #include "frame/pause.h"
-#include "menu/menu_fixture.h"
 #include "play/level_frame.h"
 #include "progress/achievements.h"
 #include "progress/golden_eggs.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 

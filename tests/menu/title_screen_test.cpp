@@ -1,6 +1,6 @@
 // The title screen: its slide-out columns, the flying birds of the night scene and the exit key.
-#include "menu/menu_fixture.h"
 #include "menu/title_screen.h"
+#include "support/menu_game.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,9 @@
 // order of step, callbacks and sync.
 #include "platform/box2d/box2d_world.h"
 
+#include "base/data_file.h"
+#include "platform/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,15 +27,42 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kLaunchSpeed = 46.25;
 
 struct Material {
-    const char* name;
+    std::string name;
     double strength, defence, friction, restitution, density;
 };
 
-// The catalogue's values.
-const Material kWood{"wood", 60, 2.5, 4, 0.2, 1.5};
-const Material kRock{"rock", 120, 15, 4, 0.1, 4};
-const Material kLight{"light", 40, 2, 0.7, 0.2, 0.75};
-const Material kPiglette{"piglette", 10, 1, 0.7, 0.05, 2};
+// The shipped object catalogue, read once.
+const DataValue& shippedCatalogue() {
+    static const DataValue catalogue = [] {
+        const std::string path = std::string(NF_SOURCE_DATA_DIR) + "/scripts/blocks.tbl";
+        Result<DataValue> read = readDataFile(test::readText(path), path);
+        EXPECT_TRUE(read) << read.error;
+        return read ? std::move(*read.value) : DataValue::table();
+    }();
+    return catalogue;
+}
+
+// A record's number; NaN when the catalogue lacks it, so that no calibration passes on a gap.
+double number(const DataValue& record, const char* field) {
+    return record[field].numberOr(std::numeric_limits<double>::quiet_NaN());
+}
+
+// A material as the shipped catalogue has it.
+Material shippedMaterial(const std::string& name) {
+    const DataValue& m = shippedCatalogue()["materials"][name];
+    return {name,
+            number(m, "strength"),
+            number(m, "defence"),
+            number(m, "friction"),
+            number(m, "restitution"),
+            number(m, "density")};
+}
+
+const Material kWood = shippedMaterial("wood");
+const Material kRock = shippedMaterial("rock");
+const Material kLight = shippedMaterial("light");
+const Material kPiglette = shippedMaterial("piglette");
+const Material kGround = shippedMaterial("staticGround");
 
 struct Call {
     std::string kind; // "bird" or "block"
@@ -94,13 +124,9 @@ public:
         d.y = 5;
         d.width = 2000;
         d.height = 10;
-        d.friction = 0.8;
+        d.friction = kGround.friction;
         ASSERT_TRUE(world.createBox(d));
-        WorldObject& o = at("ground");
-        o.definition = "Ground";
-        o.material = "staticGround";
-        o.strength = 30;
-        o.defence = 100000;
+        tag("ground", "Ground", kGround);
     }
 
     bool addBlock(const std::string& name, const Material& m, double x, double y, double w, double h) {
@@ -134,19 +160,22 @@ public:
         world.setObjectParameter(name, 1, 1);
     }
 
-    // SmallBlueBird's body: radius 0.6, density 4.5, mass about 5.1.
+    // SmallBlueBird's body as the catalogue has it: radius 0.6, density 4.5, mass about 5.1.
     void addBird(const std::string& name, double x, double y, DataValue damageFactors = DataValue::table()) {
+        const DataValue& bird = shippedCatalogue()["blocks"]["SmallBlueBird"];
         BodyDef d;
         d.name = name;
         d.x = x;
         d.y = y;
-        d.radius = 0.6;
-        d.density = 4.5;
-        d.friction = 0.3;
-        d.restitution = 0.25;
+        d.radius = number(bird, "radius");
+        d.density = number(bird, "density");
+        d.friction = number(bird, "friction");
+        d.restitution = number(bird, "restitution");
         d.controllable = true;
         ASSERT_TRUE(world.createCircle(d));
-        tag(name, "SmallBlueBird", {"light", 60, 2, 0.3, 0.25, 4.5});
+        Material body = shippedMaterial(bird["material"].stringOr(""));
+        body.strength = number(bird, "strength");
+        tag(name, "SmallBlueBird", body);
         at(name).fields.set("damageFactors", std::move(damageFactors));
     }
 
@@ -262,7 +291,7 @@ TEST_F(Box2dWorldTest, StacksLeftAloneComeToRestWithoutDamageOrSound) {
         EXPECT_LT(loudest(), 3.0);
         for (const auto& [name, o] : state.world) {
             SCOPED_TRACE(name);
-            const Material& m = name == "ground"        ? Material{"", 30, 0, 0, 0, 0}
+            const Material& m = name == "ground"        ? kGround
                                 : o.material == "wood"  ? kWood
                                 : o.material == "rock"  ? kRock
                                 : o.material == "light" ? kLight

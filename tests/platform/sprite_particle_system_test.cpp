@@ -107,9 +107,9 @@ TEST_F(ParticleTest, DrawsThroughTheLevelTransformAndRestoresIt) {
     ASSERT_EQ(sprites.draws.size(), 1u);
     const auto& draw = sprites.draws[0];
     // The particle's scale 1.5 sits in the transform: the point times it lands at (p + t) * s.
-    EXPECT_DOUBLE_EQ(draw.scale, 3);
-    EXPECT_DOUBLE_EQ(draw.x * draw.scale, (100 - 40) * 2);
-    EXPECT_DOUBLE_EQ(draw.y * draw.scale, (60 - 10) * 2);
+    EXPECT_DOUBLE_EQ(draw.transform.sx, 3);
+    EXPECT_DOUBLE_EQ(draw.x * draw.transform.sx, (100 - 40) * 2);
+    EXPECT_DOUBLE_EQ(draw.y * draw.transform.sx, (60 - 10) * 2);
     EXPECT_EQ(draw.placement, SpritePlacement::Center);
     EXPECT_EQ(sprites.transform().sx, 2);
     EXPECT_EQ(sprites.transform().tx, -40);

@@ -4,7 +4,7 @@
 #include "platform/common/sprite_scene_renderer.h"
 
 #include "base/data_file.h"
-#include "support/inert_services.h"
+#include "support/fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,33 +16,7 @@
 namespace nf {
 namespace {
 
-class Recorder : public InertSpriteRenderer {
-public:
-    struct Draw {
-        std::string key;
-        double x = 0, y = 0;
-        SpritePlacement placement = SpritePlacement::Pivot;
-        double width = 0;
-        DrawTransform transform;
-    };
-    SpriteSize spriteSize(std::string_view, std::string_view key) const override {
-        auto it = sizes.find(std::string(key));
-        return it == sizes.end() ? SpriteSize{} : it->second;
-    }
-    void drawSprite(std::string_view, std::string_view key, double x, double y, SpritePlacement placement,
-                    double width, double, double) override {
-        draws.push_back({std::string(key), x, y, placement, width, transform()});
-    }
-    std::vector<std::string> keys() const {
-        std::vector<std::string> out;
-        for (const Draw& d : draws) {
-            out.push_back(d.key);
-        }
-        return out;
-    }
-    std::map<std::string, SpriteSize> sizes;
-    std::vector<Draw> draws;
-};
+using Recorder = testing::FakeSprites;
 
 class Particles : public InertParticleSystem {
 public:

@@ -4,7 +4,7 @@
 
 #include "play/contacts.h"
 #include "play/destruction.h"
-#include "specialty_fixture.h"
+#include "support/specialty_level.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(SpecialtyPress, BoostAddsAFullLaunchAlongTheFlight) {
     EXPECT_EQ(push.px, 3);
     EXPECT_EQ(push.py, -4);
     EXPECT_EQ(t.physics.sprites.at("YellowBird_1"), "BIRD_YELLOW_SPECIAL");
-    EXPECT_EQ(t.particles.spawned["yellowBuff"], 10);
+    EXPECT_EQ(t.particles.countOf("yellowBuff"), 10);
     EXPECT_EQ(t.playsOf("special_boost"), 1);
     ASSERT_EQ(t.scene.puffs.size(), 1u);
     EXPECT_EQ(t.scene.puffs[0], (Vec2{60, -80}));
@@ -271,8 +271,8 @@ TEST(DroppedEgg, ExplodesTheFrameAfterItTouchesABlockButNotABird) {
     EXPECT_TRUE(t.game->play.flyingGrenades.empty());
     EXPECT_FALSE(t.game->play.cameraTargetObject);
     EXPECT_EQ(t.playsOf("special_explosion"), 1);
-    EXPECT_EQ(t.particles.spawned["eggShells"], 5);
-    EXPECT_EQ(t.particles.spawned["bigExplosionBuff"], 6);
+    EXPECT_EQ(t.particles.countOf("eggShells"), 5);
+    EXPECT_EQ(t.particles.countOf("bigExplosionBuff"), 6);
     // 300 / 2 at two units.
     EXPECT_DOUBLE_EQ(t.object("Wood_1").strength, 60 - 150);
 }

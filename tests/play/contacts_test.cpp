@@ -2,7 +2,7 @@
 // sprites, the contact achievements, the flying bird's hand-over and explosions by distance.
 #include "play/contacts.h"
 
-#include "contact_fixture.h"
+#include "support/contact_level.h"
 
 #include <gtest/gtest.h>
 
@@ -260,8 +260,8 @@ TEST_F(ExplosionTest, DamageIsByDistanceAboveTheDefenceAndSparesBirds) {
     // 0.05 x 3000 / 2 along the direction away from the centre.
     const auto* push = t.physics.pushOf("Soft_1");
     ASSERT_NE(push, nullptr);
-    EXPECT_DOUBLE_EQ(push->ix, 75);
-    EXPECT_DOUBLE_EQ(push->iy, 0);
+    EXPECT_DOUBLE_EQ(push->x, 75);
+    EXPECT_DOUBLE_EQ(push->y, 0);
     EXPECT_EQ(push->px, 12);
     ASSERT_EQ(t.playsOf("tnt_explodes").size(), 1u);
     EXPECT_EQ(t.playsOf("tnt_explodes")[0].track, 1);
@@ -276,10 +276,10 @@ TEST_F(ExplosionTest, BodyAtTheCentreIsPushedUpWithoutNaN) {
     explode();
     const auto* push = t.physics.pushOf("Under_1");
     ASSERT_NE(push, nullptr);
-    EXPECT_EQ(push->ix, 0);
-    EXPECT_LT(push->iy, 0);
-    EXPECT_TRUE(std::isfinite(push->iy));
-    EXPECT_DOUBLE_EQ(push->iy, -0.05 * 3000 / kNearestExplosionDistance);
+    EXPECT_EQ(push->x, 0);
+    EXPECT_LT(push->y, 0);
+    EXPECT_TRUE(std::isfinite(push->y));
+    EXPECT_DOUBLE_EQ(push->y, -0.05 * 3000 / kNearestExplosionDistance);
     EXPECT_DOUBLE_EQ(t.object("Under_1").strength, 1000 - 100 / kNearestExplosionDistance);
 }
 
@@ -298,7 +298,7 @@ TEST_F(ExplosionTest, NothingBeyondTheRadii) {
 TEST_F(ExplosionTest, DefinitionWithoutForceDoesNothing) {
     t.add("Soft_1", "Wood", 12, -1).defence = 0;
     makeExplosion(*t.game, "Tnt_1", t.game->data.blockTable["blocks"]["Wood"], "tnt_explodes");
-    EXPECT_TRUE(t.physics.pushes.empty());
+    EXPECT_TRUE(t.physics.impulses.empty());
     EXPECT_TRUE(t.audio().plays.empty());
     EXPECT_TRUE(t.particles.spawns.empty());
 }

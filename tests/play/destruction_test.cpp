@@ -3,7 +3,7 @@
 // floating-score sizes and the score sum.
 #include "play/destruction.h"
 
-#include "contact_fixture.h"
+#include "support/contact_level.h"
 
 #include <gtest/gtest.h>
 

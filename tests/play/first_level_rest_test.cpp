@@ -5,7 +5,7 @@
 #include "platform/common/file_level_store.h"
 #include "play/level_loader.h"
 
-#include "support/play_fakes.h"
+#include "support/level_games.h"
 
 #include <gtest/gtest.h>
 
@@ -81,16 +81,15 @@ TEST(FirstLevel, ComesToRestByItselfWithoutDamage) {
     }
     FileLevelStore store(NF_SOURCE_DATA_DIR, nullptr);
     Box2dWorld physics(nullptr);
-    testing::TestServices fakes;
-    Services services = fakes.table();
-    services.sprites = &sprites;
-    services.levels = &store;
-    services.physics = &physics;
-    Game game(services, FileDataLoader(NF_SOURCE_DATA_DIR, nullptr).load(), DataValue::table(),
-              DataValue::table());
+    testing::TestGame t(FileDataLoader(NF_SOURCE_DATA_DIR, nullptr).load(),
+                        [&](Services& s, testing::TestServices&) {
+                            s.sprites = &sprites;
+                            s.levels = &store;
+                            s.physics = &physics;
+                        });
+    Game& game = *t.game;
     Contacts contacts;
     physics.setListener(&contacts);
-    physics.setWorldState(&game.play.objects);
     physics.setDamageFactorSets(game.data.blockTable["damageFactors"]);
 
     const LevelLoadReport report = loadLevelInternal(game, "levels/pack12/LevelP5_515");

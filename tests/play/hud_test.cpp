@@ -2,9 +2,9 @@
 // best, hiding behind the end pages, floating scores, the off-screen arrow and the darkness.
 #include "play/hud.h"
 
-#include "contact_fixture.h"
 #include "frame/menu_mode.h"
 #include "play/destruction.h"
+#include "support/contact_level.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST_F(HudTest, ScoreColumnNeverNarrowsInALevel) {
     game().play.score = 123456;
     drawHud(game());
     game().play.score = 5;
-    t.fonts.texts.clear();
+    t.fonts.drawn.clear();
     drawHud(game());
     EXPECT_EQ(t.fonts.find("MI_SCORE ")->x, right() - 36);
 }
@@ -80,17 +80,17 @@ TEST_F(HudTest, StrikeAttemptShowsOnlyAnEarlierStrikeBest) {
     addTextFloatingScore(game(), 0, 0, 500);
     game().play.floatingScores[0].xs = 1;
     drawHud(game());
-    EXPECT_TRUE(t.fonts.texts.empty()) << "no earlier strike result: the corner stays empty";
+    EXPECT_TRUE(t.fonts.drawn.empty()) << "no earlier strike result: the corner stays empty";
 
     DataValue entry = DataValue::table();
     entry.set("score", 9000);
     entry.set("wardenScore", 87);
     game().highscores.set("LevelP5_515", entry);
     drawHud(game());
-    ASSERT_EQ(t.fonts.texts.size(), 2u);
-    EXPECT_EQ(t.fonts.texts[0].text, "Warden Highscore: ");
-    EXPECT_EQ(t.fonts.texts[0].x, right() - 18);
-    EXPECT_EQ(t.fonts.texts[1].text, "87%");
+    ASSERT_EQ(t.fonts.drawn.size(), 2u);
+    EXPECT_EQ(t.fonts.drawn[0].text, "Warden Highscore: ");
+    EXPECT_EQ(t.fonts.drawn[0].x, right() - 18);
+    EXPECT_EQ(t.fonts.drawn[1].text, "87%");
 }
 
 TEST_F(HudTest, EndPagesHideTheHudButThePausePanelDoesNot) {
@@ -98,7 +98,7 @@ TEST_F(HudTest, EndPagesHideTheHudButThePausePanelDoesNot) {
     game().frame.currentMenuPage = &game().menu.levelComplete;
     EXPECT_TRUE(hudHidden(game()));
     drawLevelOverlay(game());
-    EXPECT_TRUE(t.fonts.texts.empty());
+    EXPECT_TRUE(t.fonts.drawn.empty());
     EXPECT_TRUE(t.fakes->sprites.draws.empty());
 
     game().frame.currentMenuPage = &game().menu.pausePage;
@@ -124,7 +124,7 @@ TEST_F(HudTest, FloatingScoresDrawAtTheirScaleAndNotBeforeTheyGrow) {
     for (FloatingScore& score : game().play.floatingScores) {
         score.xs = 0.5;
     }
-    t.fonts.texts.clear();
+    t.fonts.drawn.clear();
     drawHud(game());
     const auto* text = t.fonts.find("500");
     ASSERT_NE(text, nullptr);
@@ -138,12 +138,12 @@ TEST_F(HudTest, FloatingScoresDrawAtTheirScaleAndNotBeforeTheyGrow) {
         if (draw.key == "5K_GREEN") {
             badge = true;
             EXPECT_EQ(draw.x, 100);
-            EXPECT_EQ(draw.scale, 0.5);
+            EXPECT_EQ(draw.transform.sx, 0.5);
             EXPECT_EQ(draw.placement, SpritePlacement::BottomCenter);
         }
     }
     EXPECT_TRUE(badge);
-    EXPECT_EQ(t.fonts.texts.size(), 3u) << "two score lines and one floating text";
+    EXPECT_EQ(t.fonts.drawn.size(), 3u) << "two score lines and one floating text";
     for (const auto& draw : t.fakes->sprites.draws) {
         EXPECT_FALSE(draw.key.empty());
     }

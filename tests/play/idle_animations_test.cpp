@@ -2,7 +2,7 @@
 // yells fading with the view's distance, and the waiting birds' hops, rolls and rebounds.
 #include "play/idle_animations.h"
 
-#include "specialty_fixture.h"
+#include "support/specialty_level.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "play/level_camera.h"
 #include "play/slingshot.h"
 
-#include "support/level_play_fakes.h"
+#include "support/level_games.h"
 
 #include <gtest/gtest.h>
 

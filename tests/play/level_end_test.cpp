@@ -8,8 +8,8 @@
 #include "frame/menu_mode.h"
 #include "play/destruction.h"
 #include "play/level_loader.h"
-#include "progress/progress_fixture.h"
-#include "support/level_play_fakes.h"
+#include "support/level_games.h"
+#include "support/progress_game.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ struct LevelEndSetup {
         return it == p.scoreTable.end() ? 0 : it->second;
     }
     int eventsNamed(const std::string& name) const {
-        const auto& events = t.fakes->analytics.events;
+        const auto& events = t.fakes->analytics.names;
         return static_cast<int>(std::count(events.begin(), events.end(), name));
     }
 };
@@ -353,7 +353,7 @@ TEST_F(LevelEnd, APlayTestGoesBackToTheEditorAndRecordsNothing) {
     EXPECT_EQ(stepsToHandOver(), 5);
     EXPECT_EQ(game.frame.currentGameMode, &updateEditor);
     EXPECT_TRUE(game.highscores.asTable()->named().empty());
-    EXPECT_TRUE(t.fakes->analytics.events.empty());
+    EXPECT_TRUE(t.fakes->analytics.names.empty());
     EXPECT_EQ(game.frame.newMenuPage, nullptr);
 }
 

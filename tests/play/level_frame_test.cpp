@@ -9,7 +9,7 @@
 #include "menu/pause_panel.h"
 #include "play/level_loader.h"
 #include "play/slingshot.h"
-#include "support/level_play_fakes.h"
+#include "support/level_games.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +137,8 @@ TEST_F(LevelFrame, ALaunchIsTracedAndFollowedInItsOwnFrameAndBirdTwoHopsInASecon
     const std::size_t trailsBefore = t.scene->trails.size();
     t.loopFrame({LevelPlayGame::up()});
     ASSERT_EQ(t.physics->impulses.size(), 1u);
-    EXPECT_NEAR(t.physics->impulses[0].ix, 46.25 * 2 * 0.5, 0.2);
-    EXPECT_NEAR(t.physics->impulses[0].iy, 0, 0.05);
+    EXPECT_NEAR(t.physics->impulses[0].x, 46.25 * 2 * 0.5, 0.2);
+    EXPECT_NEAR(t.physics->impulses[0].y, 0, 0.05);
     EXPECT_EQ(t.g().settings["birdsShooted"].numberOr(0), 1);
     // Steps 21, 25 and 30 of one frame: launched, its first trail point, the camera on it.
     EXPECT_EQ(t.scene->trails.size(), trailsBefore + 1);
@@ -413,7 +413,6 @@ TEST(LevelPicture, TheSlingshotWrapsTheBodiesAndItsBandsNarrowAsTheyStretch) {
     // Pulled to the full length: 10 wide, the pouch turned with the band, in front of the bird.
     t.drawn->clear();
     t.sprites().lines.clear();
-    t.sprites().rotations.clear();
     t.sprites().draws.clear();
     p.selectedBird = "Bird_1";
     p.rubberBandPos = {-5.4, -3};
@@ -430,7 +429,7 @@ TEST(LevelPicture, TheSlingshotWrapsTheBodiesAndItsBandsNarrowAsTheyStretch) {
     EXPECT_LT(pouch, at("SLING_SHOT_01_FRONT"));
     for (std::size_t i = 0; i < t.sprites().draws.size(); ++i) {
         if (t.sprites().draws[i].key == "SLING_HOLDER") {
-            EXPECT_NEAR(t.sprites().rotations[i], 0.3, 1e-12);
+            EXPECT_NEAR(t.sprites().draws[i].transform.rotation, 0.3, 1e-12);
         }
     }
 }

@@ -2,7 +2,7 @@
 // tutorials, the hidden-prize filter, themes, and bad input left out with a log line.
 #include "play/level_loader.h"
 
-#include "support/play_fakes.h"
+#include "support/level_games.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,8 @@ namespace {
 
 using testing::PlayTestGame;
 
+// Definitions of the shipped materials.
 constexpr const char* kCatalogue = R"(
-materials = {
-    wood = { strength = 60, defence = 2.5, friction = 4, restitution = 0.2, density = 1.5, },
-    light = { strength = 40, defence = 2, friction = 0.7, restitution = 0.2, density = 0.75, },
-    piglette = { strength = 10, defence = 1, friction = 0.7, restitution = 0.05, density = 2, },
-    immovable = { strength = 30, defence = 100000, friction = 0.8, restitution = 0, density = 0, },
-}
 blocks = {
     BlueBird = { type = "circle", material = "light", radius = 0.5, sprite = "BIRD_BLUE", controllable = true,
                  tutorialInfo = "TUTORIAL_2", damageFactors = "F", },
@@ -55,6 +50,7 @@ struct LoaderTest : ::testing::Test {
     static GameData dataWithCatalogue() {
         GameData data;
         data.blockTable = testing::parseTable(kCatalogue);
+        data.blockTable.set("materials", testing::shippedData().blockTable["materials"]);
         return data;
     }
     Game& game() { return *t.game; }

@@ -5,7 +5,7 @@
 #include "play/object_catalogue.h"
 #include "play/object_factory.h"
 
-#include "support/play_fakes.h"
+#include "support/level_games.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,9 @@ namespace {
 
 using testing::PlayTestGame;
 
+// Definitions of the shipped wood and light and of two materials of the test's own.
 constexpr const char* kCatalogue = R"(
 materials = {
-    wood = { strength = 60, defence = 2.5, friction = 4, restitution = 0.2, density = 1.5, controllable = false, },
-    light = { strength = 40, defence = 2, friction = 0.7, restitution = 0.2, density = 0.75, controllable = false, },
     ground = { strength = 30, defence = 100000, friction = 0.8, restitution = 0, density = 0, },
     odd = { strength = 5, density = 1, levelGoal = true, collision = false, damageFactors = "OddFactors", },
 }
@@ -61,6 +60,11 @@ struct FactoryTest : ::testing::Test {
     static GameData dataWithCatalogue() {
         GameData data;
         data.blockTable = testing::parseTable(kCatalogue);
+        // The shipped wood and light beside the test's own two materials.
+        DataValue& materials = data.blockTable["materials"];
+        for (const char* name : {"wood", "light"}) {
+            materials.set(name, testing::shippedData().blockTable["materials"][name]);
+        }
         return data;
     }
     Game& game() { return *t.game; }

@@ -8,7 +8,7 @@
 #include "play/object_catalogue.h"
 #include "play/object_factory.h"
 
-#include "support/play_fakes.h"
+#include "support/level_games.h"
 
 #include <gtest/gtest.h>
 

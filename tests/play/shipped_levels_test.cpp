@@ -12,7 +12,7 @@
 #include "play/level_loader.h"
 #include "progress/level_catalogue.h"
 
-#include "support/play_fakes.h"
+#include "support/level_games.h"
 
 #include <gtest/gtest.h>
 
@@ -66,30 +66,35 @@ std::string listed(const std::vector<std::string>& lines) {
 // A game on the real catalogue, level files and physics world; sizes from the art manifest.
 struct LevelBench {
     explicit LevelBench(LevelStore* store = nullptr, DataValue settings = DataValue::table())
-        : files(NF_SOURCE_DATA_DIR, nullptr), physics(nullptr) {
-        Result<ArtManifestSprites> loaded = ArtManifestSprites::load(kArtManifest);
-        if (!loaded) {
-            ADD_FAILURE() << loaded.error;
-        } else {
-            sprites = std::make_unique<ArtManifestSprites>(std::move(*loaded.value));
-        }
-        Services services = fakes.table();
-        services.sprites = sprites ? static_cast<SpriteRenderer*>(sprites.get()) : &fakes.sprites;
-        services.levels = store ? store : &files;
-        services.physics = &physics;
-        game = std::make_unique<Game>(services, FileDataLoader(NF_SOURCE_DATA_DIR, nullptr).load(),
-                                      std::move(settings), DataValue::table());
-        physics.setWorldState(&game->play.objects);
+        : files(NF_SOURCE_DATA_DIR, nullptr), physics(nullptr), sprites(manifestSprites()),
+          t(FileDataLoader(NF_SOURCE_DATA_DIR, nullptr).load(), std::move(settings), DataValue::table(),
+            [&](Services& s, testing::TestServices&) {
+                if (sprites) {
+                    s.sprites = sprites.get();
+                }
+                s.levels = store ? store : &files;
+                s.physics = &physics;
+            }),
+          game(t.game) {
         physics.setDamageFactorSets(game->data.blockTable["damageFactors"]);
         buildLevelCatalogue(game->progress);
     }
     ~LevelBench() { physics.setWorldState(nullptr); }
 
-    testing::TestServices fakes;
-    std::unique_ptr<ArtManifestSprites> sprites;
+    static std::unique_ptr<ArtManifestSprites> manifestSprites() {
+        Result<ArtManifestSprites> loaded = ArtManifestSprites::load(kArtManifest);
+        if (!loaded) {
+            ADD_FAILURE() << loaded.error;
+            return nullptr;
+        }
+        return std::make_unique<ArtManifestSprites>(std::move(*loaded.value));
+    }
+
     FileLevelStore files;
     Box2dWorld physics;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<ArtManifestSprites> sprites;
+    testing::TestGame t;
+    std::unique_ptr<Game>& game;
 };
 
 TEST(ShippedLevels, EveryFileMeetsItsManifestAndComesToRest) {

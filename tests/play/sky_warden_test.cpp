@@ -7,7 +7,7 @@
 #include "play/contacts.h"
 #include "play/destruction.h"
 #include "play/level_frame.h"
-#include "specialty_fixture.h"
+#include "support/specialty_level.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +170,7 @@ TEST(WardenStrike, FollowsItsTimelineFromTheBaitsFirstContact) {
     const Vec2 v = t.physics.velocities.at(kStrikeBodyName);
     EXPECT_NEAR(std::hypot(v.x, v.y), 10000, 1e-6);
     EXPECT_NEAR(v.y / v.x, 30.5 / 59, 1e-9);
-    EXPECT_GT(t.particles.spawned["skyWardenParticles"], 0);
+    EXPECT_GT(t.particles.countOf("skyWardenParticles"), 0);
 
     // Without a thump every pig goes when the clock runs out, 8.7 s after the contact.
     for (int frame = 0; frame < 64 * 6; ++frame) {

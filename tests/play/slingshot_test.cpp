@@ -5,7 +5,7 @@
 #include "play/slingshot.h"
 
 #include "play/level_camera.h"
-#include "support/level_play_fakes.h"
+#include "support/level_games.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +121,8 @@ TEST(SlingshotPull, TheBandIsLimitedAndTheLaunchPowerFollowsItsLength) {
         ASSERT_EQ(s.t.physics->impulses.size(), 1u);
         const auto& impulse = s.t.physics->impulses[0];
         EXPECT_EQ(impulse.name, "Bird_1");
-        EXPECT_NEAR(impulse.ix, c.impulse.x, 1e-9);
-        EXPECT_NEAR(impulse.iy, c.impulse.y, 1e-9);
+        EXPECT_NEAR(impulse.x, c.impulse.x, 1e-9);
+        EXPECT_NEAR(impulse.y, c.impulse.y, 1e-9);
         // Applied at the bird, which was put at the band's end.
         EXPECT_NEAR(impulse.px, c.bandEnd.x, 1e-9);
         EXPECT_NEAR(s.t.object("Bird_1").x, c.bandEnd.x, 1e-9);
@@ -181,9 +181,9 @@ TEST(SlingshotMends, APullWithoutDirectionLaunchesNothingAndAFarReleaseStaysFini
         s.pullAndRelease({-50000, 30000});
         ASSERT_TRUE(s.launched);
         const auto& impulse = s.t.physics->impulses.at(0);
-        EXPECT_NEAR(std::hypot(impulse.ix, impulse.iy), 46.25 * 2, 1e-6);
-        EXPECT_GT(impulse.ix, 0);
-        EXPECT_LT(impulse.iy, 0);
+        EXPECT_NEAR(std::hypot(impulse.x, impulse.y), 46.25 * 2, 1e-6);
+        EXPECT_GT(impulse.x, 0);
+        EXPECT_LT(impulse.y, 0);
         EXPECT_NEAR(s.t.play().rubberBandLength, 5.4, 1e-9);
     }
 }

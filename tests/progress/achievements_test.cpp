@@ -2,7 +2,7 @@
 #include "progress/achievements.h"
 
 #include "frame/frame_loop.h"
-#include "progress/progress_fixture.h"
+#include "support/progress_game.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,11 @@ TEST(CatchUp, ThresholdsAndTheNamesOnlyAWiderMapKnows) {
         {"backwardsBirdCount", 10, {"Backward Compatibility"}},
         {"theme1Completed", true, {"Herr Helmet"}},
         {"theme1Completed", "true", {}},
+        {"appleShot", true, {"Apple Shot"}},
+        {"bullsEye", true, {"Bull's Eye"}},
+        // World 11's completion is queued when it happens, never caught up.
+        {"theme11Completed", true, {}},
+        {"theme14Completed", true, {"Haunted Ham"}},
     };
     for (const Case& c : cases) {
         DataValue settings = DataValue::table();

@@ -2,7 +2,7 @@
 #include "progress/golden_eggs.h"
 
 #include "frame/frame_loop.h"
-#include "progress/progress_fixture.h"
+#include "support/progress_game.h"
 
 #include <gtest/gtest.h>
 

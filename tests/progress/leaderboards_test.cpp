@@ -2,7 +2,7 @@
 #include "progress/leaderboards.h"
 
 #include "frame/game_app.h"
-#include "progress/progress_fixture.h"
+#include "support/progress_game.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the open rule of the Halloween strip and the shipped star-limit table.
 #include "progress/level_catalogue.h"
 
-#include "progress/progress_fixture.h"
+#include "support/progress_game.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // golden-egg star and the analytics events.
 #include "progress/result_bookkeeping.h"
 
-#include "progress/progress_fixture.h"
+#include "support/progress_game.h"
 
 #include <gtest/gtest.h>
 

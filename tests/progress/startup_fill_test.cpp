@@ -6,7 +6,7 @@
 #include "base/data_file.h"
 #include "platform/common/file_save_store.h"
 #include "platform/temp_folder.h"
-#include "progress/progress_fixture.h"
+#include "support/progress_game.h"
 
 #include <gtest/gtest.h>
 
@@ -242,10 +242,9 @@ TEST(StartUpFill, MissingAndBrokenFilesOnDisk) {
             test::writeText(folder / "settings.tbl.bak", c.backupFile);
         }
         FileSaveStore store(folder.path(), {});
-        testing::TestServices fakes;
-        Services services = fakes.table();
-        services.saves = &store;
-        Game game(services, testing::shippedData(), store.load("settings.tbl"), store.load("highscores.tbl"));
+        testing::TestGame t(testing::shippedData(), store.load("settings.tbl"), store.load("highscores.tbl"),
+                            [&](Services& s, testing::TestServices&) { s.saves = &store; });
+        Game& game = *t.game;
         initializeMenu(game);
 
         FileSaveStore reader(folder.path(), {});

@@ -1,9 +1,12 @@
 // The level checker (see level_checker.h).
 #include "levels/level_checker.h"
 
+#include "base/finite.h"
+#include "base/quoted.h"
 #include "frame/game.h"
 #include "platform/physics_world.h"
 #include "play/level_loader.h"
+#include "progress/level_catalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +21,6 @@ namespace nf {
 namespace {
 
 using Names = std::set<std::string>;
-
-std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
 
 std::string joined(const Names& names) {
     std::string out;
@@ -49,10 +48,6 @@ Names stringsOf(const DataValue& list) {
         }
     }
     return out;
-}
-
-bool isFinite(const DataValue& v) {
-    return v.number() && std::isfinite(*v.number());
 }
 
 // "WoodBlock12" and the like: the plain blocks, named by material.
@@ -200,7 +195,7 @@ void checkCamera(Problems& p, const DataValue& file, const DataValue& facts, con
         const DataValue& preset = table[device];
         const std::string where = std::string(tableName) + "." + device;
         for (const char* field : {"px", "py", "sx", "sy", "screenWidth", "screenHeight"}) {
-            if (!isFinite(preset[field])) {
+            if (!finiteNumber(preset[field])) {
                 p.add(where + ": " + field + " is no number");
             }
         }
@@ -222,14 +217,14 @@ void checkCamera(Problems& p, const DataValue& file, const DataValue& facts, con
     const bool castle = std::string_view(tableName) == "castleCameraData";
     if (legacy.isTable()) {
         const double scale = legacy[castle ? "castleScale" : "birdScale"].numberOr(0);
-        if (table["sx"].numberOr(0) != scale || table["sy"].numberOr(0) != scale || !isFinite(table["px"]) ||
-            !isFinite(table["py"]) ||
+        if (table["sx"].numberOr(0) != scale || table["sy"].numberOr(0) != scale ||
+            !finiteNumber(table["px"]) || !finiteNumber(table["py"]) ||
             table["screenWidth"].numberOr(0) != legacy["screen"].at(1).numberOr(0) ||
             table["screenHeight"].numberOr(0) != legacy["screen"].at(2).numberOr(0)) {
             p.add(std::string(tableName) + ": the legacy preset fields are not the stated ones");
         }
-        if (castle && !(isFinite(table["left"]) && isFinite(table["top"]) && isFinite(table["right"]) &&
-                        isFinite(table["bottom"]))) {
+        if (castle && !(finiteNumber(table["left"]) && finiteNumber(table["top"]) &&
+                        finiteNumber(table["right"]) && finiteNumber(table["bottom"]))) {
             p.add(std::string(tableName) + ": the legacy view edges are missing");
         }
     } else if (table.has("px")) {
@@ -269,22 +264,22 @@ void checkJoints(Problems& p, const DataValue& file, const DataValue& facts) {
             j.end2 = joint["end2"].stringOr("");
             j.entry = &joint;
             if (joint["name"].stringOr("") != key || key != j.end1 + j.end2) {
-                p.add("joint " + quoted(key) + ": its name is not end1 followed by end2");
+                p.add("joint " + inQuotes(key) + ": its name is not end1 followed by end2");
             }
             for (const std::string* end : {&j.end1, &j.end2}) {
                 if (!world[*end].isTable()) {
-                    p.add("joint " + quoted(key) + ": no object " + quoted(*end));
+                    p.add("joint " + inQuotes(key) + ": no object " + inQuotes(*end));
                 }
             }
             if (j.end1 == j.end2) {
-                p.add("joint " + quoted(key) + " joins an object to itself");
+                p.add("joint " + inQuotes(key) + " joins an object to itself");
             }
             if (joint["type"].numberOr(0) != 1) {
-                p.add("joint " + quoted(key) + ": type is not 1");
+                p.add("joint " + inQuotes(key) + ": type is not 1");
             }
             for (const char* field : {"x1", "y1", "x2", "y2", "coordType"}) {
-                if (!isFinite(joint[field])) {
-                    p.add("joint " + quoted(key) + ": " + field + " is no number");
+                if (!finiteNumber(joint[field])) {
+                    p.add("joint " + inQuotes(key) + ": " + field + " is no number");
                 }
             }
             j.def1 = world[j.end1]["definition"].stringOr("");
@@ -309,7 +304,7 @@ void checkJoints(Problems& p, const DataValue& file, const DataValue& facts) {
             }
         }
         if (!matched) {
-            p.add("joint " + quoted(j.name) + " between a " + j.def1 + " and a " + j.def2 +
+            p.add("joint " + inQuotes(j.name) + " between a " + j.def1 + " and a " + j.def2 +
                   " is none the level states");
         }
     }
@@ -327,14 +322,14 @@ void checkJoints(Problems& p, const DataValue& file, const DataValue& facts) {
         for (const JointEnds* j : list) {
             const DataValue& e = *j->entry;
             if (e["coordType"].numberOr(-1) != coordType) {
-                p.add("joint " + quoted(j->name) + ": coordType is not " + std::to_string(coordType));
+                p.add("joint " + inQuotes(j->name) + ": coordType is not " + std::to_string(coordType));
             }
             const double x1 = e["x1"].numberOr(0), y1 = e["y1"].numberOr(0);
             const double x2 = e["x2"].numberOr(0), y2 = e["y2"].numberOr(0);
             if (kind.has("apart")) {
                 const double apart = kind["apart"].numberOr(0);
                 if (std::abs(std::hypot(x2 - x1, y2 - y1) - apart) > 0.15 * apart) {
-                    p.add("joint " + quoted(j->name) + ": its anchors are not about " + number(apart) +
+                    p.add("joint " + inQuotes(j->name) + ": its anchors are not about " + number(apart) +
                           " apart");
                 }
             } else if (kind["anchors"].isTable()) {
@@ -344,10 +339,10 @@ void checkJoints(Problems& p, const DataValue& file, const DataValue& facts) {
                 const bool straight = x1 == s[0] && y1 == s[1] && x2 == s[2] && y2 == s[3];
                 const bool crossed = x1 == s[2] && y1 == s[3] && x2 == s[0] && y2 == s[1];
                 if (!straight && !crossed) {
-                    p.add("joint " + quoted(j->name) + ": its anchors are not the stated ones");
+                    p.add("joint " + inQuotes(j->name) + ": its anchors are not the stated ones");
                 }
             } else if (x1 != 0 || y1 != 0 || x2 != 0 || y2 != 0) {
-                p.add("joint " + quoted(j->name) + " does not join the two centres");
+                p.add("joint " + inQuotes(j->name) + " does not join the two centres");
             }
         }
         // Which objects take part: each once, or one shared by every joint of the kind.
@@ -412,7 +407,7 @@ void checkJoints(Problems& p, const DataValue& file, const DataValue& facts) {
         const std::string name = n["name"].stringOr(end1 + end2);
         const DataValue& joint = file["joints"][name];
         if (joint["end1"].stringOr("") != end1 || joint["end2"].stringOr("") != end2) {
-            p.add("joint " + quoted(name) + " from " + end1 + " to " + end2 + " is missing");
+            p.add("joint " + inQuotes(name) + " from " + end1 + " to " + end2 + " is missing");
         }
     }
 }
@@ -437,17 +432,17 @@ std::vector<std::string> checkLevelFile(const DataValue& file, const DataValue& 
     }
     p.expectSame("top-level keys", expectedKeys, keysOf(file));
     if (file["filename"].stringOr("") != name + ".tbl") {
-        p.add("filename is not " + quoted(name + ".tbl"));
+        p.add("filename is not " + inQuotes(name + ".tbl"));
     }
     if (file["physicsToWorld"].numberOr(0) != 20) {
         p.add("physicsToWorld is not 20");
     }
     const std::string theme = file["theme"].stringOr("");
     if (theme != facts["theme"].stringOr("")) {
-        p.add("theme is " + quoted(theme) + ", not " + quoted(facts["theme"].stringOr("")));
+        p.add("theme is " + inQuotes(theme) + ", not " + inQuotes(facts["theme"].stringOr("")));
     }
     if (!blockTable["themes"][theme]["index"].number()) {
-        p.add("theme " + quoted(theme) + " is no theme of the catalogue");
+        p.add("theme " + inQuotes(theme) + " is no theme of the catalogue");
     }
     if (file["doNotWaitForMovingObjects"].boolOr(false) != quickEnd ||
         (quickEnd && !file["doNotWaitForMovingObjects"].isBoolean())) {
@@ -473,17 +468,17 @@ std::vector<std::string> checkLevelFile(const DataValue& file, const DataValue& 
                 }
                 continue;
             }
-            const std::string where = "object " + quoted(key);
+            const std::string where = "object " + inQuotes(key);
             if (entry["name"].stringOr("") != key) {
                 p.add(where + ": its name field differs from its key");
             }
             if (!definitionOf(blockTable, def).isTable()) {
-                p.add(where + ": definition " + quoted(def) + " is not in the catalogue");
+                p.add(where + ": definition " + inQuotes(def) + " is not in the catalogue");
                 continue;
             }
             ++perDefinition[def];
             for (const char* field : {"x", "y", "angle"}) {
-                if (!isFinite(entry[field])) {
+                if (!finiteNumber(entry[field])) {
                     p.add(where + ": " + field + " is no number");
                 }
             }
@@ -577,7 +572,7 @@ std::vector<std::string> checkLevelFile(const DataValue& file, const DataValue& 
         const std::string object = objects.at(i)["name"].stringOr("");
         const std::string def = objects.at(i)["definition"].stringOr("");
         if (world[object]["definition"].stringOr("") != def) {
-            p.add("object " + quoted(object) + " of definition " + def + " is missing");
+            p.add("object " + inQuotes(object) + " of definition " + def + " is missing");
         }
     }
     if (const DataTable* stated = facts["objectCounts"].asTable()) {
@@ -591,13 +586,13 @@ std::vector<std::string> checkLevelFile(const DataValue& file, const DataValue& 
     if (const DataTable* stated = facts["startNumbers"].asTable()) {
         for (const auto& [bird, value] : stated->named()) {
             if (world[bird]["startNumber"].numberOr(0) != value.numberOr(-1)) {
-                p.add("bird " + quoted(bird) + " should be seated as number " + number(value.numberOr(0)));
+                p.add("bird " + inQuotes(bird) + " should be seated as number " + number(value.numberOr(0)));
             }
         }
     }
     if (const DataValue& egg = facts["goldenEgg"]; egg.isTable()) {
         if (world[egg["name"].stringOr("")]["definition"].stringOr("") != "ExtraGoldenEgg") {
-            p.add("the golden egg " + quoted(egg["name"].stringOr("")) + " is missing");
+            p.add("the golden egg " + inQuotes(egg["name"].stringOr("")) + " is missing");
         }
     }
 
@@ -658,17 +653,10 @@ LevelCheck checkLevelInGame(Game& game, const DataValue& facts, const RestOption
     check.level = facts["name"].stringOr("");
     MenuState& menu = game.menu;
     menu.levelName = check.level;
-    if (facts.has("world")) {
-        menu.inExtraWorld = false;
-        menu.currentWorldNumber = static_cast<int>(facts["world"].numberOr(0));
-        menu.currentLevelNumberInTheme = static_cast<int>(facts["position"].numberOr(0));
-        menu.currentLevelNumber = 15 * (menu.currentWorldNumber - 12) + menu.currentLevelNumberInTheme;
-    } else {
-        // Golden-egg levels keep the world; the strip's two items play at their slot positions.
-        menu.inExtraWorld = true;
-        menu.currentLevelNumberInTheme =
-            static_cast<int>(facts["startedBy"]["position"].numberOr(facts["position"].numberOr(0)));
-    }
+    const int position = static_cast<int>(facts["position"].numberOr(0));
+    applyLevelIdentity(menu, facts.has("world")
+                                 ? worldLevelIdentity(static_cast<int>(facts["world"].numberOr(0)), position)
+                                 : goldenEggLevelIdentity(position));
     PhysicsWorld& physics = *game.services.physics;
     physics.pause();
     physics.setEditingMode(false);
@@ -956,11 +944,11 @@ std::vector<std::string> checkLevelSet(const Game& game, const DataValue& manife
                 }
                 if (reserved.count(key) &&
                     !(key == "ground" && entry["definition"].stringOr("") == "Ground")) {
-                    p.add(l.name + ": object " + quoted(key) + " bears a name the game keeps for itself");
+                    p.add(l.name + ": object " + inQuotes(key) + " bears a name the game keeps for itself");
                 }
                 if (entry["definition"].stringOr("") == "ExtraGoldenEgg" &&
                     (l.name != eggLevel || key != set["goldenEggObject"]["name"].stringOr(""))) {
-                    p.add(l.name + ": a golden egg " + quoted(key) + " besides the hidden one");
+                    p.add(l.name + ": a golden egg " + inQuotes(key) + " besides the hidden one");
                 }
             }
         }

@@ -1,6 +1,9 @@
 // Physics world on Box2D (see box2d_world.h).
 #include "platform/box2d/box2d_world.h"
 
+#include "base/finite.h"
+#include "base/quoted.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -28,10 +31,6 @@ std::string text(double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.14g", v);
     return buffer;
-}
-
-std::string quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
 }
 
 double wrapAngle(double a) {
@@ -351,7 +350,7 @@ bool Box2dWorld::createCircle(const BodyDef& def) {
 bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     const std::string kind = shape == Shape::Box ? "box" : shape == Shape::Polygon ? "polygon" : "circle";
     const auto refuse = [&](const std::string& why) {
-        log(kind + " " + quoted(def.name) + " not created: " + why);
+        log(kind + " " + inQuotes(def.name) + " not created: " + why);
         return false;
     };
     if (def.name.empty()) {
@@ -384,7 +383,7 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
             return refuse(why);
         }
         if (!note.empty()) {
-            log("polygon " + quoted(def.name) + ": " + note);
+            log("polygon " + inQuotes(def.name) + ": " + note);
         }
     } else {
         if (!usable(def.radius) || def.radius < kMinSize) {
@@ -394,7 +393,7 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     }
 
     if (const auto old = bodies_.find(def.name); old != bodies_.end()) {
-        log("body " + quoted(def.name) + " replaced");
+        log("body " + inQuotes(def.name) + " replaced");
         destroyBody(*old->second);
         bodies_.erase(old);
     }
@@ -523,7 +522,7 @@ void Box2dWorld::updateDamping(Body& body) {
 
 bool Box2dWorld::createJoint(const JointEntry& joint) {
     const auto skip = [&](const std::string& why) {
-        log("joint " + quoted(joint.name) + " skipped: " + why);
+        log("joint " + inQuotes(joint.name) + " skipped: " + why);
         return false;
     };
     if (joint.name.empty()) {
@@ -535,26 +534,26 @@ bool Box2dWorld::createJoint(const JointEntry& joint) {
     Body* a = find(joint.end1);
     Body* b = find(joint.end2);
     if (!a || !b) {
-        return skip("no body " + quoted(!a ? joint.end1 : joint.end2));
+        return skip("no body " + inQuotes(!a ? joint.end1 : joint.end2));
     }
     if (a == b) {
-        return skip("both ends are " + quoted(joint.end1));
+        return skip("both ends are " + inQuotes(joint.end1));
     }
     if (joint.type != 1) {
-        log("joint " + quoted(joint.name) + ": type " + std::to_string(joint.type) + " is made a rod");
+        log("joint " + inQuotes(joint.name) + ": type " + std::to_string(joint.type) + " is made a rod");
     }
     b2Vec2 anchorA(static_cast<float>(joint.x1), static_cast<float>(joint.y1));
     b2Vec2 anchorB(static_cast<float>(joint.x2), static_cast<float>(joint.y2));
     if (joint.coordType != 0) {
         if (joint.coordType != 2) {
-            log("joint " + quoted(joint.name) + ": coordType " + std::to_string(joint.coordType) +
+            log("joint " + inQuotes(joint.name) + ": coordType " + std::to_string(joint.coordType) +
                 " is read as body-local");
         }
         anchorA = a->body->GetWorldPoint(anchorA);
         anchorB = b->body->GetWorldPoint(anchorB);
     }
     if (joints_.count(joint.name)) {
-        log("joint " + quoted(joint.name) + " replaced");
+        log("joint " + inQuotes(joint.name) + " replaced");
         destroyJoint(joint.name);
     }
 
@@ -608,7 +607,7 @@ void Box2dWorld::placeBody(std::string_view name, double x, double y) {
         return;
     }
     if (!usable(x) || !usable(y)) {
-        log("placing " + quoted(name) + " at " + text(x) + ", " + text(y) + " refused");
+        log("placing " + inQuotes(name) + " at " + text(x) + ", " + text(y) + " refused");
         return;
     }
     if (body->stopped) {
@@ -633,7 +632,7 @@ void Box2dWorld::setRotation(std::string_view name, double angle) {
         return;
     }
     if (!std::isfinite(angle)) {
-        log("rotating " + quoted(name) + " to " + text(angle) + " refused");
+        log("rotating " + inQuotes(name) + " to " + text(angle) + " refused");
         return;
     }
     const double wrapped = wrapAngle(angle);
@@ -657,7 +656,7 @@ void Box2dWorld::setVelocity(std::string_view name, double vx, double vy) {
         return;
     }
     if (!usable(vx) || !usable(vy)) {
-        log("velocity " + text(vx) + ", " + text(vy) + " of " + quoted(name) + " refused");
+        log("velocity " + text(vx) + ", " + text(vy) + " of " + inQuotes(name) + " refused");
         return;
     }
     if (body->seat == Body::Seat::Held && (vx != 0 || vy != 0)) {
@@ -676,7 +675,7 @@ void Box2dWorld::setAngularVelocity(std::string_view name, double w) {
         return;
     }
     if (!usable(w)) {
-        log("angular velocity " + text(w) + " of " + quoted(name) + " refused");
+        log("angular velocity " + text(w) + " of " + inQuotes(name) + " refused");
         return;
     }
     body->body->SetAngularVelocity(static_cast<float>(w));
@@ -692,7 +691,7 @@ void Box2dWorld::applyImpulse(std::string_view name, double ix, double iy, doubl
     }
     if (!usable(ix) || !usable(iy) || !usable(px) || !usable(py)) {
         log("impulse " + text(ix) + ", " + text(iy) + " at " + text(px) + ", " + text(py) + " on " +
-            quoted(name) + " refused");
+            inQuotes(name) + " refused");
         return;
     }
     if (body->seat == Body::Seat::Held && (ix != 0 || iy != 0)) {
@@ -709,7 +708,7 @@ void Box2dWorld::applyForce(std::string_view name, double fx, double fy, double 
     }
     if (!usable(fx) || !usable(fy) || !usable(px) || !usable(py)) {
         log("force " + text(fx) + ", " + text(fy) + " at " + text(px) + ", " + text(py) + " on " +
-            quoted(name) + " refused");
+            inQuotes(name) + " refused");
         return;
     }
     body->forces.emplace_back(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
@@ -752,7 +751,7 @@ void Box2dWorld::setTexture(std::string_view name, std::string_view texture) {
 
 void Box2dWorld::setObjectParameter(std::string_view name, int index, double value) {
     if (!std::isfinite(value)) {
-        log("parameter " + std::to_string(index) + " of " + quoted(name) + " refused: " + text(value));
+        log("parameter " + std::to_string(index) + " of " + inQuotes(name) + " refused: " + text(value));
         return;
     }
     if (index == 1) {
@@ -762,7 +761,7 @@ void Box2dWorld::setObjectParameter(std::string_view name, int index, double val
         return;
     }
     if (index != 2) {
-        log("parameter " + std::to_string(index) + " of " + quoted(name) + " ignored");
+        log("parameter " + std::to_string(index) + " of " + inQuotes(name) + " ignored");
         return;
     }
     Body* body = find(name);
@@ -890,7 +889,7 @@ void Box2dWorld::stopAtLimits(Body& body) {
         object->strength = 0;
     }
     const b2Vec2 p = body.body->GetPosition();
-    log(quoted(body.name) + " left the level at " + text(p.x) + ", " + text(p.y) + " and stopped");
+    log(inQuotes(body.name) + " left the level at " + text(p.x) + ", " + text(p.y) + " and stopped");
 }
 
 void Box2dWorld::simulate(double dt) {
@@ -947,8 +946,8 @@ double Box2dWorld::damageFactor(const WorldObject& bird, const std::string& mate
         return 1;
     }
     const DataValue& multipliers = (*set)["damageMultiplier"].isTable() ? (*set)["damageMultiplier"] : *set;
-    const std::optional<double> factor = multipliers[material].number();
-    return factor && std::isfinite(*factor) && *factor >= 0 ? *factor : 1;
+    const std::optional<double> factor = finiteNumber(multipliers[material]);
+    return factor && *factor >= 0 ? *factor : 1;
 }
 
 double Box2dWorld::damageTo(const Body& target, const WorldObject& targetEntry, const Body& other,

@@ -2,6 +2,7 @@
 #include "platform/common/file_level_store.h"
 
 #include "base/data_file.h"
+#include "base/quoted.h"
 #include "platform/common/atomic_file.h"
 
 #include <sys/stat.h>
@@ -131,7 +132,7 @@ std::optional<std::string> FileLevelStore::resolve(std::string_view path, bool f
             return joined.string();
         }
     }
-    log("refused path \"" + std::string(path) + "\"");
+    log("refused path " + inQuotes(path));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/common/file_save_store.h"
 
 #include "base/data_file.h"
+#include "base/quoted.h"
 
 #include <unistd.h>
 
@@ -81,7 +82,7 @@ std::optional<std::string> FileSaveStore::recordNameOf(std::string_view fileName
 DataValue FileSaveStore::load(std::string_view fileName) {
     const std::optional<std::string> recordName = recordNameOf(fileName);
     if (!recordName) {
-        log("refused file name \"" + std::string(fileName) + "\"");
+        log("refused file name " + inQuotes(fileName));
         return DataValue::table();
     }
     const std::string path = userDir_ + "/" + std::string(fileName);
@@ -140,7 +141,7 @@ DataValue FileSaveStore::load(std::string_view fileName) {
 bool FileSaveStore::save(std::string_view fileName, const DataValue& record, bool /*flag*/) {
     const std::optional<std::string> recordName = recordNameOf(fileName);
     if (!recordName) {
-        log("refused file name \"" + std::string(fileName) + "\"");
+        log("refused file name " + inQuotes(fileName));
         return false;
     }
     if (!record.isTable()) {

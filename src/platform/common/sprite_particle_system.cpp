@@ -1,6 +1,8 @@
 // The particle system on the sprite renderer (see sprite_particle_system.h).
 #include "platform/common/sprite_particle_system.h"
 
+#include "base/finite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -14,11 +16,6 @@ constexpr double kFadeShare = 0.3;
 // Smaller particles are not drawn: the transform would divide by their scale.
 constexpr double kSmallestScale = 1e-4;
 
-double finiteOr(const DataValue& value, double fallback) {
-    const std::optional<double> n = value.number();
-    return n && std::isfinite(*n) ? *n : fallback;
-}
-
 std::optional<SpriteParticleSystem::Effect> readEffect(const DataValue& record) {
     SpriteParticleSystem::Effect effect;
     const DataValue& sprites = record["sprites"];
@@ -27,22 +24,22 @@ std::optional<SpriteParticleSystem::Effect> readEffect(const DataValue& record) 
             effect.sprites.push_back(*key);
         }
     }
-    effect.lifeTime = finiteOr(record["lifeTime"], 0);
+    effect.lifeTime = finiteNumber(record["lifeTime"]).value_or(0);
     if (effect.sprites.empty() || !(effect.lifeTime > 0)) {
         return std::nullopt;
     }
     effect.lifeTimeAnimation = record["animation"].stringOr("") == "lifeTime";
     effect.sheet = record["sheet"].stringOr("");
-    effect.minVel = finiteOr(record["minVel"], 0);
-    effect.maxVel = finiteOr(record["maxVel"], effect.minVel);
-    effect.minAngleVel = finiteOr(record["minAngleVel"], 0);
-    effect.maxAngleVel = finiteOr(record["maxAngleVel"], effect.minAngleVel);
-    effect.minScaleBegin = finiteOr(record["minScaleBegin"], 1);
-    effect.maxScaleBegin = finiteOr(record["maxScaleBegin"], effect.minScaleBegin);
-    effect.minScaleEnd = finiteOr(record["minScaleEnd"], effect.minScaleBegin);
-    effect.maxScaleEnd = finiteOr(record["maxScaleEnd"], effect.minScaleEnd);
-    effect.gravityX = finiteOr(record["gravityX"], 0);
-    effect.gravityY = finiteOr(record["gravityY"], 0);
+    effect.minVel = finiteNumber(record["minVel"]).value_or(0);
+    effect.maxVel = finiteNumber(record["maxVel"]).value_or(effect.minVel);
+    effect.minAngleVel = finiteNumber(record["minAngleVel"]).value_or(0);
+    effect.maxAngleVel = finiteNumber(record["maxAngleVel"]).value_or(effect.minAngleVel);
+    effect.minScaleBegin = finiteNumber(record["minScaleBegin"]).value_or(1);
+    effect.maxScaleBegin = finiteNumber(record["maxScaleBegin"]).value_or(effect.minScaleBegin);
+    effect.minScaleEnd = finiteNumber(record["minScaleEnd"]).value_or(effect.minScaleBegin);
+    effect.maxScaleEnd = finiteNumber(record["maxScaleEnd"]).value_or(effect.minScaleEnd);
+    effect.gravityX = finiteNumber(record["gravityX"]).value_or(0);
+    effect.gravityY = finiteNumber(record["gravityY"]).value_or(0);
     return effect;
 }
 

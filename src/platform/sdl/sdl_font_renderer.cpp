@@ -3,6 +3,8 @@
 #include "platform/sdl/sdl_font_renderer.h"
 
 #include "base/data_file.h"
+#include "base/finite.h"
+#include "base/quoted.h"
 #include "platform/common/atomic_file.h"
 
 #include <algorithm>
@@ -60,8 +62,8 @@ std::optional<SDL_Color> readColour(const DataValue& value, SDL_Color fallback) 
     }
     Uint8 channels[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i < table->list().size(); ++i) {
-        auto n = table->list()[i].number();
-        if (!n || !std::isfinite(*n)) {
+        const std::optional<double> n = finiteNumber(table->list()[i]);
+        if (!n) {
             return std::nullopt;
         }
         channels[i] = static_cast<Uint8>(std::lround(std::clamp(*n, 0.0, 255.0)));
@@ -169,7 +171,7 @@ bool SdlFontRenderer::loadFont(const std::string& path) {
     const std::string* face = top["face"].string();
     if (!face || !isCheckedName(*face)) {
         return refuse(path + ": face " +
-                      (face ? "\"" + *face + "\" is not a plain file name" : "is missing"));
+                      (face ? inQuotes(*face) + " is not a plain file name" : "is missing"));
     }
     auto size = top["size"].number();
     if (!size || !std::isfinite(*size) || *size <= 0 || *size > 1000) {

@@ -1,6 +1,8 @@
 // SdlSpriteRenderer: shapes and sprites as SDL geometry, through the one drawing transform.
 #include "platform/sdl/sdl_sprite_renderer.h"
 
+#include "base/finite.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,10 +19,6 @@ Uint8 unitToByte(double v) {
 
 Uint8 clampByte(int v) {
     return static_cast<Uint8>(std::clamp(v, 0, 255));
-}
-
-bool finite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 bool finite(const SDL_FPoint* points, int count) {
@@ -296,7 +294,7 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
                                    SpritePlacement placement, double width, double height, double alpha) {
     auto found = find(sheet, key);
     int textureWidth = 0, textureHeight = 0;
-    if (!found || !found->texture || !finite({x, y, width, height}) ||
+    if (!found || !found->texture || !allFinite({x, y, width, height}) ||
         SDL_QueryTexture(found->texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0 ||
         textureWidth <= 0 || textureHeight <= 0) {
         return;
@@ -346,7 +344,7 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
 
 void SdlSpriteRenderer::drawRect(double x1, double y1, double x2, double y2, double r, double g, double b,
                                  double alpha, bool outlineOnly) {
-    if (!finite({x1, y1, x2, y2})) {
+    if (!allFinite({x1, y1, x2, y2})) {
         return;
     }
     // Inclusive corners: the rectangle covers the pixel at each corner.
@@ -396,7 +394,7 @@ void SdlSpriteRenderer::drawUprightRect(SDL_FPoint a, SDL_FPoint b, SDL_Color co
 
 void SdlSpriteRenderer::drawLine(double x1, double y1, double x2, double y2, double width, int r, int g,
                                  int b, int a) {
-    if (!finite({x1, y1, x2, y2, width})) {
+    if (!allFinite({x1, y1, x2, y2, width})) {
         return;
     }
     const double originX = std::min(x1, x2);
@@ -432,7 +430,7 @@ void SdlSpriteRenderer::drawLine(double x1, double y1, double x2, double y2, dou
 }
 
 void SdlSpriteRenderer::setClip(double x, double y, double width, double height) {
-    if (!finite({x, y, width, height})) {
+    if (!allFinite({x, y, width, height})) {
         return;
     }
     const long left = std::lround(x);

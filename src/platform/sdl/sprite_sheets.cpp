@@ -2,6 +2,7 @@
 #include "platform/sdl/sprite_sheets.h"
 
 #include "base/data_file.h"
+#include "base/quoted.h"
 #include "platform/common/atomic_file.h"
 
 #include <SDL_image.h>
@@ -97,7 +98,7 @@ bool SpriteSheets::loadSheet(const std::string& path) {
     const std::string* image = top["image"].string();
     if (!image || !isCheckedName(*image)) {
         return refuse(path + ": image " +
-                      (image ? "\"" + *image + "\" is not a plain file name" : "is missing"));
+                      (image ? inQuotes(*image) + " is not a plain file name" : "is missing"));
     }
     double density = 1;
     if (!top["density"].isNil()) {

@@ -19,8 +19,9 @@
 #include "menu/menu_pages.h"
 #include "menu/pause_panel.h"
 #include "play/level_frame.h"
-#include "progress/progress_fixture.h"
-#include "support/play_fakes.h"
+#include "progress/initialize_menu.h"
+#include "progress/progress.h"
+#include "support/test_game.h"
 
 #include <memory>
 #include <string>
@@ -28,66 +29,11 @@
 
 namespace nf::testing {
 
-// Six pixels a character, leading 10; wraps at spaces and at line breaks.
-class MenuTestFonts : public InertFontRenderer {
-public:
-    struct Drawn {
-        std::string text;
-        double x = 0;
-        double y = 0;
-        std::string font;
-    };
-    double textWidth(std::string_view text) const override { return 6.0 * static_cast<double>(text.size()); }
-    double leading() const override { return 10; }
-    double ascent() const override { return 8; }
-    double descent() const override { return 2; }
-    WrappedText wrap(std::string_view text, double width) const override {
-        WrappedText out;
-        std::string line;
-        auto flush = [&] {
-            out.width = std::max(out.width, textWidth(line));
-            out.lines.push_back(line);
-            line.clear();
-        };
-        std::string word;
-        auto addWord = [&] {
-            if (word.empty()) {
-                return;
-            }
-            if (!line.empty() && textWidth(line + " " + word) > width) {
-                flush();
-            }
-            line = line.empty() ? word : line + " " + word;
-            word.clear();
-        };
-        for (char c : text) {
-            if (c == ' ') {
-                addWord();
-            } else if (c == '\n') {
-                addWord();
-                flush();
-            } else {
-                word += c;
-            }
-        }
-        addWord();
-        flush();
-        return out;
-    }
-    void drawText(std::string_view text, double x, double y, HAnchor, VAnchor) override {
-        drawn.push_back({std::string(text), x, y, currentFont()});
-    }
-    std::vector<Drawn> drawn;
-};
-
-struct MenuGame {
+struct MenuGame : TestGame {
     explicit MenuGame(DataValue settings = DataValue::table(), DataValue highscores = DataValue::table())
-        : fakes(std::make_unique<TestServices>()) {
-        Services services = fakes->table();
-        services.fonts = &fonts;
-        services.levels = &levels;
-        services.analytics = &analytics;
-        game = std::make_unique<Game>(services, shippedData(), std::move(settings), std::move(highscores));
+        : TestGame(shippedData(), std::move(settings), std::move(highscores)) {
+        // Six pixels a character, leading 10; wraps at spaces and at line breaks.
+        fonts.measure(6, 10, 8, 2, true);
         setSpriteSizes();
         FakeTexts& texts = fakes->texts;
         texts.entries["TEXT_PLAY_SPRITE"] = "MENU_PLAY";
@@ -205,20 +151,9 @@ struct MenuGame {
         }
         return out;
     }
-    bool logged(std::string_view part) const {
-        for (const std::string& line : fakes->host.logLines) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::unique_ptr<TestServices> fakes;
-    MenuTestFonts fonts;
-    MemoryLevelStore levels;
-    RecordingAnalytics analytics;
-    std::unique_ptr<Game> game;
+    FakeFonts& fonts = fakes->fonts;
+    MemoryLevelStore& levels = fakes->levels;
+    RecordingAnalytics& analytics = fakes->analytics;
 };
 
 } // namespace nf::testing

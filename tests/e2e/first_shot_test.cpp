@@ -2,31 +2,22 @@
 // has come to the slingshot, the seated bird is pulled back with the mouse and let go. From the
 // program's dumps and log: the bird leaves with the velocity its pull gives, the camera follows
 // it, its trail grows, and a second after the launch bird 2 hops into the seat.
-#include "base/data_file.h"
-#include "platform/temp_folder.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 
 namespace nf {
 namespace {
 
 // Met before, so no tutorial picture holds play.
-constexpr const char* kSettings = R"(settings = {
-    tutorials = {
-        BIRD_RED = { sprite = "TUTORIAL_1", },
-    },
-}
-)";
+const std::string kSettings = testing::settingsRecord({"BIRD_RED"});
 // By then the opening (two seconds on the structure) and the sweep to the slingshot are over.
 constexpr int kProbe = 410;
 constexpr int kPress = 420;
@@ -39,60 +30,30 @@ constexpr int kSeated = kRelease + 130;
 constexpr double kPullX = -5.6;
 constexpr double kPullY = 0.6;
 
-DataValue readDump(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    Result<DataValue> read = readDataFile(text.str(), path);
-    if (!read) {
-        ADD_FAILURE() << read.error;
-        return DataValue::table();
-    }
-    return std::move(*read.value);
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Point {
-    double x = 0, y = 0;
-};
-
-// A physics point on the screen of a dumped view.
-Point toScreen(const DataValue& dump, double x, double y) {
-    const DataValue& view = dump["play"]["view"];
-    const double scale = view["worldScale"].numberOr(1);
-    return {(x * 20 - view["left"].numberOr(0)) * scale, (y * 20 - view["top"].numberOr(0)) * scale};
-}
-
-Point toPhysics(const DataValue& dump, Point screen) {
-    const DataValue& view = dump["play"]["view"];
-    const double scale = view["worldScale"].numberOr(1);
-    return {(screen.x / scale + view["left"].numberOr(0)) / 20,
-            (screen.y / scale + view["top"].numberOr(0)) / 20};
-}
+using testing::readDump;
+using Point = Vec2;
+constexpr auto toScreen = testing::dumpToScreen;
+constexpr auto toPhysics = testing::dumpToPhysics;
 
 class FirstShot : public ::testing::Test {
 protected:
-    static int run(const std::string& extra, const std::string& log) {
-        const std::string command = std::string(NF_NIGHTFLING_EXE) +
-                                    " --headless --level levels/pack12/LevelP5_515 --seed 1 --user-dir " +
-                                    (*folder / "user") + " " + extra + " > " + (*folder / log) + " 2>&1";
-        return std::system(command.c_str());
+    // Level 1-1 from the test's user folder; the output goes to `log` there.
+    static testing::ProgramRun levelRun(const std::string& log) {
+        testing::ProgramRun run;
+        run.level = "levels/pack12/LevelP5_515";
+        run.userDir = *folder / "user";
+        run.log = *folder / log;
+        return run;
     }
 
     static void SetUpTestSuite() {
         folder = std::make_unique<test::TempFolder>();
-        std::filesystem::create_directories(*folder / "user");
-        std::ofstream(*folder / "user/settings.tbl") << kSettings;
+        testing::writeUserSettings(*folder / "user", kSettings);
         // First where the seated bird shows on the screen, then the shot itself.
-        status = run("--frames " + std::to_string(kProbe + 1) + " --dump-at " + std::to_string(kProbe) + " " +
-                         (*folder / "probe.tbl"),
-                     "probe.txt");
+        testing::ProgramRun probeRun = levelRun("probe.txt");
+        probeRun.frames = kProbe + 1;
+        probeRun.dumpAt(kProbe, *folder / "probe.tbl");
+        status = testing::runProgram(probeRun);
         if (status != 0) {
             return;
         }
@@ -111,19 +72,21 @@ protected:
         script << kRelease << " up\n";
         script.close();
         pullEnd = end;
-        status =
-            run("--frames " + std::to_string(kSeated + 1) + " --input " + (*folder / "shot.txt") +
-                    " --dump-at " + std::to_string(kRelease - 1) + " " + (*folder / "pulled.tbl") +
-                    " --dump-at " + std::to_string(kRelease + 1) + " " + (*folder / "launched.tbl") +
-                    " --dump-at " + std::to_string(kMidFlight) + " " + (*folder / "flying.tbl") +
-                    " --dump-at " + std::to_string(kSeated) + " " + (*folder / "seated.tbl") +
-                    " --screenshot-at " + std::to_string(kMidFlight) + " --screenshot-dir " + folder->path(),
-                "shot.log");
+        testing::ProgramRun shotRun = levelRun("shot.log");
+        shotRun.frames = kSeated + 1;
+        shotRun.input = *folder / "shot.txt";
+        shotRun.dumpAt(kRelease - 1, *folder / "pulled.tbl");
+        shotRun.dumpAt(kRelease + 1, *folder / "launched.tbl");
+        shotRun.dumpAt(kMidFlight, *folder / "flying.tbl");
+        shotRun.dumpAt(kSeated, *folder / "seated.tbl");
+        shotRun.screenshots = {kMidFlight};
+        shotRun.screenshotDir = folder->path();
+        status = testing::runProgram(shotRun);
         pulled = readDump(*folder / "pulled.tbl");
         launched = readDump(*folder / "launched.tbl");
         flying = readDump(*folder / "flying.tbl");
         seated = readDump(*folder / "seated.tbl");
-        log = readText(*folder / "shot.log");
+        log = test::readText(*folder / "shot.log");
     }
     static void TearDownTestSuite() { folder.reset(); }
 

@@ -2,8 +2,7 @@
 // headless on level 1-1 with its birds made of one kind: the seated bird is pulled and let go,
 // a click in flight fires the specialty, and the program's dumps show what it did. The waiting
 // birds stand further back than in the shipped level, out of the way of the pull.
-#include "base/data_file.h"
-#include "platform/temp_folder.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -22,18 +20,8 @@ namespace nf {
 namespace {
 
 // Every kind met before, so that no tutorial picture holds play.
-constexpr const char* kSettings = R"(settings = {
-    tutorials = {
-        BIRD_RED = { sprite = "TUTORIAL_1", },
-        BIRD_BLUE = { sprite = "TUTORIAL_2", },
-        BIRD_YELLOW = { sprite = "TUTORIAL_3", },
-        BIRD_GREY = { sprite = "TUTORIAL_4", },
-        BIRD_GREEN = { sprite = "TUTORIAL_5", },
-        BIRD_BOOMERANG = { sprite = "TUTORIAL_6", },
-        BAIT_SARDINE = { sprite = "TUTORIAL_8", },
-    },
-}
-)";
+const std::string kSettings = testing::settingsRecord(
+    {"BIRD_RED", "BIRD_BLUE", "BIRD_YELLOW", "BIRD_GREY", "BIRD_GREEN", "BIRD_BOOMERANG", "BAIT_SARDINE"});
 constexpr const char* kLevel = "levels/pack12/LevelP5_515";
 // The camera has come to the slingshot by then.
 constexpr int kProbe = 410;
@@ -50,31 +38,9 @@ constexpr double kClickY = 160;
 constexpr const char* kBird = "RedBird_1";
 constexpr double kFullLaunch = 46.25;
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-DataValue readDump(const std::filesystem::path& path) {
-    Result<DataValue> read = readDataFile(readText(path), path.string());
-    if (!read) {
-        ADD_FAILURE() << read.error;
-        return DataValue::table();
-    }
-    return std::move(*read.value);
-}
-
-struct Point {
-    double x = 0, y = 0;
-};
-
-Point toScreen(const DataValue& dump, double x, double y) {
-    const DataValue& view = dump["play"]["view"];
-    const double scale = view["worldScale"].numberOr(1);
-    return {(x * 20 - view["left"].numberOr(0)) * scale, (y * 20 - view["top"].numberOr(0)) * scale};
-}
+using testing::readDump;
+using Point = Vec2;
+constexpr auto toScreen = testing::dumpToScreen;
 
 const DataValue& object(const DataValue& dump, const std::string& name) {
     return dump["world"][name];
@@ -98,8 +64,7 @@ public:
         std::filesystem::create_directories(root / "user");
         std::filesystem::create_directory_symlink(std::filesystem::path(NF_SOURCE_DATA_DIR) / "scripts",
                                                   root / "data/scripts");
-        std::string level =
-            readText(std::filesystem::path(NF_SOURCE_DATA_DIR) / (std::string(kLevel) + ".tbl"));
+        std::string level = test::readText(std::string(NF_SOURCE_DATA_DIR) + "/" + kLevel + ".tbl");
         level = std::regex_replace(level, std::regex(R"(definition = "RedBird")"),
                                    "definition = \"" + birdKind + "\"");
         for (auto [name, x] : {std::pair{"RedBird_2", "-8"}, {"RedBird_3", "-9.6"}, {"RedBird_5", "-11.2"}}) {
@@ -109,23 +74,25 @@ public:
                                        "$1" + std::string(x));
         }
         std::ofstream(root / "data" / (std::string(kLevel) + ".tbl")) << level;
-        std::ofstream(root / "user/settings.tbl") << kSettings;
+        testing::writeUserSettings(root / "user", kSettings);
     }
 
     // Runs the program to `frames` with the script; the dumps of the frames asked for are kept.
     bool run(const std::string& script, int frames, const std::vector<int>& dumpFrames) {
         const std::filesystem::path root = folder_.path();
         std::ofstream(root / "input.txt") << script;
-        std::string command = std::string(NF_NIGHTFLING_EXE) + " --headless --seed 1 --data " +
-                              (root / "data").string() + " --level " + kLevel + " --user-dir " +
-                              (root / "user").string() + " --input " + (root / "input.txt").string() +
-                              " --frames " + std::to_string(frames + 1);
+        testing::ProgramRun run;
+        run.dataDir = root / "data";
+        run.level = kLevel;
+        run.userDir = root / "user";
+        run.input = root / "input.txt";
+        run.frames = frames + 1;
         for (int frame : dumpFrames) {
-            command += " --dump-at " + std::to_string(frame) + " " + dumpPath(frame).string();
+            run.dumpAt(frame, dumpPath(frame));
         }
-        command += " > " + (root / "log.txt").string() + " 2>&1";
-        if (std::system(command.c_str()) != 0) {
-            ADD_FAILURE() << "the program failed; see " << (root / "log.txt");
+        run.log = root / "log.txt";
+        if (testing::runProgram(run) != 0) {
+            ADD_FAILURE() << "the program failed; see " << run.log;
             return false;
         }
         dumps_.clear();

@@ -1,12 +1,11 @@
 // A small level for the specialty, SkyWarden and idle-animation tests: a catalogue with one bird
 // of each specialty, the bait, the strike body and the egg; bodies entered straight into the
-// live level table; a physics world that records every push, force, velocity, spin, placement
-// and joint it is asked for, as well as the particle spawns and the trail puffs.
+// live level table; the recording physics world (pushes, forces, velocities, spins, placements,
+// joints), the particle recorder and the scene's trail puffs.
 #pragma once
 
 #include "frame/game.h"
 #include "support/catalogue_body.h"
-#include "support/play_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +18,6 @@
 namespace nf::testing {
 
 inline constexpr const char* kSpecialtyCatalogue = R"(
-materials = {
-    wood = { strength = 60, defence = 2.5, particles = "woodenBuff", },
-    light = { strength = 40, defence = 2, particles = "lightBuff", },
-    piglette = { strength = 10, defence = 1, particles = "smokeBuff", },
-    staticGround = { strength = 30, defence = 100000, },
-}
 blocks = {
     Ground = { type = "box", material = "staticGround", width = 100, height = 10, },
     Wood = { type = "box", material = "wood", width = 2, height = 1, },
@@ -66,91 +59,9 @@ damageFactors = {
 }
 )";
 
-inline constexpr const char* kSpecialtyParticles = R"(
-particles = {
-    woodenBuff = { sprites = {"W"}, lifeTime = 1, },
-    smokeBuff = { sprites = {"S"}, lifeTime = 1, },
-    redBuff = { sprites = {"F"}, lifeTime = 1, },
-    blueBuff = { sprites = {"F"}, lifeTime = 1, },
-    yellowBuff = { sprites = {"F"}, lifeTime = 1, },
-    blackBuff = { sprites = {"F"}, lifeTime = 1, },
-    whiteBuff = { sprites = {"F"}, lifeTime = 1, },
-    bigExplosionBuff = { sprites = {"E"}, lifeTime = 1, },
-    explosion = { sprites = {"E"}, lifeTime = 1, },
-    explosionBuff = { sprites = {"E"}, lifeTime = 1, },
-    eggShells = { sprites = {"G"}, lifeTime = 1, },
-    skyWardenParticles = { sprites = {"K"}, lifeTime = 1, },
-}
-)";
-
-class MotionPhysics : public RecordingPhysics {
-public:
-    struct Push {
-        std::string name;
-        double x, y, px, py;
-    };
-    void applyImpulse(std::string_view name, double ix, double iy, double px, double py) override {
-        impulses.push_back({std::string(name), ix, iy, px, py});
-    }
-    void applyForce(std::string_view name, double fx, double fy, double px, double py) override {
-        forces.push_back({std::string(name), fx, fy, px, py});
-    }
-    void setVelocity(std::string_view name, double vx, double vy) override {
-        velocities[std::string(name)] = {vx, vy};
-    }
-    void setAngularVelocity(std::string_view name, double w) override { spins[std::string(name)] = w; }
-    void placeBody(std::string_view name, double x, double y) override { placed[std::string(name)] = {x, y}; }
-    void destroyJoint(std::string_view name) override { destroyedJoints.push_back(std::string(name)); }
-    void setMaxDistancePerStep(double distance) override { maxDistance = distance; }
-    bool anyBodyMoving() const override { return moving; }
-
-    std::vector<Push> impulsesOn(const std::string& name) const {
-        std::vector<Push> found;
-        for (const Push& p : impulses) {
-            if (p.name == name) {
-                found.push_back(p);
-            }
-        }
-        return found;
-    }
-
-    std::vector<Push> impulses, forces;
-    std::map<std::string, Vec2> velocities, placed;
-    std::map<std::string, double> spins;
-    std::vector<std::string> destroyedJoints;
-    double maxDistance = 0;
-    bool moving = false;
-};
-
-class ParticleRecorder : public InertParticleSystem {
-public:
-    void spawn(std::string_view effect, int count, double, double, double, double, double, bool) override {
-        spawned[std::string(effect)] += count;
-    }
-    void setLimits(int hard, double low, double high) override { limits = {double(hard), low, high}; }
-    std::map<std::string, int> spawned;
-    std::vector<double> limits;
-};
-
-class PuffScene : public FakeScene {
-public:
-    void addPuff(double x, double y) override { puffs.push_back({x, y}); }
-    std::vector<Vec2> puffs;
-};
-
-struct SpecialtyLevel {
-    SpecialtyLevel() : fakes(std::make_unique<TestServices>()) {
-        Services services = fakes->table();
-        services.physics = &physics;
-        services.particles = &particles;
-        services.scene = &scene;
-        GameData data;
-        data.blockTable = parseTable(kSpecialtyCatalogue);
-        data.particleTable = parseTable(kSpecialtyParticles);
-        game = std::make_unique<Game>(services, std::move(data), DataValue::table(), DataValue::table());
-        physics.setWorldState(&game->play.objects);
+struct SpecialtyLevel : CatalogueLevel {
+    SpecialtyLevel() : CatalogueLevel(kSpecialtyCatalogue) {
         fakes->audio.start();
-        game->play.scoreTable = {{"blocks", 0}, {"birds", 0}};
         game->play.levelLimitMinX = -50;
         game->play.levelLimitMaxX = 150;
         game->play.levelLeftEdge = -10;
@@ -178,8 +89,6 @@ struct SpecialtyLevel {
         return bird;
     }
 
-    WorldObject& object(const std::string& name) { return game->play.objects.world.at(name); }
-    bool exists(const std::string& name) const { return game->play.objects.world.count(name) > 0; }
     int playsOf(std::string_view id) const { return fakes->audio.playsOf(id); }
     const FakeAudio::Play* lastPlayOf(std::string_view id) const {
         const FakeAudio::Play* found = nullptr;
@@ -194,11 +103,7 @@ struct SpecialtyLevel {
         return std::as_const(object(name).fields)[key].numberOr(-1);
     }
 
-    std::unique_ptr<TestServices> fakes;
-    MotionPhysics physics;
-    ParticleRecorder particles;
-    PuffScene scene;
-    std::unique_ptr<Game> game;
+    FakeScene& scene = fakes->scene;
 };
 
 } // namespace nf::testing

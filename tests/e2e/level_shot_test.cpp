@@ -2,8 +2,7 @@
 // tower breaks wood, tips the pig off and pops it. Checked from the program's dumps (what is
 // gone, the score against its table), from the recording mixer's record in the dump (destroyed
 // sounds on their tracks) and against a reference picture, with a tolerance.
-#include "base/data_file.h"
-#include "platform/temp_folder.h"
+#include "support/program_run.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,10 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace nf {
@@ -29,28 +26,13 @@ constexpr const char* kShot = R"(650 down 81 271
 664 up
 )";
 // Met before, so no tutorial picture holds play.
-constexpr const char* kSettings = R"(settings = {
-    tutorials = {
-        BIRD_RED = { sprite = "TUTORIAL_1", },
-    },
-}
-)";
+const std::string kSettings = testing::settingsRecord({"BIRD_RED"});
 constexpr int kBeforeShot = 640;
 constexpr int kAfterShot = 1199;
 // The pig's badge has grown to full size over the broken tower.
 constexpr int kPictureFrame = 772;
 
-DataValue readDump(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    Result<DataValue> read = readDataFile(text.str(), path);
-    if (!read) {
-        ADD_FAILURE() << read.error;
-        return DataValue::table();
-    }
-    return std::move(*read.value);
-}
+using testing::readDump;
 
 int countDefinitions(const DataValue& dump, std::string_view prefix) {
     int n = 0;
@@ -66,18 +48,19 @@ class LevelShot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = std::make_unique<test::TempFolder>();
-        std::filesystem::create_directories(*folder / "user");
-        std::ofstream(*folder / "user/settings.tbl") << kSettings;
-        std::ofstream(*folder / "shot.txt") << kShot;
-        const std::string command =
-            std::string(NF_NIGHTFLING_EXE) +
-            " --headless --level levels/pack12/LevelP5_515 --seed 1 --frames " +
-            std::to_string(kAfterShot + 1) + " --user-dir " + (*folder / "user") + " --input " +
-            (*folder / "shot.txt") + " --dump-at " + std::to_string(kBeforeShot) + " " +
-            (*folder / "before.tbl") + " --dump-at " + std::to_string(kAfterShot) + " " +
-            (*folder / "after.tbl") + " --screenshot-at " + std::to_string(kPictureFrame) +
-            " --screenshot-dir " + folder->path() + " > " + (*folder / "log.txt") + " 2>&1";
-        status = std::system(command.c_str());
+        testing::ProgramRun run;
+        run.level = "levels/pack12/LevelP5_515";
+        run.userDir = *folder / "user";
+        testing::writeUserSettings(run.userDir, kSettings);
+        run.input = *folder / "shot.txt";
+        test::writeText(run.input, kShot);
+        run.frames = kAfterShot + 1;
+        run.dumpAt(kBeforeShot, *folder / "before.tbl");
+        run.dumpAt(kAfterShot, *folder / "after.tbl");
+        run.screenshots = {kPictureFrame};
+        run.screenshotDir = folder->path();
+        run.log = *folder / "log.txt";
+        status = testing::runProgram(run);
         before = readDump(*folder / "before.tbl");
         after = readDump(*folder / "after.tbl");
     }

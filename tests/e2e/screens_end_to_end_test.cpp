@@ -5,15 +5,13 @@
 // on the strip's next page; the golden egg hidden in a tutorial picture, found from the pause
 // panel's tutorials, shows its popup over the frozen level. Each run leaves dumps and screenshots
 // in its own folder.
-#include "base/data_file.h"
-#include "platform/temp_folder.h"
+#include "support/program_run.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,44 +85,30 @@ struct ScreensEndToEnd : ::testing::Test {
     void run(const std::string& runName, const std::string& script, int frames, const std::vector<int>& shots,
              const std::vector<int>& dumps) {
         const std::string dir = folder / runName;
-        test::writeText(dir + "/script.txt", script);
-        std::string command = std::string("'") + NF_NIGHTFLING_EXE + "' --headless --seed 7 --user-dir '" +
-                              userDir + "' --input '" + dir + "/script.txt' --frames " +
-                              std::to_string(frames) + " --screenshot-dir '" + dir + "'";
-        if (!level.empty()) {
-            command += " --level " + level;
-        }
-        if (!shots.empty()) {
-            std::string list;
-            for (int s : shots) {
-                list += (list.empty() ? "" : ",") + std::to_string(s);
-            }
-            command += " --screenshot-at " + list;
-        }
+        testing::ProgramRun run;
+        run.seed = 7;
+        run.level = level;
+        run.userDir = userDir;
+        run.input = dir + "/script.txt";
+        test::writeText(run.input, script);
+        run.frames = frames;
+        run.screenshots = shots;
+        run.screenshotDir = dir;
         for (int d : dumps) {
-            command +=
-                " --dump-at " + std::to_string(d) + " '" + dir + "/dump_" + std::to_string(d) + ".tbl'";
+            run.dumpAt(d, dir + "/dump_" + std::to_string(d) + ".tbl");
         }
-        command += " > '" + dir + "/log.txt' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << test::readText(dir + "/log.txt");
+        run.log = dir + "/log.txt";
+        ASSERT_EQ(testing::runProgram(run), 0) << test::readText(run.log);
     }
     DataValue dump(const std::string& runName, int frame) {
-        const std::string path = folder / (runName + "/dump_" + std::to_string(frame) + ".tbl");
-        Result<DataValue> read = readDataFile(test::readText(path), path);
-        EXPECT_TRUE(read.ok()) << read.error;
-        return read.ok() ? *read.value : DataValue();
+        return testing::readDump(folder / (runName + "/dump_" + std::to_string(frame) + ".tbl"));
     }
     Picture shot(const std::string& runName, int frame) {
         return Picture(folder / (runName + "/frame_" + std::to_string(frame) + ".png"));
     }
     static std::string page(const DataValue& d) { return d["frame"]["currentMenuPage"].stringOr(""); }
     static std::string mode(const DataValue& d) { return d["frame"]["currentGameMode"].stringOr(""); }
-    DataValue savedSettings() {
-        const std::string path = userDir + "/settings.tbl";
-        Result<DataValue> read = readDataFile(test::readText(path), path);
-        EXPECT_TRUE(read.ok()) << read.error;
-        return read.ok() ? (*read.value)["settings"] : DataValue();
-    }
+    DataValue savedSettings() { return testing::readDump(userDir + "/settings.tbl")["settings"]; }
 };
 
 TEST_F(ScreensEndToEnd, TheCreditsSlideInOverTheTitleAndScrollAfterAWait) {
@@ -207,22 +191,12 @@ TEST_F(ScreensEndToEnd, WinningTheWorldsLastLevelPlaysItsStorySceneAndOpensTheNe
     }
     test::writeText(userDir + "/highscores.tbl", scores + "}\n");
     // Every bird kind met, so no tutorial picture holds up play; the strip last showed page 1.
-    test::writeText(userDir + "/settings.tbl", R"(settings = {
-    lastOpenLevelLPH = 15,
+    testing::writeUserSettings(
+        userDir, testing::settingsRecord({"BIRD_RED", "BIRD_BLUE", "BIRD_YELLOW", "BIRD_GREY", "BIRD_GREEN",
+                                          "BIRD_BOOMERANG", "BIRD_BIG_BROTHER", "BAIT_SARDINE"},
+                                         R"(    lastOpenLevelLPH = 15,
     lpHStarted = true,
-    currentLevelSelectionPages = { packH = 1, },
-    tutorials = {
-        BIRD_RED = { sprite = "TUTORIAL_1", },
-        BIRD_BLUE = { sprite = "TUTORIAL_2", },
-        BIRD_YELLOW = { sprite = "TUTORIAL_3", },
-        BIRD_GREY = { sprite = "TUTORIAL_4", },
-        BIRD_GREEN = { sprite = "TUTORIAL_5", },
-        BIRD_BOOMERANG = { sprite = "TUTORIAL_6", },
-        BIRD_BIG_BROTHER = { sprite = "TUTORIAL_7", },
-        BAIT_SARDINE = { sprite = "TUTORIAL_8", },
-    },
-}
-)");
+    currentLevelSelectionPages = { packH = 1, },)"));
     level = "levels/pack12/LevelP5_596";
     // C wins once play runs; the birds left are counted before the panel comes up.
     run("world", "400 key C\n402 keyup C\n" + click(1000, kCutSceneX, kCutSceneY), 1660, {1000, 1100, 1650},
@@ -269,13 +243,7 @@ constexpr int kTutorialEggX = 287, kTutorialEggY = 136;
 
 TEST_F(ScreensEndToEnd, TheEggInTheGreenBirdsTutorialShowsItsPopupOverTheFrozenLevel) {
     // The red bird's picture comes first in the replay and is closed by its OK button.
-    test::writeText(userDir + "/settings.tbl", R"(settings = {
-    tutorials = {
-        BIRD_RED = { sprite = "TUTORIAL_1", },
-        BIRD_GREEN = { sprite = "TUTORIAL_5", },
-    },
-}
-)");
+    testing::writeUserSettings(userDir, testing::settingsRecord({"BIRD_RED", "BIRD_GREEN"}));
     level = "levels/pack12/LevelP5_515";
     run("egg",
         std::string(kOpenTutorials) + click(530, kTutorialOkX, kTutorialOkY) +

@@ -3,13 +3,11 @@
 // intro, the tutorial picture's OK, the pause button, the sliding pause panel and back into play,
 // one full-power shot that wins the level, the won panel and its menu button back to the strip.
 // Checked from the program's dumps, its saved files and its screenshots.
-#include "base/data_file.h"
-#include "platform/temp_folder.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,20 +19,10 @@ namespace {
 
 // Frames of the walk. The splashes take about three seconds, the intro of a first visit about
 // sixteen; the tutorial picture of the red bird waits for its OK.
-constexpr int kTitle = 290;
-constexpr int kPlay = 300;
-constexpr int kStrip = 400;
-constexpr int kFirstLevel = 420;
-constexpr int kTutorialOk = 1600;
-constexpr int kPause = 1650;
-constexpr int kPanel = 1690;
-constexpr int kResume = 1720;
-constexpr int kPlaying = 1800;
+constexpr int kTitle = 290, kPlay = 300, kStrip = 400, kFirstLevel = 420;
+constexpr int kTutorialOk = 1600, kPause = 1650, kPanel = 1690, kResume = 1720, kPlaying = 1800;
 // By then the opening view has swept to the slingshot; the shot pops the level's pig.
-constexpr int kShot = 2100;
-constexpr int kWon = 2900;
-constexpr int kMenuButton = 2950;
-constexpr int kBackOnStrip = 3050;
+constexpr int kShot = 2100, kWon = 2900, kMenuButton = 2950, kBackOnStrip = 3050;
 
 // Where a player taps on the 480 x 320 screen.
 constexpr const char* kPlayButton = "240 178";
@@ -51,16 +39,9 @@ constexpr const char* kShotScript = R"( down 81 271
 )";
 constexpr const char* kPanelMenuButton = "146 261";
 
+// A dump or saved file of the walk.
 DataValue readTable(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    Result<DataValue> read = readDataFile(text.str(), path);
-    if (!read) {
-        ADD_FAILURE() << read.error;
-        return DataValue::table();
-    }
-    return std::move(*read.value);
+    return testing::readDump(path);
 }
 
 class MenuWalk : public ::testing::Test {
@@ -86,19 +67,18 @@ protected:
         }
         tap(kMenuButton, kPanelMenuButton);
         script.close();
-        std::string dumps;
+        testing::ProgramRun run;
+        run.seed = 3;
+        run.frames = kBackOnStrip + 1;
+        run.userDir = *folder / "user";
+        run.input = *folder / "walk.txt";
+        run.screenshots = {kTitle, kStrip, kPanel, kWon, kBackOnStrip};
+        run.screenshotDir = *folder / "shots";
         for (int frame : {kTitle, kStrip, kPanel, kPlaying, kWon, kBackOnStrip}) {
-            dumps += " --dump-at " + std::to_string(frame) + " " +
-                     (*folder / ("dump_" + std::to_string(frame) + ".tbl"));
+            run.dumpAt(frame, *folder / ("dump_" + std::to_string(frame) + ".tbl"));
         }
-        const std::string command = std::string(NF_NIGHTFLING_EXE) + " --headless --seed 3 --frames " +
-                                    std::to_string(kBackOnStrip + 1) + " --user-dir " + (*folder / "user") +
-                                    " --input " + (*folder / "walk.txt") + " --screenshot-at " +
-                                    std::to_string(kTitle) + "," + std::to_string(kStrip) + "," +
-                                    std::to_string(kPanel) + "," + std::to_string(kWon) + "," +
-                                    std::to_string(kBackOnStrip) + " --screenshot-dir " +
-                                    (*folder / "shots") + dumps + " > " + (*folder / "walk.log") + " 2>&1";
-        status = std::system(command.c_str());
+        run.log = *folder / "walk.log";
+        status = testing::runProgram(run);
     }
     static void TearDownTestSuite() { folder.reset(); }
 
