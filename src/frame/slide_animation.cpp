@@ -32,6 +32,8 @@ void show(SlideAnimation& a, const char* state, double percentage, const char* p
     setPageState(a, pageState);
 }
 
+} // namespace
+
 void resumePlayAfterPausePanel(Game& game) {
     onExitPage(game, &game.menu.pausePage);
     if (game.deviceModel() == "iphone4" && game.play.birdTutorialPopups.empty()) {
@@ -40,8 +42,6 @@ void resumePlayAfterPausePanel(Game& game) {
     setGameMode(game, updateGame);
     game.services.physics->run();
 }
-
-} // namespace
 
 void newAnimation(Game& game, std::string_view name, std::string_view state, MenuPage* page, double speedIn,
                   double speedOut) {
