@@ -2,6 +2,7 @@
 // earlier file, and a copy put in place is always complete.
 #include "platform/common/atomic_file.h"
 
+#include "odd_files.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace nf {
 namespace {
@@ -87,6 +89,40 @@ TEST(AtomicFile, FoldersAreMadeWithTheirParents) {
     EXPECT_FALSE(makeFolders(f / "plain/sub", 0700).ok());
     EXPECT_FALSE(makeFolders(f / "plain", 0700).ok());
 }
+
+TEST(AtomicFile, WhatIsNoFileOfABoundedSizeIsRefusedWithoutBlocking) {
+    for (const test::OddFile& odd : test::kOddFiles) {
+        SCOPED_TRACE(odd.name);
+        TempFolder f;
+        const std::string path = f / "settings.tbl";
+        test::makeOddFile(path, odd.kind);
+        test::InterruptBlockedCalls guard(5);
+        const FileText read = readWholeFile(path);
+        EXPECT_EQ(read.status, FileReadStatus::Failed);
+        EXPECT_NE(read.error.find(path + " " + odd.refusal), std::string::npos) << read.error;
+        EXPECT_TRUE(read.text.empty());
+    }
+}
+
+TEST(AtomicFile, WhatCannotBeLinkedIsMovedAsideWholeAndFreesItsName) {
+    for (const test::OddFile& odd : test::kOddFiles) {
+        SCOPED_TRACE(odd.name);
+        TempFolder f;
+        const std::string path = f / "settings.tbl";
+        test::makeOddFile(path, odd.kind);
+        Result<std::string> aside = linkAside(path, 1700000000);
+        ASSERT_TRUE(aside.ok()) << aside.error;
+        EXPECT_EQ(*aside.value, f / "settings.tbl.bad-1700000000");
+        struct stat st {};
+        EXPECT_EQ(::lstat(aside.value->c_str(), &st), 0);
+        const bool moved = odd.kind == test::OddFileKind::Folder || odd.kind == test::OddFileKind::Pipe;
+        EXPECT_EQ(test::exists(path) || ::lstat(path.c_str(), &st) == 0, !moved);
+        // A file can be written under the name now, or once the caller removed the linked one.
+        ::unlink(path.c_str());
+        EXPECT_TRUE(writeFileAtomically(path, "new").ok());
+    }
+}
+
 
 } // namespace
 } // namespace nf

@@ -3,6 +3,7 @@
 #include "platform/common/file_save_store.h"
 
 #include "base/data_file.h"
+#include "odd_files.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,24 @@ TEST(FileSaveStore, ReadOnlyFolderMakesSaveFailAndKeepsTheOldFile) {
     EXPECT_EQ(test::readText(f.path("settings.tbl")), before);
     EXPECT_EQ(f.store().load("settings.tbl")["volume"].number(), 1.0);
 }
+
+TEST(FileSaveStore, AnOddThingInPlaceOfTheFileGivesAMessageDefaultsAndLaterSaves) {
+    for (const test::OddFile& odd : test::kOddFiles) {
+        SCOPED_TRACE(odd.name);
+        StoreFixture f;
+        test::makeOddFile(f.path("settings.tbl"), odd.kind);
+        test::InterruptBlockedCalls guard(5);
+        EXPECT_EQ(f.store().load("settings.tbl"), DataValue::table());
+        EXPECT_TRUE(f.logged(f.path("settings.tbl") + " " + odd.refusal));
+        EXPECT_TRUE(f.logged("using defaults"));
+        // Kept aside under a name of its own, never deleted, and the saves go on.
+        EXPECT_EQ(test::namesStartingWith(f.folder.path(), "settings.tbl.bad-").size(), 1u);
+        ASSERT_TRUE(f.store().save("settings.tbl", recordWith("volume", 4), true));
+        ASSERT_TRUE(f.store().save("settings.tbl", recordWith("volume", 5), true));
+        EXPECT_EQ(f.store().load("settings.tbl")["volume"].number(), 5.0);
+    }
+}
+
 
 } // namespace
 } // namespace nf

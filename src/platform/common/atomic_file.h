@@ -67,7 +67,8 @@ Result<void> replaceWithCopy(const std::string& from, const std::string& to, mod
 
 // Gives the file a second name "<path>.bad-<unixTime>" (with "-2", "-3" ... behind it when that
 // name is taken, so no earlier file is ever replaced) and returns that name. The file keeps its
-// own name too: the caller removes it or renames something over it.
+// own name too: the caller removes it or renames something over it. A folder, pipe or device in
+// place of the file is moved to that name instead, so its own name is free afterwards.
 Result<std::string> linkAside(const std::string& path, std::int64_t unixTime);
 
 // Syncs a folder, so that a rename inside it survives a crash.
