@@ -123,6 +123,15 @@ TEST(AtomicFile, WhatCannotBeLinkedIsMovedAsideWholeAndFreesItsName) {
     }
 }
 
+TEST(AtomicFile, CopyOntoASecondNameOfItselfLeavesNoTempName) {
+    TempFolder f;
+    test::writeText(f / "a", "current");
+    ASSERT_EQ(::link((f / "a").c_str(), (f / "a.bak").c_str()), 0);
+    ASSERT_TRUE(replaceWithCopy(f / "a", f / "a.bak").ok());
+    EXPECT_EQ(test::readText(f / "a.bak"), "current");
+    EXPECT_EQ(test::namesStartingWith(f.path(), "a"), (std::vector<std::string>{"a", "a.bak"}));
+}
+
 
 } // namespace
 } // namespace nf

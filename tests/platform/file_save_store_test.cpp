@@ -295,6 +295,25 @@ TEST(FileSaveStore, AnOddThingInPlaceOfTheFileGivesAMessageDefaultsAndLaterSaves
     }
 }
 
+TEST(FileSaveStore, ARestoredBackupLeavesNoTempFileAfterTheNextSaves) {
+    StoreFixture f;
+    test::writeText(f.path("highscores.tbl"), "garbage");
+    test::writeText(f.path("highscores.tbl.bak"), "highscores = {\n    LevelP5_598 = { score = 0, },\n}\n");
+    FileSaveStore store = f.store();
+    ASSERT_TRUE(store.load("highscores.tbl")["LevelP5_598"].isTable());
+    ASSERT_TRUE(f.logged("restored from its backup"));
+    for (int score : {1, 2}) {
+        SCOPED_TRACE("save " + std::to_string(score));
+        ASSERT_TRUE(store.save("highscores.tbl", recordWith("score", score), true));
+        const std::vector<std::string> names = test::namesStartingWith(f.folder.path(), "");
+        ASSERT_EQ(names.size(), 3u) << ::testing::PrintToString(names);
+        EXPECT_EQ(names[0], "highscores.tbl");
+        EXPECT_EQ(names[1].rfind("highscores.tbl.bad-", 0), 0u);
+        EXPECT_EQ(names[2], "highscores.tbl.bak");
+    }
+    EXPECT_EQ(store.load("highscores.tbl")["score"].number(), 2.0);
+}
+
 
 } // namespace
 } // namespace nf

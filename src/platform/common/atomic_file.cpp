@@ -213,6 +213,14 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view conte
 }
 
 Result<void> replaceWithCopy(const std::string& from, const std::string& to, mode_t mode) {
+    // Two names of one file already are a copy; renaming the temp link over `to` would then do
+    // nothing and leave the temp name behind.
+    struct stat source {};
+    struct stat target {};
+    if (::stat(from.c_str(), &source) == 0 && ::stat(to.c_str(), &target) == 0 &&
+        source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
+        return Result<void>::success();
+    }
     // Link under a temp name first, so `to` is never missing while it is replaced.
     const std::string temp = tempNameFor(to);
     ::unlink(temp.c_str());
