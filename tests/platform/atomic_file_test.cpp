@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,19 @@ TEST(AtomicFile, CopyOntoASecondNameOfItselfLeavesNoTempName) {
     EXPECT_EQ(test::namesStartingWith(f.path(), "a"), (std::vector<std::string>{"a", "a.bak"}));
 }
 
+TEST(AtomicFile, StaleTempFilesOfTheFileGoAndNothingElse) {
+    TempFolder f;
+    for (const char* name : {"a.tbl", "a.tbl.tmp-123", "a.tbl.tmp-9", "a.tbl.tmp-", "a.tbl.tmp-12x",
+                             "a.tbl.bak.tmp-5", "a.tbl.bad-1700000000", "b.tbl.tmp-1"}) {
+        test::writeText(f / name, name);
+    }
+    std::vector<std::string> removed = removeStaleTempFiles(f / "a.tbl");
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{"a.tbl.tmp-123", "a.tbl.tmp-9"}));
+    EXPECT_EQ(test::namesStartingWith(f.path(), ""),
+              (std::vector<std::string>{"a.tbl", "a.tbl.bad-1700000000", "a.tbl.bak.tmp-5", "a.tbl.tmp-",
+                                        "a.tbl.tmp-12x", "b.tbl.tmp-1"}));
+}
 
 } // namespace
 } // namespace nf

@@ -314,6 +314,18 @@ TEST(FileSaveStore, ARestoredBackupLeavesNoTempFileAfterTheNextSaves) {
     EXPECT_EQ(store.load("highscores.tbl")["score"].number(), 2.0);
 }
 
+TEST(FileSaveStore, OpeningAFileRemovesTheTempFilesOfInterruptedSavesOnly) {
+    StoreFixture f;
+    for (const char* name : {"settings.tbl.tmp-4242", "settings.tbl.bak.tmp-77", "highscores.tbl.tmp-4242",
+                             "settings.tbl.tmp-notes"}) {
+        test::writeText(f.path(name), "settings = {");
+    }
+    f.store().load("settings.tbl");
+    EXPECT_EQ(test::namesStartingWith(f.folder.path(), ""),
+              (std::vector<std::string>{"highscores.tbl.tmp-4242", "settings.tbl.tmp-notes"}));
+    EXPECT_TRUE(f.logged("settings.tbl.tmp-4242 was left by an interrupted save; removed"));
+    EXPECT_TRUE(f.logged("settings.tbl.bak.tmp-77 was left by an interrupted save; removed"));
+}
 
 } // namespace
 } // namespace nf

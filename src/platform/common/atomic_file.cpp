@@ -296,6 +296,24 @@ Result<std::string> linkAside(const std::string& path, std::int64_t unixTime) {
     return Result<std::string>::failure("no free name beside " + base);
 }
 
+std::vector<std::string> removeStaleTempFiles(const std::string& path) {
+    const std::string prefix = std::filesystem::path(path).filename().string() + ".tmp-";
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folderOf(path), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) {
+            continue;
+        }
+        if (::unlink(it->path().c_str()) == 0) {
+            removed.push_back(name);
+        }
+    }
+    return removed;
+}
+
 Result<void> syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
