@@ -7,6 +7,7 @@
 #include "frame/pause.h"
 #include "frame/startup.h"
 #include "menu/about_panel.h"
+#include "menu/level_launch.h"
 #include "menu/menu_mode.h"
 #include "play/command_line_level.h"
 #include "play/contacts.h"
@@ -41,7 +42,9 @@ void GameApp::update(double frameTime, double realFrameTime) {
     game_->services.adverts->poll();
     nf::update(*game_, frameTime, realFrameTime);
     if (!pendingLevel_.empty() && game_->frame.currentGameMode == updateMenu) {
-        startLevelFromCommandLine(*game_, pendingLevel_);
+        if (!startLevelFromCommandLine(*game_, pendingLevel_).loaded()) {
+            showLevelNotLoaded(*game_);
+        }
         pendingLevel_.clear();
     }
 }

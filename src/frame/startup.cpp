@@ -7,7 +7,9 @@
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/random.h"
+#include "menu/level_launch.h"
 #include "menu/menu_mode.h"
+#include "play/object_catalogue.h"
 #include "progress/initialize_menu.h"
 
 #include <cmath>
@@ -291,6 +293,11 @@ void initialize(Game& game) {
     game.animations.elementAnimations.clear();
 
     initializeMenu(game);
+    // Without a catalogue every level would load empty; say so once instead of offering them.
+    if (const std::string problem = objectCatalogueProblem(game); !problem.empty()) {
+        game.log("no level can be played: " + problem);
+        showNoLevelsPlayable(game);
+    }
     updateValues(game);
     game.services.physics->pause();
 }

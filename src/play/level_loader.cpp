@@ -1,9 +1,9 @@
 // The level loader (see level_loader.h).
 #include "play/level_loader.h"
 
+#include "base/number_format.h"
 #include "frame/assets.h"
 #include "frame/game.h"
-#include "base/number_format.h"
 #include "frame/random.h"
 #include "menu/cut_scenes.h"
 #include "menu/menu_mode.h"
@@ -541,6 +541,23 @@ void removeLoadedObject(DataValue& loadedObjects, const std::string& name, bool 
     }
 }
 
+// "the level holds no pig" or "... no bird" when either is missing from the built level.
+std::string missingPlayers(const WorldState& level) {
+    bool pig = false;
+    bool bird = false;
+    for (const auto& [name, object] : level.world) {
+        pig = pig || object.levelGoal;
+        bird = bird || object.controllable;
+    }
+    return !pig ? "the level holds no pig" : !bird ? "the level holds no bird" : std::string();
+}
+
+LevelLoadReport refuseToPlay(LevelBuild& build, const std::string& why) {
+    build.report().outcome = LevelLoadOutcome::Unplayable;
+    build.report().error = why;
+    return std::move(build.report());
+}
+
 bool editorIsCurrent(const Game& game) {
     return std::string_view(gameModeName(game.frame.currentGameMode)) == "updateEditor";
 }
@@ -569,7 +586,7 @@ void filterLoadedLevel(Game& game, DataValue& loadedObjects) {
     }
 }
 
-LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
+LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse use) {
     PlayState& play = game.play;
     WorldState& level = play.objects;
     PhysicsWorld& physics = *game.services.physics;
@@ -662,6 +679,13 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
     }
     play.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;
 
+    // Without a catalogue every object would be skipped and the empty level count as won.
+    if (use == LevelUse::Play) {
+        if (std::string problem = objectCatalogueProblem(game); !problem.empty()) {
+            return refuseToPlay(build, problem);
+        }
+    }
+
     // 8. The objects.
     if (const DataTable* world = file["world"].asTable()) {
         for (const auto& [key, entry] : world->named()) {
@@ -699,6 +723,13 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
         }
     }
     level.doNotWaitForMovingObjects = file["doNotWaitForMovingObjects"].boolOr(false);
+
+    // Before the theme and the birds touch the settings: a refused level records nothing.
+    if (use == LevelUse::Play) {
+        if (std::string problem = missingPlayers(level); !problem.empty()) {
+            return refuseToPlay(build, problem);
+        }
+    }
 
     // 12. The theme.
     takeTheme(game, build, file["theme"]);

@@ -96,7 +96,7 @@ TEST(LevelLaunch, TheGoldenEggStartsItsLevelAndMarksItsSlotStarted) {
     Game& game = *m.game;
     m.openStrip();
     const MenuItem& egg = itemNamed(m.strip(), "goldenEgg");
-    m.levels.files["levels/goldeneggs1/LevelGE_13"] = "world = {}";
+    m.levels.files["levels/goldeneggs1/LevelGE_13"] = testing::kPlayableLevel;
     m.tap(*egg.x, *egg.y);
     const MenuState& menu = game.menu;
     EXPECT_EQ(menu.levelName, "LevelGE_13");
@@ -111,7 +111,8 @@ TEST(LevelLaunch, TheGoldenEggStartsItsLevelAndMarksItsSlotStarted) {
 }
 
 TEST(LevelLaunch, AMissingOrUnreadableLevelFileLeadsBackToTheStripWithAMessage) {
-    for (const char* file : {"", "world = {"}) {
+    // Missing, broken, and a level without a pig or a bird, which would count as won at once.
+    for (const char* file : {"", "world = {", "world = {}"}) {
         MenuGame m(openEverything());
         Game& game = *m.game;
         m.openStrip();

@@ -38,7 +38,7 @@ struct PausePanelTest : ::testing::Test {
         menu.currentWorldNumber = 12;
         menu.currentLevelNumberInTheme = 1;
         menu.currentLevelNumber = 1;
-        m.levels.files[menu.levelFolder + menu.levelName] = "world = {}";
+        m.levels.files[menu.levelFolder + menu.levelName] = testing::kPlayableLevel;
         standPig(true);
         game.frame.currentMenuPage = &pause;
         game.frame.newMenuPage = &pause;

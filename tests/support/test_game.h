@@ -210,12 +210,20 @@ public:
     std::vector<std::string> events;
 };
 
+// Takes every body it is asked to make, so loaded levels hold their objects; nothing moves.
+class AcceptingPhysics : public InertPhysicsWorld {
+public:
+    bool createBox(const BodyDef&) override { return true; }
+    bool createPolygon(const BodyDef&) override { return true; }
+    bool createCircle(const BodyDef&) override { return true; }
+};
+
 struct TestServices {
     FakeSprites sprites;
     FakeTexts texts;
     FakeFonts fonts;
     FakeAudio audio;
-    InertPhysicsWorld physics;
+    AcceptingPhysics physics;
     FakeScene scene;
     InertParticleSystem particles;
     InertLevelStore levels;
