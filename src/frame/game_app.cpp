@@ -141,6 +141,16 @@ DataValue GameApp::debugDump() {
     return dump;
 }
 
+std::string GameApp::screenState() {
+    const Game& g = *game_;
+    auto word = [](std::string_view name) { return name.empty() ? std::string("-") : std::string(name); };
+    const std::vector<std::string>& pictures = g.play.birdTutorialPopups;
+    return word(gameModeName(g.frame.currentGameMode)) + " " +
+           word(g.frame.currentMenuPage ? g.frame.currentMenuPage->name : "") + " " +
+           word(g.frame.popupPage ? g.frame.popupPage->name : "") + " " +
+           word(pictures.empty() ? "" : pictures.front());
+}
+
 // Contacts and removals are answered by level play.
 void GameApp::birdCollision(const std::string& a, const std::string& b, double force, double damage) {
     nf::birdCollision(*game_, a, b, force, damage);

@@ -208,6 +208,15 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
             return 1;
         }
     }
+    std::ofstream trace;
+    std::string lastScreen;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            diagnostic(options.traceFile + ": cannot write the trace");
+            return 1;
+        }
+    }
     const std::set<int> screenshotFrames(options.screenshotFrames.begin(), options.screenshotFrames.end());
     if (!screenshotFrames.empty()) {
         std::error_code ignored;
@@ -230,7 +239,10 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
     std::vector<InputEvent> events;
     bool focused = true;
 
-    auto finish = [&] {
+    auto finish = [&](int frame) {
+        if (trace.is_open()) {
+            trace << frame << " end" << std::endl;
+        }
         client.gamePaused();
         if (record.is_open()) {
             record.flush();
@@ -240,7 +252,7 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
 
     for (int frame = 0;; ++frame) {
         if ((options.frames && frame >= *options.frames) || signals.raised() || device.quitRequested()) {
-            return finish();
+            return finish(frame);
         }
 
         // 1. Input: the window's events, then the script's for this frame.
@@ -275,7 +287,7 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
             record.flush();
         }
         if (quit) {
-            return finish();
+            return finish(frame);
         }
 
         // 2. Physics: the world calls the contact callbacks and removeBlocks itself.
@@ -296,6 +308,13 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
             backends.beforeUpdate(kHostFrameTime);
         }
         client.update(kHostFrameTime, realFrameTime);
+        if (trace.is_open()) {
+            // Flushed at once: the line must survive a crash on the next frame.
+            if (std::string screen = client.screenState(); screen != lastScreen) {
+                trace << frame << ' ' << screen << std::endl;
+                lastScreen = std::move(screen);
+            }
+        }
 
         // 4. What was asked for this frame, then the picture is shown.
         if (screenshotFrames.contains(frame)) {
