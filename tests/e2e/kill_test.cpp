@@ -5,22 +5,18 @@
 //
 // NF_KILL_RUNS sets the number of random kills (default 24, 8 in a sanitizer build) and
 // NF_KILL_WORKERS how many games run at once (default 4); `make kill-test` runs 1000.
-#include "base/data_file.h"
 #include "e2e/program_runner.h"
-#include "platform/temp_folder.h"
-#include "progress/level_catalogue.h"
+#include "e2e/saved_progress.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -49,59 +45,22 @@ constexpr int kSweepFrames = 700;
 constexpr int kRestartFrames = 220;
 constexpr double kSeconds = kSanitized ? 600 : 120;
 
-int envNumber(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
-}
-
-DataValue parse(const std::string& text, const std::string& name) {
-    Result<DataValue> read = readDataFile(text, name);
-    return read ? *read.value : DataValue();
-}
-
 // Progress saved before every run: two levels won, the third open, every bird kind met (so no
 // tutorial picture holds play) and the episode's intro seen (a tap skips it).
 struct Baseline {
-    DataValue settings;
-    DataValue highscores;
+    DataValue settings = test::settingsWithEveryBirdMet();
+    DataValue highscores = DataValue::table();
 
     Baseline() {
-        settings =
-            parse(test::readText(std::string(NF_TEST_FIXTURES) + "/wins/settings.tbl"), "settings.tbl");
-        settings["settings"].set("lastOpenLevelLPH", 3);
-        settings["settings"].set("lpHStarted", true);
-        highscores = parse(R"(highscores = {
-    LevelP5_515 = { score = 41000, birds = 1, lowScore = 41000, completed = true, },
-    LevelP5_518 = { score = 52000, birds = 2, lowScore = 52000, completed = true, },
-    LevelP5_598 = { score = 0, },
-}
-)",
-                           "highscores.tbl");
+        settings.set("lastOpenLevelLPH", 3);
+        settings.set("lpHStarted", true);
+        highscores.set("LevelP5_515", test::wonEntry(41000));
+        highscores.set("LevelP5_518", test::wonEntry(52000));
+        highscores["LevelP5_598"].set("score", 0);
     }
 
-    void writeTo(const std::string& userDir) const {
-        std::filesystem::create_directories(userDir);
-        for (const auto& [file, value] :
-             {std::pair{"settings.tbl", &settings}, std::pair{"highscores.tbl", &highscores}}) {
-            Result<std::string> text = writeDataFile(*value, saveFileOptions());
-            test::writeText(userDir + "/" + file, text ? *text.value : "");
-        }
-    }
+    void writeTo(const std::string& userDir) const { test::writeSaves(userDir, settings, highscores); }
 };
-
-// The names of the episode's 45 levels in play order.
-std::vector<std::string> halloweenLevels() {
-    ProgressState progress;
-    buildLevelCatalogue(progress);
-    std::vector<std::string> names;
-    for (const char* pack : {"pack12", "pack13", "pack14"}) {
-        const DataValue& list = progress.levelOrder[pack];
-        for (std::size_t i = 1; i <= list.listSize(); ++i) {
-            names.push_back(list.at(i).stringOr(""));
-        }
-    }
-    return names;
-}
 
 // What is wrong with a user folder after a kill; empty when nothing is. `restarted`: after the
 // next start, which must also have cleaned up and caught the open level up.
@@ -131,24 +90,24 @@ std::vector<std::string> problemsAfterKill(const std::string& userDir, const Bas
     if (!problems.empty()) {
         return problems;
     }
-    for (const auto& [level, entry] : before.highscores["highscores"].asTable()->named()) {
+    for (const auto& [level, entry] : before.highscores.asTable()->named()) {
         const DataValue& now = highscores[level];
         if (now["score"].numberOr(-1) < entry["score"].numberOr(0) ||
             (entry["completed"].boolOr(false) && !now["completed"].boolOr(false))) {
             problems.push_back("the entry of " + level + " lost what it held");
         }
     }
-    for (const auto& [kind, picture] : before.settings["settings"]["tutorials"].asTable()->named()) {
+    for (const auto& [kind, picture] : before.settings["tutorials"].asTable()->named()) {
         if (settings["tutorials"][kind] != picture) {
             problems.push_back("the bird kind " + kind + " met before is forgotten");
         }
     }
     const double open = settings["lastOpenLevelLPH"].numberOr(0);
-    if (open < before.settings["settings"]["lastOpenLevelLPH"].numberOr(1)) {
+    if (open < before.settings["lastOpenLevelLPH"].numberOr(1)) {
         problems.push_back("lastOpenLevelLPH fell to " + std::to_string(open));
     }
     if (restarted) {
-        static const std::vector<std::string> levels = halloweenLevels();
+        static const std::vector<std::string> levels = test::halloweenLevels();
         int highestWon = 0;
         for (std::size_t n = 1; n <= levels.size(); ++n) {
             if (highscores[levels[n - 1]]["completed"].boolOr(false)) {
@@ -171,29 +130,6 @@ std::vector<std::string> headless(const std::string& userDir, const std::string&
         args.insert(args.end(), {"--level", level});
     }
     return test::nightfling(args);
-}
-
-// Runs `count` jobs, `workers` at a time; each returns its problems, gathered in job order.
-std::vector<std::string> runJobs(int count, const std::function<std::vector<std::string>(int)>& job) {
-    const int workers = envNumber("NF_KILL_WORKERS", 4);
-    std::vector<std::vector<std::string>> results(static_cast<std::size_t>(count));
-    std::atomic<int> next{0};
-    std::vector<std::thread> pool;
-    for (int w = 0; w < workers; ++w) {
-        pool.emplace_back([&] {
-            for (int i = next++; i < count; i = next++) {
-                results[static_cast<std::size_t>(i)] = job(i);
-            }
-        });
-    }
-    for (std::thread& t : pool) {
-        t.join();
-    }
-    std::vector<std::string> all;
-    for (const auto& r : results) {
-        all.insert(all.end(), r.begin(), r.end());
-    }
-    return all;
 }
 
 struct KillTest : ::testing::Test {
@@ -246,18 +182,19 @@ TEST_F(KillTest, OnEnteringEachFileOperationOfTheSavesOfAWonLevel) {
     for (long at = 1; at <= operations; at += kSweepStride) {
         steps.push_back(at);
     }
-    const std::vector<std::string> problems = runJobs(static_cast<int>(steps.size()), [&](int i) {
-        const long at = steps[static_cast<std::size_t>(i)];
-        const std::string userDir = folder / ("op" + std::to_string(at));
-        baseline.writeTo(userDir);
-        const int status = test::runProgram(headless(userDir, script, kSweepFrames, kSweptLevel),
-                                            userDir + ".log", kSeconds, preload(userDir, at));
-        if (status != 128 + SIGKILL) {
-            return std::vector<std::string>{"operation " + std::to_string(at) +
-                                            ": the game was not killed (" + std::to_string(status) + ")"};
-        }
-        return restartAndCheck(userDir, "killed at operation " + std::to_string(at));
-    });
+    const std::vector<std::string> problems =
+        test::inParallel(test::envNumber("NF_KILL_WORKERS", 4), static_cast<int>(steps.size()), [&](int i) {
+            const long at = steps[static_cast<std::size_t>(i)];
+            const std::string userDir = folder / ("op" + std::to_string(at));
+            baseline.writeTo(userDir);
+            const int status = test::runProgram(headless(userDir, script, kSweepFrames, kSweptLevel),
+                                                userDir + ".log", kSeconds, preload(userDir, at));
+            if (status != 128 + SIGKILL) {
+                return std::vector<std::string>{"operation " + std::to_string(at) +
+                                                ": the game was not killed (" + std::to_string(status) + ")"};
+            }
+            return restartAndCheck(userDir, "killed at operation " + std::to_string(at));
+        });
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     std::printf("killed at %zu of %ld file operations\n", steps.size(), operations);
 }
@@ -299,26 +236,27 @@ TEST_F(KillTest, AtRandomMomentsOfAPlayedLevelAndAMenuWalk) {
     const std::string walk = folder / "walk.txt";
     test::writeText(walk, menuWalk());
     const std::string played = std::string(NF_TEST_FIXTURES) + "/wins/LevelP5_516.txt";
-    const int kills = envNumber("NF_KILL_RUNS", kDefaultRandomKills);
+    const int kills = test::envNumber("NF_KILL_RUNS", kDefaultRandomKills);
     const double slowdown = kSanitized ? 4 : 1;
-    const std::vector<std::string> problems = runJobs(kills, [&](int i) {
-        // Each run its own seed, so a failure is repeated by its number.
-        std::mt19937 random(static_cast<unsigned>(20261228 + i));
-        const bool walking = i % 2 == 1;
-        std::uniform_int_distribution<int> delayMs(100, static_cast<int>(8000 * slowdown));
-        const int delay = delayMs(random);
-        const std::string userDir = folder / ("run" + std::to_string(i));
-        baseline.writeTo(userDir);
-        const std::vector<std::string> argv =
-            walking ? headless(userDir, walk, 2700) : headless(userDir, played, 3000, kSweptLevel);
-        const pid_t pid = test::startProgram(argv, userDir + ".log");
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        ::kill(pid, SIGKILL);
-        test::waitForProgram(pid, kSeconds);
-        return restartAndCheck(userDir, std::string(walking ? "menu walk" : "played level") +
-                                            " killed after " + std::to_string(delay) + " ms (run " +
-                                            std::to_string(i) + ")");
-    });
+    const std::vector<std::string> problems =
+        test::inParallel(test::envNumber("NF_KILL_WORKERS", 4), kills, [&](int i) {
+            // Each run its own seed, so a failure is repeated by its number.
+            std::mt19937 random(static_cast<unsigned>(20261228 + i));
+            const bool walking = i % 2 == 1;
+            std::uniform_int_distribution<int> delayMs(100, static_cast<int>(8000 * slowdown));
+            const int delay = delayMs(random);
+            const std::string userDir = folder / ("run" + std::to_string(i));
+            baseline.writeTo(userDir);
+            const std::vector<std::string> argv =
+                walking ? headless(userDir, walk, 2700) : headless(userDir, played, 3000, kSweptLevel);
+            const pid_t pid = test::startProgram(argv, userDir + ".log");
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            ::kill(pid, SIGKILL);
+            test::waitForProgram(pid, kSeconds);
+            return restartAndCheck(userDir, std::string(walking ? "menu walk" : "played level") +
+                                                " killed after " + std::to_string(delay) + " ms (run " +
+                                                std::to_string(i) + ")");
+        });
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     std::printf("%d random kills\n", kills);
 }

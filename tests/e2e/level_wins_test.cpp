@@ -112,10 +112,16 @@ void replayWins(const std::string& name) {
 class LevelWins : public ::testing::TestWithParam<std::string> {};
 class LevelWinsAll : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(LevelWins, Sample) { replayWins(GetParam()); }
-TEST_P(LevelWinsAll, Replay) { replayWins(GetParam()); }
+TEST_P(LevelWins, Sample) {
+    replayWins(GetParam());
+}
+TEST_P(LevelWinsAll, Replay) {
+    replayWins(GetParam());
+}
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
 
 INSTANTIATE_TEST_SUITE_P(, LevelWins, ::testing::ValuesIn(sampleLevels()), testName);
 INSTANTIATE_TEST_SUITE_P(, LevelWinsAll, ::testing::ValuesIn(recordedLevels()), testName);

@@ -1,6 +1,6 @@
 // Runs a program from an argument vector, never through a shell, so no path needs quoting: its
 // output goes to a log file, its environment may get a few more entries, and a wait has a time
-// limit after which the program is killed.
+// limit after which the program is killed. Several runs can go on at once.
 #pragma once
 
 #include <fcntl.h>
@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +76,36 @@ inline int runProgram(const std::vector<std::string>& argv, const std::string& l
                       const std::vector<std::string>& environment = {}) {
     const pid_t pid = startProgram(argv, logFile, environment);
     return pid > 0 ? waitForProgram(pid, seconds) : -1;
+}
+
+// A whole number above 0 from the environment (the long forms of the trials set them), else `fallback`.
+inline int envNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
+// Runs jobs 0 to count - 1, `workers` at a time, each on a thread of its own that mostly waits for
+// a program; gives the lines each job returned, in job order.
+inline std::vector<std::string> inParallel(int workers, int count,
+                                           const std::function<std::vector<std::string>(int)>& job) {
+    std::vector<std::vector<std::string>> results(static_cast<std::size_t>(std::max(count, 0)));
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    for (int w = 0; w < std::max(workers, 1); ++w) {
+        pool.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                results[static_cast<std::size_t>(i)] = job(i);
+            }
+        });
+    }
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    std::vector<std::string> all;
+    for (const auto& lines : results) {
+        all.insert(all.end(), lines.begin(), lines.end());
+    }
+    return all;
 }
 
 // The game's program with these arguments.
