@@ -22,7 +22,7 @@ void returnToEditor(Game& game) {
     PhysicsWorld& physics = *game.services.physics;
     physics.setEditingMode(true);
     game.menu.currentThemeNumber = game.play.levelSelectionPageNumber;
-    loadLevelInternal(game, playTestPath(game));
+    loadLevelInternal(game, playTestPath(game), LevelUse::Edit);
     setGameMode(game, updateEditor);
     physics.pause();
 }

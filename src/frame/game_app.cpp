@@ -8,6 +8,7 @@
 #include "frame/pause.h"
 #include "frame/startup.h"
 #include "menu/about_panel.h"
+#include "menu/level_launch.h"
 #include "play/command_line_level.h"
 #include "play/contacts.h"
 #include "play/destruction.h"
@@ -41,7 +42,9 @@ void GameApp::update(double frameTime, double realFrameTime) {
     game_->services.adverts->poll();
     nf::update(*game_, frameTime, realFrameTime);
     if (!pendingLevel_.empty() && game_->frame.currentGameMode == updateMenu) {
-        startLevelFromCommandLine(*game_, pendingLevel_);
+        if (!startLevelFromCommandLine(*game_, pendingLevel_).loaded()) {
+            showLevelNotLoaded(*game_);
+        }
         pendingLevel_.clear();
     }
 }
@@ -136,6 +139,16 @@ DataValue GameApp::debugDump() {
     end.set("levelEndMenuPage", p.levelEndMenuPage);
     end.set("pigsLeft", static_cast<double>(p.levelGoals.size()));
     return dump;
+}
+
+std::string GameApp::screenState() {
+    const Game& g = *game_;
+    auto word = [](std::string_view name) { return name.empty() ? std::string("-") : std::string(name); };
+    const std::vector<std::string>& pictures = g.play.birdTutorialPopups;
+    return word(gameModeName(g.frame.currentGameMode)) + " " +
+           word(g.frame.currentMenuPage ? g.frame.currentMenuPage->name : "") + " " +
+           word(g.frame.popupPage ? g.frame.popupPage->name : "") + " " +
+           word(pictures.empty() ? "" : pictures.front());
 }
 
 // Contacts and removals are answered by level play.

@@ -27,6 +27,7 @@ public:
     void gamePaused() override;
     void gameResumed() override;
     DataValue debugDump() override;
+    std::string screenState() override;
 
     void birdCollision(const std::string& a, const std::string& b, double force, double damage) override;
     void blockCollision(const std::string& a, const std::string& b, double force, bool damaged) override;

@@ -34,6 +34,8 @@ void show(SlideAnimation& a, const char* state, double percentage, const char* p
     setPageState(a, pageState);
 }
 
+} // namespace
+
 void resumePlayAfterPausePanel(Game& game) {
     onExitPage(game, &game.menu.pausePage);
     if (deviceModelOf(game).switchableResolution && game.play.birdTutorialPopups.empty()) {
@@ -42,8 +44,6 @@ void resumePlayAfterPausePanel(Game& game) {
     setGameMode(game, updateGame);
     game.services.physics->run();
 }
-
-} // namespace
 
 void newAnimation(Game& game, std::string_view name, std::string_view state, MenuPage* page, double speedIn,
                   double speedOut) {

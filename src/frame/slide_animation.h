@@ -32,5 +32,7 @@ void newAnimation(Game& game, std::string_view name, std::string_view state, Men
                   double speedOut);
 void setAnimationState(Game& game, std::string_view name, std::string_view requested);
 void updateAnimations(Game& game, double frameTime);
+// Leaves the slid-out pause panel for play: its page's leave hook, play mode, physics on.
+void resumePlayAfterPausePanel(Game& game);
 
 } // namespace nf

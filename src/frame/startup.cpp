@@ -12,6 +12,8 @@
 #include "frame/random.h"
 #include "frame/slide_animation.h"
 #include "menu/menu_pages.h"
+#include "menu/level_launch.h"
+#include "play/object_catalogue.h"
 #include "progress/initialize_menu.h"
 #include "progress/saved_records.h"
 
@@ -293,6 +295,11 @@ void initialize(Game& game) {
     game.animations.elementAnimations.clear();
 
     initializeMenu(game);
+    // Without a catalogue every level would load empty; say so once instead of offering them.
+    if (const std::string problem = objectCatalogueProblem(game); !problem.empty()) {
+        game.log("no level can be played: " + problem);
+        showNoLevelsPlayable(game);
+    }
     updateValues(game);
     game.services.physics->pause();
 }

@@ -111,21 +111,39 @@ void takeLevelFromStrip(Game& game) {
     }
 }
 
+// The message box over `under`, which the back key leaves as it is.
+void showMessage(Game& game, const char* text, MenuPage* under) {
+    MenuPage& page = game.menu.levelLoadFailedPage;
+    if (!page.items.empty()) {
+        itemNamed(page, "message").text = text;
+    }
+    page.back = {under};
+    setActivePopupPage(game, &page);
+}
+
 void returnToStripAfterFailedLoad(Game& game, std::string_view path, const LevelLoadReport& report) {
-    MenuState& menu = game.menu;
     game.log("level " + std::string(path) + " could not be loaded (" +
              (report.outcome == LevelLoadOutcome::NoFile ? std::string("there is no such level file")
                                                          : report.error) +
              "); back to the level selection");
+    showLevelNotLoaded(game);
+}
+
+} // namespace
+
+void showLevelNotLoaded(Game& game) {
+    MenuState& menu = game.menu;
+    showMessage(game, "TEXT_LEVEL_NOT_LOADED", &strip(game));
     game.frame.loadLevelDelayed.reset();
     game.services.physics->pause();
     menu.levelSelectionPages = &strip(game);
     setGameMode(game, updateMenu);
     setActiveMenuPage(game, &strip(game), true);
-    setActivePopupPage(game, &menu.levelLoadFailedPage);
 }
 
-} // namespace
+void showNoLevelsPlayable(Game& game) {
+    showMessage(game, "TEXT_LEVELS_NOT_PLAYABLE", &game.menu.mainMenu);
+}
 
 std::string levelLabel(const Game& game) {
     return std::to_string(game.menu.currentWorldNumber - 11) + "-" +

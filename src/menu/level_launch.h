@@ -15,8 +15,14 @@ struct MenuPage;
 // restart), sends the start event, pauses the physics and switches to the loading mode.
 void handleGameModeChange(Game& game, MenuPage& page, std::size_t itemIndex);
 // Loading mode: draws the overlay and loads the level at once; play starts on the next frame.
-// A level file that is missing or unreadable leads back to the strip with a message.
+// A level file that is missing or unreadable, or a level with nothing to play, leads back to the
+// strip with a message.
 void updateLoading(Game& game, double frameTime, double gameTime);
+// The strip with the level-not-loaded message over it, play stopped: where a level that could
+// not be started leads.
+void showLevelNotLoaded(Game& game);
+// The title with a message that no level can be played: for a start-up without a catalogue.
+void showNoLevelsPlayable(Game& game);
 // One-shot command: the episode's first level, as a release on its strip button would start it.
 void gotoFirstLevelLPH(Game& game, double frameTime = 0, double gameTime = 0);
 void loadNextLevel(Game& game, double frameTime = 0, double gameTime = 0);

@@ -281,8 +281,15 @@ void showPauseMenu(Game& game, double, double) {
 }
 
 void hidePauseMenu(Game& game, double, double) {
+    const SlideAnimation* slide = game.animations.find(kPauseSlide);
+    const bool hiddenAlready = slide && slide->state == "HIDDEN";
     setAnimationState(game, kPauseSlide, "EXITING");
     setGameMode(game, updateMenu);
+    // A second hide that came on the frame the slide-out ended finds nothing left to slide: the
+    // panel is gone and its page takes no input, so play resumes here as the slide's end would.
+    if (hiddenAlready && pausePanelMayResumePlay(game)) {
+        resumePlayAfterPausePanel(game);
+    }
     drawMenu(game);
 }
 

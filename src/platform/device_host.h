@@ -21,6 +21,8 @@ public:
     virtual void gameResumed() = 0;
     // For tests and tools: the game's main state and the live level table, as one table.
     virtual DataValue debugDump() { return DataValue::table(); }
+    // For traces: what is on screen, as words without spaces ("updateMenu mainMenu - -").
+    virtual std::string screenState() { return {}; }
 };
 
 class DeviceHost {

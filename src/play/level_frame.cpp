@@ -120,7 +120,7 @@ void handleLevelKeys(Game& game) {
     physics.setEditingMode(false);
     physics.pause();
     checkDirectories(game);
-    loadLevelInternal(game, playTestPath(game));
+    loadLevelInternal(game, playTestPath(game), LevelUse::Edit);
     game.play.startedFromEditor = true;
     menu.currentThemeNumber = game.editor.currentThemeIndex;
 }

@@ -534,6 +534,23 @@ void removeLoadedObject(DataValue& loadedObjects, const std::string& name, bool 
     }
 }
 
+// "the level holds no pig" or "... no bird" when either is missing from the built level.
+std::string missingPlayers(const WorldState& level) {
+    bool pig = false;
+    bool bird = false;
+    for (const auto& [name, object] : level.world) {
+        pig = pig || object.levelGoal;
+        bird = bird || object.controllable;
+    }
+    return !pig ? "the level holds no pig" : !bird ? "the level holds no bird" : std::string();
+}
+
+LevelLoadReport refuseToPlay(LevelBuild& build, const std::string& why) {
+    build.report().outcome = LevelLoadOutcome::Unplayable;
+    build.report().error = why;
+    return std::move(build.report());
+}
+
 bool editorIsCurrent(const Game& game) {
     return std::string_view(gameModeName(game.frame.currentGameMode)) == "updateEditor";
 }
@@ -562,7 +579,7 @@ void filterLoadedLevel(Game& game, DataValue& loadedObjects) {
     }
 }
 
-LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
+LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse use) {
     PlayState& play = game.play;
     WorldState& level = play.objects;
     PhysicsWorld& physics = *game.services.physics;
@@ -651,6 +668,13 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
     }
     play.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;
 
+    // Without a catalogue every object would be skipped and the empty level count as won.
+    if (use == LevelUse::Play) {
+        if (std::string problem = objectCatalogueProblem(game); !problem.empty()) {
+            return refuseToPlay(build, problem);
+        }
+    }
+
     // 8. The objects.
     if (const DataTable* world = file["world"].asTable()) {
         for (const auto& [key, entry] : world->named()) {
@@ -688,6 +712,13 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
         }
     }
     level.doNotWaitForMovingObjects = file["doNotWaitForMovingObjects"].boolOr(false);
+
+    // Before the theme and the birds touch the settings: a refused level records nothing.
+    if (use == LevelUse::Play) {
+        if (std::string problem = missingPlayers(level); !problem.empty()) {
+            return refuseToPlay(build, problem);
+        }
+    }
 
     // 12. The theme.
     takeTheme(game, build, file["theme"]);

@@ -20,7 +20,14 @@ enum class LevelLoadOutcome {
     NoFile,
     // The file exists but could not be read: the level holds only the ground, `error` says why.
     Unreadable,
+    // Loaded for play, but nothing to play: the object catalogue could not be read, or the level
+    // holds no pig or no bird. Set up no further than that; `error` says which.
+    Unplayable,
 };
+
+// Who a level is loaded for. Play refuses a level that cannot be played, so a broken file never
+// counts as a win; the editor and its play-test take whatever the file holds.
+enum class LevelUse { Play, Edit };
 
 struct LevelLoadReport {
     LevelLoadOutcome outcome = LevelLoadOutcome::Loaded;
@@ -35,7 +42,7 @@ struct LevelLoadReport {
 // extension ("levels/pack12/LevelP5_515"). Entries the catalogue cannot build (an unknown
 // definition, a bad shape, numbers that are not finite), joints to objects that are not there
 // and an unknown theme are left out with a log line; the rest of the level loads.
-LevelLoadReport loadLevelInternal(Game& game, std::string_view path);
+LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse use = LevelUse::Play);
 
 // Drops hidden prizes that were already won from a just-read level file, by the current world
 // and level number; does nothing while the editor is the game mode.

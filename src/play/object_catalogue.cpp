@@ -44,6 +44,17 @@ const DataValue* findTheme(const Game& game, std::string_view theme) {
     return record && (*record)["index"].isNumber() ? record : nullptr;
 }
 
+std::string objectCatalogueProblem(const Game& game) {
+    if (const DataTable* blocks = game.data.blockTable["blocks"].asTable()) {
+        for (const auto& [name, definition] : blocks->named()) {
+            if (definition.isTable()) {
+                return {};
+            }
+        }
+    }
+    return "the object catalogue scripts/blocks.tbl could not be read or holds no block definitions";
+}
+
 const DataValue& getObjectDefinition(const Game& game, std::string_view objectName) {
     auto it = game.play.objects.world.find(std::string(objectName));
     if (it == game.play.objects.world.end()) {

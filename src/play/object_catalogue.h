@@ -26,6 +26,10 @@ const DataValue* findMaterial(const Game& game, std::string_view material);
 // Only real themes: the editor's `settings` entry, which has no index, is none.
 const DataValue* findTheme(const Game& game, std::string_view theme);
 
+// Why no level can be built from the catalogue (its file could not be read, or it holds no
+// block definitions); empty when it can.
+std::string objectCatalogueProblem(const Game& game);
+
 // The definition of a live object; nil when the object or its definition does not exist.
 const DataValue& getObjectDefinition(const Game& game, std::string_view objectName);
 

@@ -106,6 +106,23 @@ void deriveWorldFlags(Game& game) {
     }
 }
 
+// The end of a won level saves the win before the level it opens; a kill between the two saves
+// leaves the next level closed. So the open level is brought up to one past the highest level
+// won, as the win itself would have set it, and never lowered.
+void catchUpHalloweenOpenLevel(Game& game) {
+    const EpisodeInfo& halloween = *episodeOfWorld(12);
+    int highestWon = 0;
+    for (int n = 1; !halloweenLevelName(game, n).empty(); ++n) {
+        if (highscoreEntry(game.highscores, halloweenLevelName(game, n)).completed()) {
+            highestWon = n;
+        }
+    }
+    SettingsRecord settings(game.settings);
+    if (highestWon > 0 && settings.whole(halloween.openLevelField).value_or(1) <= highestWon) {
+        settings.setNumber(halloween.openLevelField, highestWon + 1);
+    }
+}
+
 void deriveAllGoldFlags(Game& game) {
     SettingsRecord settings(game.settings);
     for (const EpisodeInfo& episode : episodes()) {
@@ -167,6 +184,7 @@ void fillAndMigrateSettings(Game& game) {
         fill.field(open, Kind::Number, 1);
     }
     deriveWorldFlags(game);
+    catchUpHalloweenOpenLevel(game);
     deriveAllGoldFlags(game);
     fill.mapKeys("currentLevelSelectionPages", {"basic", "extra", "pack3", "pack4", "goldeneggs", "packH"});
     fill.mapKeys("wardensAvailable", {"basic", "extra", "pack3", "pack4", "packH"});

@@ -24,6 +24,8 @@ GameData dataFor(const std::string& model = "iphone") {
     data.deviceModel = model;
     data.gameCenterSupported = true;
     data.assetLoadList = testing::sampleAssetLoadList();
+    // A catalogue of one block: without any the title would say that no level can be played.
+    data.blockTable["blocks"]["Wood"].set("type", "box");
     return data;
 }
 
@@ -360,6 +362,20 @@ TEST(StartupRandom, SeededFromWholeSecondsOrTheOverride) {
     EXPECT_NE(drawsAfterStartUp(1234.9, std::nullopt), drawsAfterStartUp(1235.0, std::nullopt));
     EXPECT_EQ(drawsAfterStartUp(99, 7u), drawsAfterStartUp(5000, 7u));
     EXPECT_NE(drawsAfterStartUp(99, 7u), drawsAfterStartUp(99, 8u));
+}
+
+TEST_F(StartupTest, WithoutACatalogueTheTitleSaysNoLevelCanBePlayed) {
+    game.data.blockTable = DataValue::table();
+    startToMenu();
+    frame(0.25);
+    EXPECT_EQ(game.frame.currentMenuPage, &game.menu.mainMenu);
+    ASSERT_EQ(game.frame.popupPage, &game.menu.levelLoadFailedPage);
+    EXPECT_EQ(itemNamed(game.menu.levelLoadFailedPage, "message").text, "TEXT_LEVELS_NOT_PLAYABLE");
+    int lines = 0;
+    for (const std::string& line : t.fakes->host.logLines) {
+        lines += line.find("no level can be played") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 } // namespace

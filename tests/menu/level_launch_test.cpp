@@ -97,7 +97,7 @@ TEST(LevelLaunch, TheGoldenEggStartsItsLevelAndMarksItsSlotStarted) {
     Game& game = *m.game;
     m.openStrip();
     const MenuItem& egg = itemNamed(m.strip(), "goldenEgg");
-    m.levels.files["levels/goldeneggs1/LevelGE_13"] = "world = {}";
+    m.levels.files["levels/goldeneggs1/LevelGE_13"] = testing::kPlayableLevel;
     m.tap(*egg.x, *egg.y);
     const MenuState& menu = game.menu;
     EXPECT_EQ(menu.levelName, "LevelGE_13");
@@ -138,7 +138,7 @@ TEST(LevelLaunch, TheStripAndTheCommandLineGiveALevelTheSameIdentity) {
         const MenuItem& item = *c.item ? itemNamed(strip, c.item) : m.levelButton(c.button);
         const std::size_t index = static_cast<std::size_t>(&item - strip.items.data());
         const std::string path = item.folder + item.filename;
-        m.levels.files[path] = "world = {}";
+        m.levels.files[path] = testing::kPlayableLevel;
         auto forget = [&] {
             menu.currentWorldNumber = 99;
             menu.currentLevelNumberInTheme = menu.currentLevelNumber = -5;
@@ -157,7 +157,8 @@ TEST(LevelLaunch, TheStripAndTheCommandLineGiveALevelTheSameIdentity) {
 }
 
 TEST(LevelLaunch, AMissingOrUnreadableLevelFileLeadsBackToTheStripWithAMessage) {
-    for (const char* file : {"", "world = {"}) {
+    // Missing, broken, and a level without a pig or a bird, which would count as won at once.
+    for (const char* file : {"", "world = {", "world = {}"}) {
         MenuGame m(openEverything());
         Game& game = *m.game;
         m.openStrip();

@@ -70,7 +70,10 @@ TEST(LevelSelection, ALevelIsOpenUpToTheOpenLevelOrWithAHighscoreEntry) {
     DataValue settings = settingsWith("lastOpenLevelLPH", 3);
     DataValue highscores = DataValue::table();
     MenuGame probe;
-    highscores.set(halloweenLevelName(*probe.game, 20), entryWith(0));
+    // A lost attempt's entry: a won level would open the one after it at the start.
+    DataValue attempted = DataValue::table();
+    attempted.set("score", 0);
+    highscores.set(halloweenLevelName(*probe.game, 20), attempted);
     MenuGame m(settings, highscores);
     m.openStrip();
     for (auto [n, open] :

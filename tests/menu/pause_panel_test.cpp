@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace nf {
 namespace {
 
@@ -35,7 +38,7 @@ struct PausePanelTest : ::testing::Test {
         menu.currentWorldNumber = 12;
         menu.currentLevelNumberInTheme = 1;
         menu.currentLevelNumber = 1;
-        m.levels.files[menu.levelFolder + menu.levelName] = "world = {}";
+        m.levels.files[menu.levelFolder + menu.levelName] = testing::kPlayableLevel;
         standPig(true);
         game.frame.currentMenuPage = &pause;
         game.frame.newMenuPage = &pause;
@@ -221,6 +224,58 @@ TEST_F(PausePanelTest, TheTutorialReplayQueuesEveryPictureMetInItsFixedOrder) {
     // The pictures bring their own veil, so the panel's dim is gone.
     EXPECT_EQ(pause.backgroundOverlay.shade, 0);
 }
+
+// A second request to hide the panel while it slides out, on the frames around the slide's end.
+struct SecondHide {
+    const char* exit;
+    // Frames waited once the slide has three left: after 3 the request comes with its end.
+    int wait;
+};
+
+struct PauseSecondHideTest : PausePanelTest, ::testing::WithParamInterface<SecondHide> {
+    void ask(std::string_view exit) {
+        if (exit == "hideArea") {
+            releaseRightOfThePanel();
+        } else if (exit == "buttonTutorials") {
+            m.tapItem(pause, exit);
+        } else {
+            m.key(std::string(exit));
+        }
+    }
+};
+
+TEST_P(PauseSecondHideTest, ResumesPlayOnWhicheverFrameItComes) {
+    const SecondHide c = GetParam();
+    openPanel();
+    releaseRightOfThePanel();
+    // Until three frames of the slide are left.
+    for (int f = 0;
+         f < kSlideFrames && !(slide().state == "EXITING" && slide().percentage <= 3 * slide().speedOut / 60);
+         ++f) {
+        m.frame();
+    }
+    m.frames(c.wait);
+    ask(c.exit);
+    m.frames(kSlideFrames);
+    EXPECT_EQ(game.frame.currentGameMode, updateGame);
+    EXPECT_TRUE(m.fakes->physics.isRunning());
+    EXPECT_EQ(slide().state, "HIDDEN");
+}
+
+std::vector<SecondHide> secondHides() {
+    std::vector<SecondHide> cases;
+    for (const char* exit : {"hideArea", "ESCAPE", "KEY_MENU", "buttonTutorials"}) {
+        for (int wait = 0; wait <= 3; ++wait) {
+            cases.push_back({exit, wait});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, PauseSecondHideTest, ::testing::ValuesIn(secondHides()),
+                         [](const ::testing::TestParamInfo<SecondHide>& info) {
+                             return std::string(info.param.exit) + "_" + std::to_string(info.param.wait);
+                         });
 
 } // namespace
 } // namespace nf

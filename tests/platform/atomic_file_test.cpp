@@ -2,13 +2,16 @@
 // earlier file, and a copy put in place is always complete.
 #include "platform/common/atomic_file.h"
 
+#include "odd_files.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace nf {
 namespace {
@@ -86,6 +89,62 @@ TEST(AtomicFile, FoldersAreMadeWithTheirParents) {
     test::writeText(f / "plain", "x");
     EXPECT_FALSE(makeFolders(f / "plain/sub", 0700).ok());
     EXPECT_FALSE(makeFolders(f / "plain", 0700).ok());
+}
+
+TEST(AtomicFile, WhatIsNoFileOfABoundedSizeIsRefusedWithoutBlocking) {
+    for (const test::OddFile& odd : test::kOddFiles) {
+        SCOPED_TRACE(odd.name);
+        TempFolder f;
+        const std::string path = f / "settings.tbl";
+        test::makeOddFile(path, odd.kind);
+        test::InterruptBlockedCalls guard(5);
+        const FileText read = readWholeFile(path);
+        EXPECT_EQ(read.status, FileReadStatus::Failed);
+        EXPECT_NE(read.error.find(path + " " + odd.refusal), std::string::npos) << read.error;
+        EXPECT_TRUE(read.text.empty());
+    }
+}
+
+TEST(AtomicFile, WhatCannotBeLinkedIsMovedAsideWholeAndFreesItsName) {
+    for (const test::OddFile& odd : test::kOddFiles) {
+        SCOPED_TRACE(odd.name);
+        TempFolder f;
+        const std::string path = f / "settings.tbl";
+        test::makeOddFile(path, odd.kind);
+        Result<std::string> aside = linkAside(path, 1700000000);
+        ASSERT_TRUE(aside.ok()) << aside.error;
+        EXPECT_EQ(*aside.value, f / "settings.tbl.bad-1700000000");
+        struct stat st {};
+        EXPECT_EQ(::lstat(aside.value->c_str(), &st), 0);
+        const bool moved = odd.kind == test::OddFileKind::Folder || odd.kind == test::OddFileKind::Pipe;
+        EXPECT_EQ(test::exists(path) || ::lstat(path.c_str(), &st) == 0, !moved);
+        // A file can be written under the name now, or once the caller removed the linked one.
+        ::unlink(path.c_str());
+        EXPECT_TRUE(writeFileAtomically(path, "new").ok());
+    }
+}
+
+TEST(AtomicFile, CopyOntoASecondNameOfItselfLeavesNoTempName) {
+    TempFolder f;
+    test::writeText(f / "a", "current");
+    ASSERT_EQ(::link((f / "a").c_str(), (f / "a.bak").c_str()), 0);
+    ASSERT_TRUE(replaceWithCopy(f / "a", f / "a.bak").ok());
+    EXPECT_EQ(test::readText(f / "a.bak"), "current");
+    EXPECT_EQ(test::namesStartingWith(f.path(), "a"), (std::vector<std::string>{"a", "a.bak"}));
+}
+
+TEST(AtomicFile, StaleTempFilesOfTheFileGoAndNothingElse) {
+    TempFolder f;
+    for (const char* name : {"a.tbl", "a.tbl.tmp-123", "a.tbl.tmp-9", "a.tbl.tmp-", "a.tbl.tmp-12x",
+                             "a.tbl.bak.tmp-5", "a.tbl.bad-1700000000", "b.tbl.tmp-1"}) {
+        test::writeText(f / name, name);
+    }
+    std::vector<std::string> removed = removeStaleTempFiles(f / "a.tbl");
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{"a.tbl.tmp-123", "a.tbl.tmp-9"}));
+    EXPECT_EQ(test::namesStartingWith(f.path(), ""),
+              (std::vector<std::string>{"a.tbl", "a.tbl.bad-1700000000", "a.tbl.bak.tmp-5", "a.tbl.tmp-",
+                                        "a.tbl.tmp-12x", "b.tbl.tmp-1"}));
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The analytics log in the user folder: one line per event, appended, never a visible failure.
 #include "platform/common/file_analytics.h"
 
+#include "odd_files.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,19 @@ TEST(FileAnalytics, AFolderThatCannotBeWrittenIsLoggedOnce) {
     analytics.logEvent("Level failed");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("analytics: ", 0), 0u);
+}
+
+TEST(FileAnalytics, ANamedPipeInPlaceOfTheLogIsLoggedNotWaitedFor) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "user");
+    test::makeOddFile(folder / "user/analytics.log", test::OddFileKind::Pipe);
+    std::vector<std::string> lines;
+    FileAnalytics analytics(folder / "user", [&](std::string_view line) { lines.emplace_back(line); });
+    test::InterruptBlockedCalls guard(5);
+    analytics.logEvent("Level started");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("analytics.log"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("Interrupted"), std::string::npos) << lines[0];
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/common/file_save_store.h"
 
 #include "base/data_file.h"
+#include "odd_files.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,55 @@ TEST(FileSaveStore, ReadOnlyFolderMakesSaveFailAndKeepsTheOldFile) {
     EXPECT_FALSE(*saved);
     EXPECT_EQ(test::readText(f.path("settings.tbl")), before);
     EXPECT_EQ(f.store().load("settings.tbl")["volume"].number(), 1.0);
+}
+
+TEST(FileSaveStore, AnOddThingInPlaceOfTheFileGivesAMessageDefaultsAndLaterSaves) {
+    for (const test::OddFile& odd : test::kOddFiles) {
+        SCOPED_TRACE(odd.name);
+        StoreFixture f;
+        test::makeOddFile(f.path("settings.tbl"), odd.kind);
+        test::InterruptBlockedCalls guard(5);
+        EXPECT_EQ(f.store().load("settings.tbl"), DataValue::table());
+        EXPECT_TRUE(f.logged(f.path("settings.tbl") + " " + odd.refusal));
+        EXPECT_TRUE(f.logged("using defaults"));
+        // Kept aside under a name of its own, never deleted, and the saves go on.
+        EXPECT_EQ(test::namesStartingWith(f.folder.path(), "settings.tbl.bad-").size(), 1u);
+        ASSERT_TRUE(f.store().save("settings.tbl", recordWith("volume", 4), true));
+        ASSERT_TRUE(f.store().save("settings.tbl", recordWith("volume", 5), true));
+        EXPECT_EQ(f.store().load("settings.tbl")["volume"].number(), 5.0);
+    }
+}
+
+TEST(FileSaveStore, ARestoredBackupLeavesNoTempFileAfterTheNextSaves) {
+    StoreFixture f;
+    test::writeText(f.path("highscores.tbl"), "garbage");
+    test::writeText(f.path("highscores.tbl.bak"), "highscores = {\n    LevelP5_598 = { score = 0, },\n}\n");
+    FileSaveStore store = f.store();
+    ASSERT_TRUE(store.load("highscores.tbl")["LevelP5_598"].isTable());
+    ASSERT_TRUE(f.logged("restored from its backup"));
+    for (int score : {1, 2}) {
+        SCOPED_TRACE("save " + std::to_string(score));
+        ASSERT_TRUE(store.save("highscores.tbl", recordWith("score", score), true));
+        const std::vector<std::string> names = test::namesStartingWith(f.folder.path(), "");
+        ASSERT_EQ(names.size(), 3u) << ::testing::PrintToString(names);
+        EXPECT_EQ(names[0], "highscores.tbl");
+        EXPECT_EQ(names[1].rfind("highscores.tbl.bad-", 0), 0u);
+        EXPECT_EQ(names[2], "highscores.tbl.bak");
+    }
+    EXPECT_EQ(store.load("highscores.tbl")["score"].number(), 2.0);
+}
+
+TEST(FileSaveStore, OpeningAFileRemovesTheTempFilesOfInterruptedSavesOnly) {
+    StoreFixture f;
+    for (const char* name : {"settings.tbl.tmp-4242", "settings.tbl.bak.tmp-77", "highscores.tbl.tmp-4242",
+                             "settings.tbl.tmp-notes"}) {
+        test::writeText(f.path(name), "settings = {");
+    }
+    f.store().load("settings.tbl");
+    EXPECT_EQ(test::namesStartingWith(f.folder.path(), ""),
+              (std::vector<std::string>{"highscores.tbl.tmp-4242", "settings.tbl.tmp-notes"}));
+    EXPECT_TRUE(f.logged("settings.tbl.tmp-4242 was left by an interrupted save; removed"));
+    EXPECT_TRUE(f.logged("settings.tbl.bak.tmp-77 was left by an interrupted save; removed"));
 }
 
 } // namespace

@@ -50,6 +50,7 @@ TEST(HostOptions, ReadsEveryOption) {
         {{"--seed", "-5"}, [](auto& o) { return o.seed == -5; }},
         {{"--input", "in.txt"}, [](auto& o) { return o.inputFile == "in.txt"; }},
         {{"--record", "out.txt"}, [](auto& o) { return o.recordFile == "out.txt"; }},
+        {{"--trace", "screens.txt"}, [](auto& o) { return o.traceFile == "screens.txt"; }},
         {{"--screenshot-at", "0,60,7", "--screenshot-at", "9"},
          [](auto& o) {
              return o.screenshotFrames == std::vector<int>{0, 60, 7, 9};

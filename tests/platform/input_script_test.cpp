@@ -1,6 +1,9 @@
 // Tests of the input script format: reading lines into events, errors, and writing them back.
 #include "platform/common/input_script.h"
 
+#include "odd_files.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,6 +130,23 @@ TEST(InputScript, MissingFileIsAnError) {
     auto r = readInputScript("/nonexistent/script.txt");
     ASSERT_FALSE(r);
     EXPECT_NE(r.error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+TEST(InputScript, AScriptThatIsNoFileOfABoundedSizeIsAnErrorNamingIt) {
+    for (const test::OddFile& odd : test::kOddFiles) {
+        SCOPED_TRACE(odd.name);
+        test::TempFolder f;
+        const std::string path = f / "script.txt";
+        test::makeOddFile(path, odd.kind);
+        test::InterruptBlockedCalls guard(5);
+        auto r = readInputScript(path);
+        ASSERT_FALSE(r);
+        EXPECT_NE(r.error.find(path + " " + odd.refusal), std::string::npos) << r.error;
+    }
+    // A device that never ends is refused before a byte is read.
+    auto zero = readInputScript("/dev/zero");
+    ASSERT_FALSE(zero);
+    EXPECT_NE(zero.error.find("/dev/zero is a device"), std::string::npos) << zero.error;
 }
 
 } // namespace

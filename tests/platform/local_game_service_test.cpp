@@ -195,5 +195,16 @@ TEST_F(ServiceFixture, AnUnwritableFolderIsLoggedNotThrown) {
     EXPECT_EQ(logLines.size(), 2u);
 }
 
+TEST_F(ServiceFixture, TempFilesOfInterruptedWritesAreRemovedWhenItOpens) {
+    test::writeText(folder / "gameservice.tbl.tmp-31337", "gameservice = {");
+    test::writeText(folder / "gameservice.tbl.tmp-notes", "kept");
+    LocalGameService service(folder.path(), [&](std::string_view line) { logLines.emplace_back(line); });
+    EXPECT_FALSE(test::exists(folder / "gameservice.tbl.tmp-31337"));
+    EXPECT_TRUE(test::exists(folder / "gameservice.tbl.tmp-notes"));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("gameservice.tbl.tmp-31337 was left by an interrupted write"),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace nf

@@ -48,6 +48,8 @@ public:
         dump["frame"].set("updates", updates);
         return dump;
     }
+    // A new screen every third update.
+    std::string screenState() override { return "screen" + std::to_string((updates - 1) / 3); }
 
     std::vector<std::string> calls;
     std::vector<double> frameTimes;
@@ -263,6 +265,13 @@ TEST_F(HeadlessHost, RecordingReplaysToTheSameEvents) {
     auto recorded = readInputScript(options.recordFile);
     ASSERT_TRUE(played && recorded) << recorded.error;
     EXPECT_EQ(*recorded.value, *played.value);
+}
+
+TEST_F(HeadlessHost, TheTraceHasALineForEachFrameTheScreenChangesOn) {
+    options.frames = 7;
+    options.traceFile = folder / "trace.txt";
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(test::readText(options.traceFile), "0 screen0\n3 screen1\n6 screen2\n7 end\n");
 }
 
 TEST_F(HeadlessHost, UnreadableScriptEndsBeforeStartUp) {

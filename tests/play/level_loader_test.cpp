@@ -72,11 +72,18 @@ std::string entry(const std::string& name, const std::string& definition, double
            "\", x = " + std::to_string(x) + ", y = " + std::to_string(y) + ", angle = 0, " + extra + " },\n";
 }
 
+// What play needs of a level, far from the objects under test: a pig and a bird (not the first).
+std::string players() {
+    return entry("Pig_9", "Pig", 90, -1) + entry("PlainBird_9", "PlainBird", -90, -0.5, "startNumber = 9,");
+}
+
 TEST_F(LoaderTest, AFileWithoutItsScaleIsReadAtFiveTimesWithJointAnchorsUnscaled) {
     t.levels->files["levels/test/Scaled"] = R"(
 world = {
     Wood_1 = { name = "Wood_1", definition = "Wood", x = 1, y = -1, angle = 0, },
     Ball_1 = { name = "Ball_1", definition = "Ball", x = 2, y = -0.5, angle = 0, },
+    Pig_1 = { name = "Pig_1", definition = "Pig", x = 4, y = -1, angle = 0, },
+    PlainBird_1 = { name = "PlainBird_1", definition = "PlainBird", x = -4, y = -0.5, angle = 0, },
 }
 joints = {
     Wood_1Ball_1 = { name = "Wood_1Ball_1", end1 = "Wood_1", end2 = "Ball_1", type = 1, coordType = 0,
@@ -113,7 +120,7 @@ TEST_F(LoaderTest, AnglesAreTakenIntoOneTurn) {
                  " = { definition = \"Wood\", x = " + std::to_string(3 * i) +
                  ", y = -1, angle = " + std::to_string(cases[i].stored) + ", },\n";
     }
-    ASSERT_TRUE(load("Angles", world).loaded());
+    ASSERT_TRUE(load("Angles", world + players()).loaded());
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string name = "Wood_" + std::to_string(i + 1);
         SCOPED_TRACE(name);
@@ -192,7 +199,9 @@ TEST_F(LoaderTest, BirdsGetStartNumbersAndTheFirstOneFixesTheSeat) {
 }
 
 TEST_F(LoaderTest, ALevelWithoutBirdOneHasNoSeat) {
-    ASSERT_TRUE(load("NoFirst", entry("PlainBird_1", "PlainBird", 4, -0.5, "startNumber = 2,")).loaded());
+    ASSERT_TRUE(load("NoFirst", entry("PlainBird_1", "PlainBird", 4, -0.5, "startNumber = 2,") +
+                                    entry("Pig_1", "Pig", 30, -1))
+                    .loaded());
     EXPECT_EQ(game().play.levelStartPosition, (Vec2{0, 0}));
     EXPECT_EQ(t.physics->parameter("PlainBird_1", 2), 0);
 }
@@ -217,7 +226,8 @@ TEST_F(LoaderTest, TheMaximumScoreIsLoggedWithTheLevelsLabel) {
 TEST_F(LoaderTest, ABirdKindMetForTheFirstTimeQueuesItsTutorialOnce) {
     const std::string world = entry("BlueBird_1", "BlueBird", 0, -0.5, "startNumber = 1,") +
                               entry("BlueBird_2", "BlueBird", -2, -0.5, "startNumber = 2,") +
-                              entry("PlainBird_1", "PlainBird", -4, -0.5, "startNumber = 3,");
+                              entry("PlainBird_1", "PlainBird", -4, -0.5, "startNumber = 3,") +
+                              entry("Pig_1", "Pig", 30, -1);
     load("Tutorial", world);
     EXPECT_EQ(game().play.birdTutorialPopups, std::vector<std::string>{"TUTORIAL_2"});
     EXPECT_EQ(game().settings["tutorials"]["BIRD_BLUE"]["sprite"].stringOr(""), "TUTORIAL_2");
@@ -264,7 +274,8 @@ TEST_F(LoaderTest, AFoundGoldenEggIsLeftOutWithItsJoints) {
 }
 
 TEST_F(LoaderTest, TheLevelsThemeBecomesCurrent) {
-    ASSERT_TRUE(load("Themed", entry("Wood_1", "Wood", 0, -0.5), "theme = \"themeB\"\n").loaded());
+    ASSERT_TRUE(
+        load("Themed", entry("Wood_1", "Wood", 0, -0.5) + players(), "theme = \"themeB\"\n").loaded());
     EXPECT_EQ(level().theme, "themeB");
     EXPECT_EQ(game().editor.currentThemeIndex, 2);
     // themeC shares the index; the level's own theme is the one left current.
@@ -281,7 +292,7 @@ TEST_F(LoaderTest, BadEntriesAreLeftOutWithALineNamingFileAndEntry) {
                               "Wood_2 = { definition = \"Wood\", x = \"far\", y = -1, angle = 0, },\n"
                               "Wood_3 = { definition = \"Wood\", y = -1, },\n"
                               "Wood_4 = \"plank\",\n" +
-                              entry("Ball_1", "Ball", 6, -0.5);
+                              entry("Ball_1", "Ball", 6, -0.5) + players();
     const std::string more = R"(theme = "themeZ"
 joints = {
     Wood_1Nope_1 = { name = "Wood_1Nope_1", end1 = "Wood_1", end2 = "Nope_1", type = 1, coordType = 2, },
@@ -309,7 +320,7 @@ joints = {
         EXPECT_TRUE(t.logged(what)) << what;
     }
     // What was good loads; an unknown theme keeps the current one.
-    EXPECT_EQ(level().world.size(), 3u);
+    EXPECT_EQ(level().world.size(), 5u);
     EXPECT_EQ(level().world.count("Wood_1") + level().world.count("Ball_1") + level().world.count("ground"),
               3u);
     EXPECT_EQ(t.physics->joints.size(), 1u);
@@ -374,6 +385,52 @@ TEST_F(LoaderTest, NothingOfThePreviousLevelSurvives) {
     EXPECT_EQ(level().theme, "theme1");
     EXPECT_EQ(game().editor.currentTheme, "themeB");
     EXPECT_EQ(game().editor.currentThemeIndex, 1);
+}
+
+TEST_F(LoaderTest, PlayRefusesALevelWithNothingToPlayWhereTheEditorTakesIt) {
+    const struct {
+        const char* name;
+        std::string file;
+        const char* why;
+    } cases[] = {
+        {"no pig", "world = {\n" + entry("BlueBird_1", "BlueBird", 0, -0.5, "startNumber = 1,") + "}\n",
+         "the level holds no pig"},
+        {"no bird", "world = {\n" + entry("Pig_1", "Pig", 10, -1) + "}\n", "the level holds no bird"},
+        {"an emptied file", "", "the level holds no pig"},
+        {"nothing the catalogue knows",
+         "world = {\n" + entry("Dragon_1", "Dragon", 0, -1) + entry("Dragon_2", "Dragon", 5, -1) + "}\n",
+         "the level holds no pig"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataValue settingsBefore = game().settings;
+        t.levels->files["levels/test/Empty"] = c.file + "theme = \"themeB\"\n";
+        const LevelLoadReport played = loadLevelInternal(game(), "levels/test/Empty");
+        EXPECT_EQ(played.outcome, LevelLoadOutcome::Unplayable);
+        EXPECT_EQ(played.error, c.why);
+        // Refused before the theme and the birds reach the settings: nothing is recorded.
+        EXPECT_EQ(game().settings, settingsBefore);
+        EXPECT_TRUE(game().play.birdTutorialPopups.empty());
+        EXPECT_EQ(loadLevelInternal(game(), "levels/test/Empty", LevelUse::Edit).outcome,
+                  LevelLoadOutcome::Loaded);
+    }
+}
+
+TEST_F(LoaderTest, WithoutACatalogueNoLevelIsBuiltForPlay) {
+    const std::string world = entry("PlainBird_1", "PlainBird", 0, -0.5, "startNumber = 1,") +
+                              entry("Pig_1", "Pig", 30, -1) + entry("Wood_1", "Wood", 20, -0.5);
+    for (const char* catalogue : {"", "blocks = { }", "materials = { wood = { strength = 60, }, }"}) {
+        SCOPED_TRACE(catalogue);
+        game().data.blockTable = testing::parseTable(catalogue);
+        const LevelLoadReport report = load("Level", world);
+        EXPECT_EQ(report.outcome, LevelLoadOutcome::Unplayable);
+        EXPECT_NE(report.error.find("scripts/blocks.tbl"), std::string::npos) << report.error;
+        // One reason, not a line for every object left out.
+        EXPECT_TRUE(report.problems.empty());
+        for (const char* object : {"\"PlainBird_1\"", "\"Pig_1\"", "\"Wood_1\""}) {
+            EXPECT_FALSE(t.logged(object)) << object;
+        }
+    }
 }
 
 } // namespace

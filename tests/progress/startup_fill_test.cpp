@@ -88,15 +88,26 @@ const SaveCase kSaves[] = {
          EXPECT_EQ(s["averagePlaytime"], DataValue("250"));
          EXPECT_EQ(s["playtime"], DataValue("1000"));
      }},
-    {"the last Halloween level won derives its world flag only", "lastOpenLevelLPH = 30",
-     "LevelP5_396 = { score = 96000, completed = true }",
+    {"the last Halloween level won derives its world flag and opens the episode's end",
+     "lastOpenLevelLPH = 30", "LevelP5_396 = { score = 96000, completed = true }",
      [](const DataValue& s) {
          EXPECT_EQ(s["theme14Completed"], DataValue(true));
          EXPECT_FALSE(s.has("theme13Completed"));
-         EXPECT_EQ(s["lastOpenLevelLPH"], DataValue(30));
+         EXPECT_EQ(s["lastOpenLevelLPH"], DataValue(46));
          // Halloween wins are not part of the seeded totals.
          EXPECT_EQ(s["cumulativeStars"], DataValue(0));
      }},
+    // A kill between the two saves of a won level's end leaves the win without its open level.
+    {"a win whose open level was never saved opens the next level", "lastOpenLevelLPH = 1",
+     "LevelP5_515 = { score = 35000, completed = true } LevelP5_518 = { score = 0 }",
+     [](const DataValue& s) { EXPECT_EQ(s["lastOpenLevelLPH"], DataValue(2)); }},
+    {"the highest level won counts, a lost attempt does not", "lastOpenLevelLPH = 3",
+     "LevelP5_515 = { completed = true } LevelP5_589 = { score = 0, completed = true } "
+     "LevelP5_590 = { score = 0 }",
+     [](const DataValue& s) { EXPECT_EQ(s["lastOpenLevelLPH"], DataValue(8)); }},
+    {"an open level past the wins is never lowered", "lastOpenLevelLPH = \"30\"",
+     "LevelP5_515 = { completed = true } LevelP5_383 = { completed = true }",
+     [](const DataValue& s) { EXPECT_EQ(s["lastOpenLevelLPH"], DataValue("30")); }},
     {"episode 1 finished opens its levels", "", "Level81 = { score = 40000, completed = true }",
      [](const DataValue& s) {
          EXPECT_EQ(s["gameCompleted"], DataValue(true));

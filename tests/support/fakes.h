@@ -372,6 +372,36 @@ public:
 // A physics world that records what it is asked to build, push, move and spin, and enters its
 // bodies in the live level table as the real one does. With `followsLevel` it also answers as a running
 // level: the entries move where they are placed, turned, sped or dressed, and strict moving is raised.
+// Takes every body it is asked to make into the live table, so a loaded level holds its objects;
+// nothing moves.
+class AcceptingPhysics : public InertPhysicsWorld {
+public:
+    void setWorldState(WorldState* state) override { state_ = state; }
+    bool createBox(const BodyDef& def) override { return enter("box", def); }
+    bool createPolygon(const BodyDef& def) override { return enter("polygon", def); }
+    bool createCircle(const BodyDef& def) override { return enter("circle", def); }
+    void removeBody(std::string_view name) override {
+        if (state_) {
+            state_->world.erase(std::string(name));
+        }
+    }
+    void clear() override {
+        if (state_) {
+            state_->world.clear();
+            state_->joints.clear();
+        }
+    }
+
+private:
+    bool enter(std::string_view shape, const BodyDef& def) {
+        if (state_) {
+            enterBody(*state_, def, shape, 0);
+        }
+        return true;
+    }
+    WorldState* state_ = nullptr;
+};
+
 class RecordingPhysics : public InertPhysicsWorld {
 public:
     struct Body {

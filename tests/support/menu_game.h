@@ -29,6 +29,13 @@
 
 namespace nf::testing {
 
+// The least a level needs to be played: one bird and one pig of the shipped catalogue.
+inline constexpr const char* kPlayableLevel = R"(world = {
+    RedBird_1 = { name = "RedBird_1", definition = "RedBird", x = -10, y = -1, angle = 0, startNumber = 1, },
+    SmallPiglette_1 = { name = "SmallPiglette_1", definition = "SmallPiglette", x = 10, y = -1, angle = 0, },
+}
+)";
+
 struct MenuGame : TestGame {
     explicit MenuGame(DataValue settings = DataValue::table(), DataValue highscores = DataValue::table())
         : TestGame(shippedData(), std::move(settings), std::move(highscores)) {
@@ -138,7 +145,7 @@ struct MenuGame : TestGame {
         frames(2);
     }
     // A level file the loader can read, for the level the n-th strip button names.
-    void levelFile(int n, const std::string& text = "world = {}") {
+    void levelFile(int n, const std::string& text = kPlayableLevel) {
         const MenuItem& b = levelButton(n);
         levels.files[b.folder + b.filename] = text;
     }

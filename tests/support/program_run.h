@@ -11,19 +11,137 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 extern char** environ;
+
+// Any program, from an argument vector: its output goes to a log file, its environment may get a
+// few more entries, and a wait has a time limit after which the program is killed. Several runs
+// can go on at once.
+namespace nf::test {
+
+// What waitForProgram returns for a program it had to kill at the time limit.
+inline constexpr int kTimedOut = -2;
+
+// Starts argv[0] with the arguments after it; its output and errors go to `logFile`. Each entry of
+// `environment` ("NAME=value") is set in the child only. The process id, or -1.
+inline pid_t startProgram(const std::vector<std::string>& argv, const std::string& logFile,
+                          const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> args = argv;
+    std::vector<char*> pointers;
+    for (std::string& a : args) {
+        pointers.push_back(a.data());
+    }
+    pointers.push_back(nullptr);
+    // The child's environment: ours, with the extra entries replacing any of the same name.
+    std::vector<std::string> extra = environment;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& x) {
+            return entry.substr(0, entry.find('=') + 1) == std::string_view(x).substr(0, x.find('=') + 1);
+        });
+        if (!replaced) {
+            env.push_back(*e);
+        }
+    }
+    for (std::string& x : extra) {
+        env.push_back(x.data());
+    }
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// The exit status, 128 + the signal of a program that was killed, or kTimedOut once it was
+// killed for running past `seconds`.
+inline int waitForProgram(pid_t pid, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (done < 0) {
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return kTimedOut;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+inline int runProgram(const std::vector<std::string>& argv, const std::string& logFile, double seconds = 300,
+                      const std::vector<std::string>& environment = {}) {
+    const pid_t pid = startProgram(argv, logFile, environment);
+    return pid > 0 ? waitForProgram(pid, seconds) : -1;
+}
+
+// A whole number above 0 from the environment (the long forms of the trials set them), else `fallback`.
+inline int envNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
+// Runs jobs 0 to count - 1, `workers` at a time, each on a thread of its own that mostly waits for
+// a program; gives the lines each job returned, in job order.
+inline std::vector<std::string> inParallel(int workers, int count,
+                                           const std::function<std::vector<std::string>(int)>& job) {
+    std::vector<std::vector<std::string>> results(static_cast<std::size_t>(std::max(count, 0)));
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    for (int w = 0; w < std::max(workers, 1); ++w) {
+        pool.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                results[static_cast<std::size_t>(i)] = job(i);
+            }
+        });
+    }
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    std::vector<std::string> all;
+    for (const auto& lines : results) {
+        all.insert(all.end(), lines.begin(), lines.end());
+    }
+    return all;
+}
+
+// The game's program with these arguments.
+inline std::vector<std::string> nightfling(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{NF_NIGHTFLING_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+} // namespace nf::test
 
 namespace nf::testing {
 
@@ -75,30 +193,12 @@ struct ProgramRun {
 
 // The program's process id, or -1 when it could not be started.
 inline pid_t startProgram(const ProgramRun& run) {
-    std::vector<std::string> args = run.arguments();
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = run.log.empty() ? "/dev/null" : run.log;
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
+    return test::startProgram(run.arguments(), run.log.empty() ? "/dev/null" : run.log);
 }
 
 // The exit status, 128 plus the signal for a killed program, or -1.
 inline int waitForProgram(pid_t pid) {
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return pid > 0 ? test::waitForProgram(pid, 600) : -1;
 }
 
 inline int runProgram(const ProgramRun& run) {

@@ -28,7 +28,7 @@ struct TestServices {
     FakeTexts texts;
     FakeFonts fonts;
     FakeAudio audio;
-    InertPhysicsWorld physics;
+    AcceptingPhysics physics;
     FakeScene scene{drawn};
     InertParticleSystem particles;
     MemoryLevelStore levels;

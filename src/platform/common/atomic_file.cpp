@@ -1,6 +1,8 @@
 // Whole-file reads and crash-safe replacement of files (see atomic_file.h).
 #include "platform/common/atomic_file.h"
 
+#include "platform/common/file_kind.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,7 +117,9 @@ Result<void> makeFolders(const std::string& path, mode_t mode) {
 
 FileText readWholeFile(const std::string& path) {
     FileText out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe in place of the file holds the game up in open() for ever;
+    // its kind is refused on the open descriptor below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) {
             out.status = FileReadStatus::Missing;
@@ -129,10 +133,10 @@ FileText readWholeFile(const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         out.error = errnoMessage("cannot examine", path);
-    } else if (!S_ISREG(st.st_mode)) {
-        out.error = path + " is no regular file";
-    } else if (static_cast<std::size_t>(st.st_size) > kMaxReadBytes) {
-        out.error = path + " is too large (" + std::to_string(st.st_size) + " bytes)";
+    } else if (std::string refused = refusalToRead(
+                   path, {fileKindOfMode(st.st_mode), static_cast<std::uint64_t>(st.st_size)}, kMaxReadBytes);
+               !refused.empty()) {
+        out.error = std::move(refused);
     } else {
         char buffer[65536];
         bool failed = false;
@@ -209,6 +213,14 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view conte
 }
 
 Result<void> replaceWithCopy(const std::string& from, const std::string& to, mode_t mode) {
+    // Two names of one file already are a copy; renaming the temp link over `to` would then do
+    // nothing and leave the temp name behind.
+    struct stat source {};
+    struct stat target {};
+    if (::stat(from.c_str(), &source) == 0 && ::stat(to.c_str(), &target) == 0 &&
+        source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
+        return Result<void>::success();
+    }
     // Link under a temp name first, so `to` is never missing while it is replaced.
     const std::string temp = tempNameFor(to);
     ::unlink(temp.c_str());
@@ -234,17 +246,30 @@ Result<void> replaceWithCopy(const std::string& from, const std::string& to, mod
 
 Result<std::string> linkAside(const std::string& path, std::int64_t unixTime) {
     const std::string base = path + ".bad-" + std::to_string(unixTime);
+    // A folder, pipe or device can be neither linked nor copied; it moves aside whole, which
+    // also frees the name for the file that is written next.
+    const FileKind kind = examineFile(path, true).kind;
+    const bool moving = kind != FileKind::Regular && kind != FileKind::Link && kind != FileKind::Missing;
+    auto keptAs = [&](const std::string& candidate) {
+        Result<void> synced = syncFolder(folderOf(path));
+        return synced ? Result<std::string>::success(candidate) : Result<std::string>::failure(synced.error);
+    };
     std::string copyText;
     bool copying = false;
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (moving) {
+            if (examineFile(candidate, true).kind != FileKind::Missing) {
+                continue;
+            }
+            if (::rename(path.c_str(), candidate.c_str()) != 0) {
+                return Result<std::string>::failure(errnoMessage("cannot move " + path + " to", candidate));
+            }
+            return keptAs(candidate);
+        }
         if (!copying) {
             if (::link(path.c_str(), candidate.c_str()) == 0) {
-                Result<void> synced = syncFolder(folderOf(path));
-                if (!synced) {
-                    return Result<std::string>::failure(synced.error);
-                }
-                return Result<std::string>::success(candidate);
+                return keptAs(candidate);
             }
             if (errno == EEXIST) {
                 continue;
@@ -262,17 +287,31 @@ Result<std::string> linkAside(const std::string& path, std::int64_t unixTime) {
         }
         std::string error;
         if (writeNewFile(candidate, copyText, error)) {
-            Result<void> synced = syncFolder(folderOf(path));
-            if (!synced) {
-                return Result<std::string>::failure(synced.error);
-            }
-            return Result<std::string>::success(candidate);
+            return keptAs(candidate);
         }
         if (errno != EEXIST) {
             return Result<std::string>::failure(error);
         }
     }
     return Result<std::string>::failure("no free name beside " + base);
+}
+
+std::vector<std::string> removeStaleTempFiles(const std::string& path) {
+    const std::string prefix = std::filesystem::path(path).filename().string() + ".tmp-";
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folderOf(path), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) {
+            continue;
+        }
+        if (::unlink(it->path().c_str()) == 0) {
+            removed.push_back(name);
+        }
+    }
+    return removed;
 }
 
 Result<void> syncFolder(const std::string& folder) {

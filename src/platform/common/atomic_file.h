@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nf {
 
@@ -67,8 +68,14 @@ Result<void> replaceWithCopy(const std::string& from, const std::string& to, mod
 
 // Gives the file a second name "<path>.bad-<unixTime>" (with "-2", "-3" ... behind it when that
 // name is taken, so no earlier file is ever replaced) and returns that name. The file keeps its
-// own name too: the caller removes it or renames something over it.
+// own name too: the caller removes it or renames something over it. A folder, pipe or device in
+// place of the file is moved to that name instead, so its own name is free afterwards.
 Result<std::string> linkAside(const std::string& path, std::int64_t unixTime);
+
+// Removes the temp files "<path>.tmp-<pid>" that writes of `path` cut short by a crash or a kill
+// left behind, and returns their names. Only that pattern: nothing else in the folder is touched.
+// Call it before this process writes `path`, since its own temp file has the same form.
+std::vector<std::string> removeStaleTempFiles(const std::string& path);
 
 // Syncs a folder, so that a rename inside it survives a crash.
 Result<void> syncFolder(const std::string& folder);

@@ -57,7 +57,8 @@ void FileAnalytics::append(std::string line) {
         error = folder.error;
     } else {
         // One write of the whole line with O_APPEND: a line is never interleaved or cut by another.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        // O_NONBLOCK: a named pipe in place of the log fails here instead of holding the game up.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
         if (fd < 0) {
             error = errnoMessage("cannot open", path);
         } else {

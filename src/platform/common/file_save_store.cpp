@@ -87,6 +87,11 @@ DataValue FileSaveStore::load(std::string_view fileName) {
     }
     const std::string path = userDir_ + "/" + std::string(fileName);
     const std::string backup = path + ".bak";
+    for (const std::string& file : {path, backup}) {
+        for (const std::string& stale : removeStaleTempFiles(file)) {
+            log(stale + " was left by an interrupted save; removed");
+        }
+    }
 
     RecordRead current = readRecord(path, *recordName);
     if (current.state == RecordState::Good) {

@@ -205,13 +205,14 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
             options.dumps.push_back({*n, std::string(*file.value)});
         } else if (option == "--data" || option == "--user-dir" || option == "--input" ||
                    option == "--record" || option == "--screenshot-dir" || option == "--assets" ||
-                   option == "--level") {
+                   option == "--level" || option == "--trace") {
             std::string& into = option == "--data"       ? options.dataDir
                                 : option == "--assets"   ? options.assetDir
                                 : option == "--level"    ? options.level
                                 : option == "--user-dir" ? options.userDir
                                 : option == "--input"    ? options.inputFile
                                 : option == "--record"   ? options.recordFile
+                                : option == "--trace"    ? options.traceFile
                                                          : options.screenshotDir;
             if (auto err = needPath(into)) {
                 return R::failure(*err);
@@ -252,6 +253,7 @@ std::string hostUsage(std::string_view program) {
            "  --seed N               fixed seed instead of the clock\n"
            "  --input FILE           play an input script\n"
            "  --record FILE          record the input as a script\n"
+           "  --trace FILE           write a line to FILE whenever the screen changes\n"
            "  --screenshot-at N[,M]  write <screenshot-dir>/frame_<N>.png after frame N has drawn\n"
            "  --screenshot-dir DIR   where screenshots go (default .)\n"
            "  --dump-at N FILE       write the game state after frame N (may be repeated)\n"

@@ -39,6 +39,9 @@ struct HostOptions {
     std::optional<std::int64_t> seed;
     std::string inputFile;
     std::string recordFile;
+    // A line "<frame> <game mode> <page> <popup> <tutorial picture>" whenever one of them changes,
+    // and "<frame> end" with the first frame not run when the run ends.
+    std::string traceFile;
     std::vector<int> screenshotFrames;
     std::string screenshotDir = ".";
     std::vector<DumpRequest> dumps;

@@ -1,11 +1,11 @@
 // Reading and writing input scripts.
 #include "platform/common/input_script.h"
 
+#include "platform/common/atomic_file.h"
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace nf {
 
@@ -189,13 +189,16 @@ Result<std::vector<ScriptEvent>> parseInputScript(std::string_view text, std::st
 }
 
 Result<std::vector<ScriptEvent>> readInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Result<std::vector<ScriptEvent>>::failure(path + ": cannot open the input script");
+    // The whole-file read refuses folders, pipes, devices and runaway sizes before it reads.
+    FileText file = readWholeFile(path);
+    if (file.status == FileReadStatus::Missing) {
+        return Result<std::vector<ScriptEvent>>::failure(path +
+                                                         ": cannot open the input script: no such file");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), path);
+    if (file.status == FileReadStatus::Failed) {
+        return Result<std::vector<ScriptEvent>>::failure("cannot read the input script: " + file.error);
+    }
+    return parseInputScript(file.text, path);
 }
 
 std::string formatScriptEvent(const ScriptEvent& event) {

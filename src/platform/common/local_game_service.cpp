@@ -66,6 +66,9 @@ void LocalGameService::load() {
     kept_.set("achievements", DataValue::table());
     kept_.set("leaderboards", DataValue::table());
     const std::string path = filePath();
+    for (const std::string& stale : removeStaleTempFiles(path)) {
+        log(stale + " was left by an interrupted write; removed");
+    }
     FileText file = readWholeFile(path);
     if (file.status == FileReadStatus::Missing) {
         return;

@@ -224,6 +224,15 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
             return 1;
         }
     }
+    std::ofstream trace;
+    std::string lastScreen;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            diagnostic(options.traceFile + ": cannot write the trace");
+            return 1;
+        }
+    }
     const std::set<int> screenshotFrames(options.screenshotFrames.begin(), options.screenshotFrames.end());
     if (!screenshotFrames.empty()) {
         std::error_code ignored;
@@ -246,7 +255,10 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
     std::vector<InputEvent> events;
     bool focused = true;
 
-    auto finish = [&] {
+    auto finish = [&](int frame) {
+        if (trace.is_open()) {
+            trace << frame << " end" << std::endl;
+        }
         client.gamePaused();
         if (record.is_open()) {
             record.flush();
@@ -256,7 +268,7 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
 
     for (int frame = 0;; ++frame) {
         if ((options.frames && frame >= *options.frames) || signals.raised() || device.quitRequested()) {
-            return finish();
+            return finish(frame);
         }
 
         // 1. Input: the window's events, then the script's for this frame.
@@ -291,7 +303,7 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
             record.flush();
         }
         if (quit) {
-            return finish();
+            return finish(frame);
         }
 
         // 2. Physics: the world calls the contact callbacks and removeBlocks itself.
@@ -312,6 +324,13 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
             backends.beforeUpdate(kHostFrameTime);
         }
         client.update(kHostFrameTime, realFrameTime);
+        if (trace.is_open()) {
+            // Flushed at once: the line must survive a crash on the next frame.
+            if (std::string screen = client.screenState(); screen != lastScreen) {
+                trace << frame << ' ' << screen << std::endl;
+                lastScreen = std::move(screen);
+            }
+        }
 
         // 4. What was asked for this frame, then the picture is shown.
         if (screenshotFrames.contains(frame)) {
