@@ -1,9 +1,9 @@
 // The level loader (see level_loader.h).
 #include "play/level_loader.h"
 
+#include "base/number_format.h"
 #include "frame/assets.h"
 #include "frame/game.h"
-#include "base/number_format.h"
 #include "frame/random.h"
 #include "menu/cut_scenes.h"
 #include "menu/menu_mode.h"
@@ -598,6 +598,8 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path) {
     for (std::vector<Vec2>& trail : play.birdTrajectory) {
         trail.clear();
     }
+    // The trails on screen belong to the previous level's last shot.
+    game.services.scene->clearTrails();
 
     // 4. The file.
     LevelRead read = game.services.levels->readLevel(path);

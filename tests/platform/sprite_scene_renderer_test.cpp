@@ -167,6 +167,16 @@ TEST_F(SceneTest, LayersTileTheViewAndMoveByTheirFactorInTheirOwnPass) {
     EXPECT_TRUE(sprites.draws.empty());
 }
 
+TEST_F(SceneTest, ALevelLoadDropsTheTrailsAtOnce) {
+    scene.addTrailPoint(1, 10, 20);
+    scene.addPuff(45, 20);
+    scene.clearTrails();
+    EXPECT_TRUE(scene.trail(1).empty());
+    EXPECT_TRUE(scene.puffs().empty());
+    scene.drawWorld();
+    EXPECT_TRUE(sprites.draws.empty());
+}
+
 TEST_F(SceneTest, TrailsStayOnScreenUntilTheNextShotsFirstPoint) {
     scene.addTrailPoint(1, 10, 20);
     scene.addTrailPoint(1, 40, 20);

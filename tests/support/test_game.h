@@ -183,7 +183,9 @@ public:
     void drawThemeBackground(std::string_view theme) override {
         themeBackgrounds.push_back(std::string(theme));
     }
+    void clearTrails() override { ++trailClears; }
     std::vector<std::string> themes, themeBackgrounds;
+    int trailClears = 0;
 };
 
 class InertAdverts : public AdvertService {

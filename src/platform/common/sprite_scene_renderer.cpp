@@ -184,6 +184,11 @@ void SpriteSceneRenderer::startNewSetIfPending() {
     puffs_.clear();
 }
 
+void SpriteSceneRenderer::clearTrails() {
+    newSetPending_ = true;
+    startNewSetIfPending();
+}
+
 void SpriteSceneRenderer::addTrailPoint(int trail, double x, double y) {
     if (trail < 1 || trail > 3 || !usable(x) || !usable(y)) {
         return;

@@ -50,6 +50,7 @@ public:
     void addPuff(double x, double y) override;
     // The trails on screen stay until the next shot's first point replaces them.
     void newTrails() override { newSetPending_ = true; }
+    void clearTrails() override;
 
     double worldScale() const { return scale_; }
     Point viewTopLeft() const { return topLeft_; }
