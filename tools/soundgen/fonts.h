@@ -9,6 +9,7 @@ namespace nf::soundgen {
 
 struct FontSpec {
     std::string name;
+    // The face's path under the folder of the system's font packages.
     std::string face;
     // Reference pixels.
     int size;
@@ -22,6 +23,8 @@ const std::vector<FontSpec>& fontSpecs();
 // reference pixels.
 const std::vector<std::string>& fontProfiles();
 std::vector<std::string> fontFaces();
+// The face's own file name, which the descriptions name and the asset folder holds.
+std::string faceFileName(const std::string& face);
 std::vector<std::string> fontNames();
 
 // The text of <NAME>.dat.
