@@ -593,14 +593,34 @@ void labelRecipe(Canvas& c) {
     } else if (style == "loading") {
         fill = hex(0xffc04a);
     }
+    // A "|" breaks the text into two stacked lines.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0;;) {
+        const std::size_t bar = t.find('|', at);
+        lines.push_back(t.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+        if (bar == std::string::npos) {
+            break;
+        }
+        at = bar + 1;
+    }
+    if (lines.size() > 1) {
+        size = c.h * 0.62 / lines.size() * 1.25;
+        outline = std::max(0.8, size * 0.12);
+    }
     // Shrink to fit the width.
     const double maxW = c.w - 2 * outline - 4;
-    const double tw = textWidth(cr, t, size);
-    if (tw > maxW) {
-        size *= maxW / tw;
+    double widest = 0;
+    for (const std::string& line : lines) {
+        widest = std::max(widest, textWidth(cr, line, size));
+    }
+    if (widest > maxW) {
+        size *= maxW / widest;
     }
     const double x = anchor == "right" ? c.w - outline - 4 : anchor == "left" ? outline + 2 : c.w / 2;
-    text(cr, t, x, c.h / 2, size, fill, outline, rim, true, anchor);
+    const double step = c.h / lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text(cr, lines[i], x, step * (i + 0.5), size, fill, outline, rim, true, anchor);
+    }
 }
 
 void scoreBadgeRecipe(Canvas& c) {
@@ -614,9 +634,11 @@ void scoreBadgeRecipe(Canvas& c) {
     text(cr, t, c.w / 2, c.h / 2, size, colorParam(c, "color", 0xffffff), size * 0.12, hex(palette::outline));
 }
 
+// A burst in the middle of its box; `r` makes it smaller than the box.
 void burstRecipe(Canvas& c) {
     cairo_t* cr = c.cr;
-    const double cx = c.w / 2, cy = c.h / 2, r = std::min(c.w, c.h) / 2 - 0.8;
+    const double cx = c.w / 2, cy = c.h / 2;
+    const double r = std::min(c.params.num("r", c.w), std::min(c.w, c.h) / 2 - 0.8);
     flat(
         cr, [&] { starPath(cr, cx, cy, r, r * 0.72, 14, 0); }, hex(0xd8283a), 1.2);
     flat(
