@@ -36,7 +36,8 @@ DataValue colour(const std::array<int, 3>& rgb) {
 const std::vector<FontSpec>& fontSpecs() {
     static const std::vector<FontSpec> fonts = {
         {"FONT_BASIC", kSansBold, 12, kWhite, 1, kNight},
-        {"FONT_MENU", kSansBold, 16, kLantern, 2, kNight},
+        // Its "^" is the golden-egg levels' label on the result panels: a small golden egg.
+        {"FONT_MENU", kSansBold, 16, kLantern, 2, kNight, {{"^", "GLYPH_GOLDEN_EGG"}}},
         // Also the floating scores, drawn much smaller than this: a heavy outline keeps the ones
         // that pile up on a big hit apart.
         {"FONT_SCORE", kDisplay, 20, kWhite, 3, kNight},
@@ -83,6 +84,13 @@ std::string fontDescription(const FontSpec& font) {
     top.set("color", colour(font.color));
     top.set("outline", font.outline);
     top.set("outlineColor", colour(font.outlineColor));
+    if (!font.glyphSprites.empty()) {
+        DataValue glyphs = DataValue::table();
+        for (const auto& [character, sprite] : font.glyphSprites) {
+            glyphs.set(character, sprite);
+        }
+        top.set("glyphSprites", std::move(glyphs));
+    }
     // Every value above is one the writer carries, so this cannot fail.
     return *writeDataFile(top, saveFileOptions()).value;
 }

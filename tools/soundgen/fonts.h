@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nf::soundgen {
@@ -16,6 +17,8 @@ struct FontSpec {
     std::array<int, 3> color;
     int outline;
     std::array<int, 3> outlineColor;
+    // Characters drawn as sprites: character, sprite key.
+    std::vector<std::pair<std::string, std::string>> glyphSprites = {};
 };
 
 const std::vector<FontSpec>& fontSpecs();
