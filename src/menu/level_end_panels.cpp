@@ -229,6 +229,14 @@ void placeButtonRow(MenuPage& page, const PanelMeasures& m, double Px, double Py
         itemNamed(page, name).x = next.x;
         itemNamed(page, name).y = y;
     }
+    // A world's first completion leaves its story button alone on the panel: it takes the middle.
+    if (!menuButton.visible && !restart.visible) {
+        for (MenuItem& it : page.items) {
+            if (it.visible && it.name.rfind("buttonCutscene", 0) == 0) {
+                it.x = Px;
+            }
+        }
+    }
 }
 
 void placeBody(MenuPage& page, double Px, double Py, double Pw, double Ph) {
