@@ -68,12 +68,16 @@ int main(int argc, char** argv) {
         nf::RecordingMixer recorder(log);
         nf::AudioMixer& audio = options.headless ? static_cast<nf::AudioMixer&>(recorder) : speakers;
         nf::FileAnalytics analytics(options.userDir, log);
-        nf::LocalGameService gameService(options.userDir, log);
+        // Signed in as the local player, as a device's own game service would be, unless asked not to.
+        nf::LocalGameService::Options serviceOptions;
+        serviceOptions.available = options.gameService;
+        nf::LocalGameService gameService(options.userDir, log, serviceOptions);
         nf::LocalAdvertService adverts(log);
         nf::Box2dWorld physics(log);
         nf::FileTextStore texts(log);
         nf::SdlFontRenderer fonts(display.renderer(), sprites, log);
         nf::GameData data = loader.load();
+        gameService.describe(data.achievements, data.leaderboards);
         nf::SpriteParticleSystem particles(sprites, data.particleTable);
         nf::SpriteSceneRenderer scene(sprites, device, &particles);
 
@@ -106,6 +110,16 @@ int main(int argc, char** argv) {
         backends.input = &input;
         backends.device = &device;
         backends.physics = &physics;
+        backends.takeInput = [&gameService](const nf::InputEvent& event) {
+            return gameService.takeInput(event);
+        };
+        backends.drawOverGame = [&] {
+            const std::string font = fonts.currentFont();
+            gameService.drawView(sprites, fonts, device.screenWidth(), device.screenHeight());
+            if (!font.empty()) {
+                fonts.setCurrentFont(font);
+            }
+        };
         if (options.headless) {
             backends.beforeUpdate = [&recorder](double frameTime) { recorder.advance(frameTime); };
             backends.addToDump = [&recorder](nf::DataValue& dump) {

@@ -262,6 +262,9 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
                 quit = true;
                 break;
             }
+            if (backends.takeInput && backends.takeInput(event)) {
+                continue;
+            }
             input.apply(event);
             if (event.type == InputEventType::FocusLost && focused) {
                 focused = false;
@@ -296,6 +299,9 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
             backends.beforeUpdate(kHostFrameTime);
         }
         client.update(kHostFrameTime, realFrameTime);
+        if (backends.drawOverGame) {
+            backends.drawOverGame();
+        }
 
         // 4. What was asked for this frame, then the picture is shown.
         if (screenshotFrames.contains(frame)) {
