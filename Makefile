@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-long asan asan-build fuzz monkey kill-test bench clean
+.PHONY: deps build run test test-long reference-screens asan asan-build fuzz monkey kill-test bench clean
 
 deps:
 	@scripts/deps
@@ -20,6 +20,12 @@ test: build
 # Every recorded level win replayed through the program.
 test-long: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long $(CTEST_ARGS)
+
+# Writes the reference pictures of the screen tests anew from this build: look at them before
+# committing them.
+reference-screens: build
+	cd $(BUILD) && NF_UPDATE_REFERENCE_SCREENS=1 ctest -j $(JOBS) -R 'ReferenceScreens|PictureMatchesTheReference' \
+	    $(CTEST_ARGS)
 
 asan-build: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNF_SANITIZE=ON >/dev/null

@@ -45,9 +45,12 @@ struct WiredGame::Parts {
         : display(std::move(opened)), device(options, std::move(sink)),
           log([this](std::string_view line) { device.log(line); }), sprites(display->renderer(), log),
           saves(options.userDir, log), levels(options.dataDir, log), loader(options.dataDir, log),
-          speakers(log), recorder(log), analytics(options.userDir, log), gameService(options.userDir, log),
+          speakers(log), recorder(log), analytics(options.userDir, log),
+          // Signed in as the local player, as a device's own game service would be, unless asked not to.
+          gameService(options.userDir, log, LocalGameService::Options{.available = options.gameService}),
           adverts(log), physics(log), texts(log), fonts(display->renderer(), sprites, log) {
         GameData data = loader.load();
+        gameService.describe(data.achievements, data.leaderboards);
         particles = std::make_unique<SpriteParticleSystem>(sprites, data.particleTable);
         scene = std::make_unique<SpriteSceneRenderer>(sprites, device, particles.get());
 
@@ -116,6 +119,14 @@ int WiredGame::run() {
     backends.input = &p.input;
     backends.device = &p.device;
     backends.physics = &p.physics;
+    backends.takeInput = [&p](const InputEvent& event) { return p.gameService.takeInput(event); };
+    backends.drawOverGame = [&p] {
+        const std::string font = p.fonts.currentFont();
+        p.gameService.drawView(p.sprites, p.fonts, p.device.screenWidth(), p.device.screenHeight());
+        if (!font.empty()) {
+            p.fonts.setCurrentFont(font);
+        }
+    };
     if (options_.headless) {
         RecordingMixer& recorder = p.recorder;
         backends.beforeUpdate = [&recorder](double frameTime) { recorder.advance(frameTime); };

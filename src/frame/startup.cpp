@@ -93,10 +93,11 @@ void handOverToMenus(Game& game) {
         runHeavyLoad(game);
     }
     initialize(game);
-    // The title screen's scene; a save without a theme (other device models) draws none.
+    // The title screen's scene; a save without a theme (other device models) has none. Its
+    // background is not drawn in this frame: the title is built only on the next one, and until
+    // then the last splash, drawn above, stays on screen whole rather than bare scenery.
     if (const std::string* theme = game.settings["currentMainMenuTheme"].string()) {
         game.services.scene->setTheme(*theme);
-        game.services.scene->drawThemeBackground(*theme);
     }
     setGameMode(game, updateMenu);
 }

@@ -165,11 +165,6 @@ std::string starsOf(const char* prefix, int stars) {
     return prefix + std::to_string(std::clamp(stars, 0, 3));
 }
 
-// A sprite whose left edge should sit at x, whatever its pivot.
-double leftEdgeAt(const Game& game, const std::string& sprite, double x) {
-    return x + spriteSize(game, sprite).pivotX;
-}
-
 struct PanelMeasures {
     double Bw = 0, Bh = 0;
     double tH = 0, bH = 0, lW = 0;
@@ -226,7 +221,7 @@ void placeBestScoreColumn(Game& game, MenuPage& page, const PanelMeasures& m, do
         number.x = *number.x - overflow;
         text.x = *text.x - overflow;
     }
-    stars.x = leftEdgeAt(game, stars.sprite, *number.x);
+    stars.x = number.x;
     stars.y = number.y;
 }
 
@@ -251,6 +246,14 @@ void placeButtonRow(MenuPage& page, const PanelMeasures& m, double Px, double Py
     for (const char* name : atNext) {
         itemNamed(page, name).x = next.x;
         itemNamed(page, name).y = y;
+    }
+    // A world's first completion leaves its story button alone on the panel: it takes the middle.
+    if (!menuButton.visible && !restart.visible) {
+        for (MenuItem& it : page.items) {
+            if (it.visible && it.name.rfind("buttonCutscene", 0) == 0) {
+                it.x = Px;
+            }
+        }
     }
 }
 
@@ -321,7 +324,9 @@ void createLevelEndPanels(Game& game) {
     won.items.push_back(buttonItem("buttonNextLevel", "BUTTON_NEXT_LEVEL", loadNextLevel));
     addCutSceneButtons(game, won);
     won.items.push_back(pictureItem("totalDestruction", "TOTAL_DESTRUCTION", false));
-    MenuItem percent = textItem("wardenScoreNumber", "0%", "FONT_BIG_NUMBERS", "HCENTER");
+    // Hangs from the body's top edge and grows leftwards from where "0%" ends.
+    MenuItem percent = textItem("wardenScoreNumber", "0%", "FONT_BIG_NUMBERS", "RIGHT");
+    percent.vanchor = "TOP";
     percent.visible = false;
     won.items.push_back(percent);
     MenuItem glow = pictureItem("starEffect", "GOLDEN_EGG_STAR_EFFECT", false);
@@ -335,7 +340,8 @@ void createLevelEndPanels(Game& game) {
     MenuItem bestStrikeText = textItem("wardenHighScoreText", "TEXT_WARDEN_HIGHSCORE", basic, "RIGHT");
     bestStrikeText.visible = false;
     won.items.push_back(bestStrikeText);
-    MenuItem bestStrike = textItem("wardenHighScoreNumber", "0%", fontMenu, "HCENTER");
+    // Ends just left of its small feather, however many digits it counts up to.
+    MenuItem bestStrike = textItem("wardenHighScoreNumber", "0%", fontMenu, "RIGHT");
     bestStrike.visible = false;
     bestStrike.number = 0;
     won.items.push_back(bestStrike);
@@ -554,7 +560,7 @@ void prepareLevelCompletePanel(Game& game) {
     scoreNumber.x = score.x;
     scoreNumber.y = *score.y + 1.1 * scoreNumber.h.value_or(0);
     MenuItem& starsCurrent = completeItem(game, "starsCurrent");
-    starsCurrent.x = leftEdgeAt(game, starsCurrent.sprite, *scoreNumber.x + scoreNumber.w.value_or(0));
+    starsCurrent.x = *scoreNumber.x + scoreNumber.w.value_or(0);
     starsCurrent.y = scoreNumber.y;
     MenuItem& stars = completeItem(game, "stars");
     placeBestScoreColumn(game, page, m, spriteSize(game, stars.sprite).width, Px + Pw / 2);

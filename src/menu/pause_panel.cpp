@@ -175,16 +175,16 @@ void preparePausePanel(Game& game) {
     MenuItem& off = item(game, "buttonOff");
     MenuItem& tutorials = item(game, "buttonTutorials");
     MenuItem& warden = item(game, "buttonWarden");
-    double width = 0;
+    // One width in every level, wide enough for the SkyWarden button: only that button comes
+    // and goes, and the two others then pair up in the middle.
+    const double width = 3.75 * sw;
     if (pauseOffersSkyWarden(game)) {
-        width = 3.75 * sw;
         sfx.x = width / 2 - 1.08 * sw;
         tutorials.x = width / 2;
         warden.x = width / 2 + 1.08 * sw;
         warden.y = row;
         warden.visible = true;
     } else {
-        width = 2.5 * sw;
         sfx.x = width / 2 - 0.54 * sw;
         tutorials.x = width / 2 + 0.54 * sw;
         warden.visible = false;

@@ -19,6 +19,8 @@ public:
     virtual void addTrailPoint(int trail, double x, double y) = 0;
     virtual void addPuff(double x, double y) = 0;
     virtual void newTrails() = 0;
+    // Drops every trail and puff at once (a level load), unlike newTrails.
+    virtual void clearTrails() = 0;
 };
 
 } // namespace nf

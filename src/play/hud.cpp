@@ -20,6 +20,8 @@ constexpr std::string_view kTexts = "TEXTS_BASIC";
 constexpr double kRightMargin = 3;
 constexpr double kWidestBand = 25;
 constexpr double kNarrowestBand = 10;
+// The off-screen arrow's height on screen at the least, in pixels.
+constexpr double kSmallestArrow = 12;
 // The SkyWarden veil starts this far (physics units) short of the strike's target.
 constexpr double kDarknessReach = 100;
 
@@ -148,8 +150,16 @@ void drawOffscreenArrow(Game& game) {
         return;
     }
     SpriteRenderer& sprites = *game.services.sprites;
-    sprites.setTransform(worldTransform(game));
-    sprites.drawSprite("INGAME_BIRDS_1", "HUD_ARROW_UP", std::floor(x), std::floor(top));
+    // At the point of the world transform, but never drawn smaller than a readable size.
+    const DrawTransform world = worldTransform(game);
+    const double pointX = (std::floor(x) + world.tx) * world.sx;
+    const double pointY = (std::floor(top) + world.ty) * world.sy;
+    const double height = sprites.spriteSize("INGAME_BIRDS_1", "HUD_ARROW_UP").height;
+    const double scale = height > 0 ? std::max(world.sx, kSmallestArrow / height) : world.sx;
+    DrawTransform sized;
+    sized.sx = sized.sy = scale;
+    sprites.setTransform(sized);
+    sprites.drawSprite("INGAME_BIRDS_1", "HUD_ARROW_UP", pointX / scale, pointY / scale);
     sprites.resetTransform();
 }
 

@@ -366,13 +366,31 @@ BandPicture bandPicture(const Game& game) {
 }
 
 constexpr int kBandRed = 48, kBandGreen = 23, kBandBlue = 8;
+// Each strand's share of the band's width.
+constexpr double kStrandShare = 0.22;
+
+// A band is a loop of rubber seen edge on: two strands along its edges, so the seated bird shows
+// between them however wide the band is.
+void drawBand(SpriteRenderer& sprites, Vec2 from, Vec2 to, double width, double scale) {
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    if (!(length > 0)) {
+        return;
+    }
+    const double strand = width * kStrandShare;
+    const double off = (width - strand) / 2;
+    const double nx = -(to.y - from.y) / length * off;
+    const double ny = (to.x - from.x) / length * off;
+    for (const double side : {-1.0, 1.0}) {
+        sprites.drawLine(from.x + side * nx, from.y + side * ny, to.x + side * nx, to.y + side * ny,
+                         strand * scale, kBandRed, kBandGreen, kBandBlue, 255);
+    }
+}
 
 void drawSlingshotBack(Game& game, const BandPicture& band, double scale) {
     SpriteRenderer& sprites = *game.services.sprites;
     sprites.setTransform(shakenWorldTransform(game, scale));
     sprites.drawSprite(kBirdsSheet, "SLING_SHOT_01_BACK", band.seat.x, band.seat.y);
-    sprites.drawLine(band.seat.x + 20, band.seat.y, band.end.x, band.end.y, band.width * scale, kBandRed,
-                     kBandGreen, kBandBlue, 255);
+    drawBand(sprites, {band.seat.x + 20, band.seat.y}, band.end, band.width, scale);
     if (!game.play.selectedBird) {
         sprites.drawSprite(kBirdsSheet, "SLING_HOLDER", band.end.x, band.end.y);
     }
@@ -382,8 +400,7 @@ void drawSlingshotFront(Game& game, const BandPicture& band, double scale) {
     SpriteRenderer& sprites = *game.services.sprites;
     const DrawTransform world = shakenWorldTransform(game, scale);
     sprites.setTransform(world);
-    sprites.drawLine(band.seat.x - 21, band.seat.y - 3, band.end.x, band.end.y, band.width * scale, kBandRed,
-                     kBandGreen, kBandBlue, 255);
+    drawBand(sprites, {band.seat.x - 21, band.seat.y - 3}, band.end, band.width, scale);
     if (game.play.selectedBird) {
         // The pouch turns with the band and lies in front of the pulled bird.
         const SpriteSize pouch = sprites.spriteSize(kBirdsSheet, "SLING_HOLDER");

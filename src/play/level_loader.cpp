@@ -605,6 +605,8 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     for (std::vector<Vec2>& trail : play.birdTrajectory) {
         trail.clear();
     }
+    // The trails on screen belong to the previous level's last shot.
+    game.services.scene->clearTrails();
 
     // 4. The file.
     LevelRead read = game.services.levels->readLevel(path);

@@ -3,10 +3,11 @@
 // left.
 //
 // A theme's `bgLayers` entry is a list of layers, each the positional list
-// {sprite key, scroll factor, bottom y, foreground}: the sprite is tiled across the view, moves
-// with the camera by the scroll factor (0 fixed to the screen, 1 with the world), has its
+// {sprite key, scroll factor, bottom y, foreground, fill}: the sprite is tiled across the view,
+// moves with the camera by the scroll factor (0 fixed to the screen, 1 with the world), has its
 // bottom edge at world y `bottom y` (0 is the top of the ground) and is drawn in the foreground
-// pass when the last value is true, else in the background pass.
+// pass when the fourth value is true, else in the background pass. The optional fill, "sky" or
+// "down", makes the layer reach the top or the bottom of every view (the scene renderer's).
 #pragma once
 
 #include "base/data_value.h"

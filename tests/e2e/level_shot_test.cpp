@@ -1,10 +1,10 @@
 // One shot on level 1-1, played by the real program headless: a full-power flat shot into the
 // tower breaks wood, tips the pig off and pops it. Checked from the program's dumps (what is
 // gone, the score against its table), from the recording mixer's record in the dump (destroyed
-// sounds on their tracks) and against a reference picture, with a tolerance.
+// sounds on their tracks) and against a reference picture, with the reference screens' tolerance.
 #include "support/program_run.h"
+#include "support/reference_picture.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,45 +124,9 @@ TEST_F(LevelShot, DestroyedSoundsPlayOnTheirTracks) {
     EXPECT_TRUE(pigOink);
 }
 
-SDL_Surface* loadRgba(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        return nullptr;
-    }
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    return picture;
-}
-
 TEST_F(LevelShot, PictureMatchesTheReference) {
-    const std::string reference = std::string(NF_TEST_FIXTURES) + "/screenshots/LevelP5_515_pig_pops.png";
-    const std::string shot = *folder / ("frame_" + std::to_string(kPictureFrame) + ".png");
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> expected(loadRgba(reference), SDL_FreeSurface);
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> actual(loadRgba(shot), SDL_FreeSurface);
-    ASSERT_TRUE(expected) << reference << ": " << IMG_GetError();
-    ASSERT_TRUE(actual) << shot << ": " << IMG_GetError();
-    ASSERT_EQ(actual->w, expected->w);
-    ASSERT_EQ(actual->h, expected->h);
-    // Small drifts (a particle placed a little differently, antialiasing) pass; a missing tower,
-    // HUD or badge does not.
-    double total = 0;
-    long far = 0;
-    for (int y = 0; y < actual->h; ++y) {
-        const auto* a = static_cast<const Uint8*>(actual->pixels) + y * actual->pitch;
-        const auto* e = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch;
-        for (int x = 0; x < actual->w * 4; x += 4) {
-            int worst = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(a[x + c] - e[x + c]);
-                total += d;
-                worst = std::max(worst, d);
-            }
-            far += worst > 64;
-        }
-    }
-    const double pixels = static_cast<double>(actual->w) * actual->h;
-    EXPECT_LT(total / (pixels * 3), 6.0) << "mean difference per channel";
-    EXPECT_LT(far / pixels, 0.03) << "share of pixels far off";
+    test::expectLooksLikeReference(*folder / ("frame_" + std::to_string(kPictureFrame) + ".png"),
+                                   std::string(NF_TEST_FIXTURES) + "/screenshots/LevelP5_515_pig_pops.png");
 }
 
 } // namespace

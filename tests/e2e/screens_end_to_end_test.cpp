@@ -181,8 +181,8 @@ TEST_F(ScreensEndToEnd, TheIntroPlaysInFullTheFirstTimeAndAClickSkipsItAfterward
 // World 1 of the Halloween strip, 1-1 to 1-14 in strip order; 1-15 is LevelP5_596.
 constexpr const char* kWorldOneBefore[] = {"515", "518", "516", "598", "517", "597", "589",
                                            "590", "591", "592", "593", "594", "595", "523"};
-// On the won panel of a world's first completion the story button stands alone at the right.
-constexpr int kCutSceneX = 333, kCutSceneY = 262;
+// On the won panel of a world's first completion the story button stands alone in the middle.
+constexpr int kCutSceneX = 240, kCutSceneY = 245;
 
 TEST_F(ScreensEndToEnd, WinningTheWorldsLastLevelPlaysItsStorySceneAndOpensTheNextStripPage) {
     std::string scores = "highscores = {\n";

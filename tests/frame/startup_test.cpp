@@ -227,6 +227,33 @@ TEST_F(StartupTest, TuningValuesAreInForceAfterStartUp) {
     EXPECT_EQ(tuning.birdsLeftScoreIncrement, 10000);
 }
 
+TEST_F(StartupTest, TheHandOverFrameShowsTheWholeProductSplashNotTheBareScene) {
+    // The scene's drawing goes into the same list as the sprites, to see what lies on top.
+    struct SceneInTheDrawList : InertSceneRenderer {
+        testing::FakeSprites* sprites = nullptr;
+        std::vector<std::string> themes;
+        void setTheme(std::string_view theme) override { themes.push_back(std::string(theme)); }
+        void drawThemeBackground(std::string_view theme) override {
+            sprites->draws.push_back({"scene " + std::string(theme)});
+        }
+    } scene;
+    scene.sprites = &t.fakes->sprites;
+    game.services.scene = &scene;
+    createStartUpAssets(game);
+    tapFrame(0.25);
+    t.fakes->sprites.draws.clear();
+    tapFrame(0.25);
+    game.services.scene = &t.fakes->scene;
+    ASSERT_EQ(game.frame.currentGameMode, updateMenu);
+    // The title's scene is set for the next frame, which builds the title.
+    EXPECT_EQ(scene.themes, std::vector<std::string>{"theme16"});
+    // The splash and its loading picture are the last things drawn: no scenery over them.
+    const std::vector<testing::FakeSprites::Draw>& draws = t.fakes->sprites.draws;
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[draws.size() - 2].key, "SPLASH_TUMBLEWING");
+    EXPECT_EQ(draws.back().placement, SpritePlacement::BottomRight);
+}
+
 TEST_F(StartupTest, HandOverResetsTheSharedStateAndSetsUpTheMenus) {
     game.play.score = 1234;
     game.play.currentBirdIndex = 4;
@@ -319,7 +346,6 @@ TEST(StartupTheme, HalloweenModelsAlwaysOpenOnTheHalloweenTitle) {
         }
         EXPECT_EQ(game.settings["currentMainMenuTheme"], DataValue(c.theme)) << c.model;
         EXPECT_EQ(t.fakes->scene.themes, std::vector<std::string>{c.theme}) << c.model;
-        EXPECT_EQ(t.fakes->scene.themeBackgrounds, std::vector<std::string>{c.theme}) << c.model;
         EXPECT_EQ(game.audio.currentMainMenuSong, c.song) << c.model;
         // The title page's first preparation starts the menu song on the music track.
         ASSERT_EQ(t.fakes->audio.plays.size(), 1u) << c.model;

@@ -343,6 +343,12 @@ TEST_F(GameServiceButtonsTest, AnOpenViewDisablesTheOtherButtonUntilTheServiceRe
         prepareMenuPage(game, &menu.mainMenu);
         EXPECT_EQ(action(c.other), nullptr) << "no actions while a view is open";
 
+        // The service's view opens at the next poll and stays until the player closes it.
+        service->poll();
+        EXPECT_FALSE(title(c.other).selectable);
+        InputEvent click;
+        click.type = InputEventType::Down;
+        EXPECT_TRUE(service->takeInput(click));
         service->poll();
         EXPECT_TRUE(title(c.other).selectable);
         EXPECT_EQ(title(c.other).sprite, c.otherPicture);

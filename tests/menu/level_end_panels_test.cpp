@@ -132,10 +132,14 @@ TEST_F(LevelEndTest, AWorldsLastLevelLeadsToItsSceneAndOnlyThereTheFirstTime) {
     end(true, 1000);
     EXPECT_EQ(shownButtons(won), std::vector<std::string>{"buttonCutscene12"});
     EXPECT_EQ(item(won, "buttonCutscene12").page, &game.menu.theme12Complete);
+    // Alone, it stands in the middle of the panel's bottom edge.
+    EXPECT_EQ(item(won, "buttonCutscene12").x, item(won, "buttonRestart").x);
+    EXPECT_EQ(item(won, "buttonCutscene12").y, item(won, "buttonRestart").y);
     playing(12, 15);
     end(true, 1000);
     EXPECT_EQ(shownButtons(won),
               (std::vector<std::string>{"buttonMenu", "buttonRestart", "buttonCutscene12"}));
+    EXPECT_EQ(item(won, "buttonCutscene12").x, item(won, "buttonNextLevel").x);
 }
 
 TEST_F(LevelEndTest, TheEpisodesFirstCompletionOpensItsEndPageWhichLeadsToTheFilledPanel) {

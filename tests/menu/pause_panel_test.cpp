@@ -147,7 +147,7 @@ TEST_F(PausePanelTest, TheBackKeyResumesAsTheTabDoes) {
     EXPECT_EQ(game.frame.currentGameMode, updateGame);
 }
 
-TEST_F(PausePanelTest, TheSkyWardenIsOfferedInAWiderPanel) {
+TEST_F(PausePanelTest, TheSkyWardenComesAndGoesInAPanelOfOneWidth) {
     struct Case {
         const char* name;
         std::optional<double> best;
@@ -179,7 +179,15 @@ TEST_F(PausePanelTest, TheSkyWardenIsOfferedInAWiderPanel) {
         prepareMenuPage(game, &pause);
         const double width = pause.backgroundBox->width;
         EXPECT_EQ(itemNamed(pause, "buttonWarden").visible, c.offered) << c.name;
-        EXPECT_DOUBLE_EQ(width, c.offered ? 150 : 100) << c.name;
+        EXPECT_DOUBLE_EQ(width, 150) << c.name;
+        // The small buttons stay balanced about the middle, with or without the SkyWarden.
+        const double middle = width / 2;
+        const double sfx = *itemNamed(pause, "buttonSfx").x,
+                     tutorials = *itemNamed(pause, "buttonTutorials").x;
+        EXPECT_DOUBLE_EQ(c.offered ? *itemNamed(pause, "buttonWarden").x - middle : tutorials - middle,
+                         middle - sfx)
+            << c.name;
+        EXPECT_DOUBLE_EQ(*itemNamed(pause, "buttonMenu").x, middle) << c.name;
         EXPECT_DOUBLE_EQ(game.menu.pauseBGw, width + 34) << c.name;
         EXPECT_DOUBLE_EQ(*itemNamed(pause, "hideArea").x, game.menu.pauseBGw) << c.name;
     }

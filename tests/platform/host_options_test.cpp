@@ -31,6 +31,7 @@ TEST(HostOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_TRUE(o.screenshotFrames.empty());
     EXPECT_TRUE(o.dumps.empty());
+    EXPECT_TRUE(o.gameService);
 }
 
 struct GoodCase {
@@ -41,6 +42,7 @@ struct GoodCase {
 TEST(HostOptions, ReadsEveryOption) {
     const GoodCase cases[] = {
         {{"--headless"}, [](auto& o) { return o.headless; }},
+        {{"--no-game-service"}, [](auto& o) { return !o.gameService; }},
         {{"--frames", "120"}, [](auto& o) { return o.frames == 120; }},
         {{"--frames=0"}, [](auto& o) { return o.frames == 0; }},
         {{"--size", "1024x768"}, [](auto& o) { return o.width == 1024 && o.height == 768; }},
@@ -92,6 +94,7 @@ TEST(HostOptions, RefusesBadArgumentsNamingThem) {
         {{"--dump-at", "x", "f.tbl"}, "--dump-at: expected a frame number"},
         {{"--data", ""}, "--data: empty name"},
         {{"--headless=yes"}, "--headless: takes no value"},
+        {{"--no-game-service=1"}, "--no-game-service: takes no value"},
         {{"--window"}, "unknown option '--window'"},
         {{"level1"}, "unexpected argument 'level1'"},
     };

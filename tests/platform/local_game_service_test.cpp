@@ -1,14 +1,17 @@
 // The local game service: answers only at a later poll, unlocks and posts kept in its file,
-// repeats harmless, unavailable unless asked.
+// repeats harmless, unavailable unless asked; its own views list every achievement and the best
+// scores, take the input while open and close with a click or Escape.
 #include "platform/common/local_game_service.h"
 
 #include "base/data_file.h"
+#include "support/inert_services.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <string>
@@ -80,13 +83,17 @@ TEST_F(ServiceFixture, EveryAnswerComesAtTheNextPollNeverInsideTheCall) {
     service.showLeaderboards();
     service.showAchievements();
     EXPECT_TRUE(listener.calls.empty());
+    EXPECT_EQ(service.view(), LocalGameService::View::None);
     service.poll();
-    EXPECT_EQ(listener.calls,
-              (std::vector<std::string>{"enable", "signInDone", "leaderboardsClosed", "achievementsClosed"}));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"enable", "signInDone"}));
     EXPECT_EQ(service.status()["signingIn"], DataValue(false));
     EXPECT_TRUE(service.available());
+    // The second view replaced the first, which is told closed at the next poll.
+    EXPECT_EQ(service.view(), LocalGameService::View::Achievements);
     service.poll();
-    EXPECT_EQ(listener.calls.size(), 4u);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"enable", "signInDone", "leaderboardsClosed"}));
+    service.poll();
+    EXPECT_EQ(listener.calls.size(), 3u) << "a view stays until it is closed";
 }
 
 TEST_F(ServiceFixture, AskingFromInsideACallbackIsAnsweredAtTheFollowingPoll) {
@@ -172,6 +179,83 @@ TEST_F(ServiceFixture, AvailabilityChangesAreToldAtThePoll) {
     EXPECT_FALSE(service.available());
     EXPECT_FALSE(service.status().has("leaderboards"));
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"enable", "disable"}));
+}
+
+// Keeps what the views write.
+struct TextLog : InertFontRenderer {
+    void drawText(std::string_view text, double, double, HAnchor, VAnchor) override {
+        texts.emplace_back(text);
+    }
+    bool wrote(const std::string& text) const {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    std::vector<std::string> texts;
+};
+
+InputEvent event(InputEventType type, std::string key = "") {
+    InputEvent e;
+    e.type = type;
+    e.x = 100;
+    e.y = 100;
+    e.key = std::move(key);
+    return e;
+}
+
+TEST_F(ServiceFixture, ItsViewsListEveryAchievementAndTheBestScoresUntilAClickOrEscape) {
+    LocalGameService service(folder.path(), {}, availableWithBoards());
+    service.setListener(&listener);
+    Result<DataValue> ids = readDataFile(R"(achievements = { ["Pork O'Lantern"] = "1", Woodpecker = "7",
+        ["Bird Slinger"] = "11", }
+leaderboards = { totalScore = "1", totalScoreHalloweenWorld1 = "2", }
+)");
+    ASSERT_TRUE(ids) << ids.error;
+    service.describe((*ids.value)["achievements"], (*ids.value)["leaderboards"]);
+    service.poll();
+    service.unlockAchievement("7", "Woodpecker");
+    service.postScore("1", 37179, false);
+    InertSpriteRenderer sprites;
+
+    service.showAchievements();
+    service.poll();
+    ASSERT_EQ(service.view(), LocalGameService::View::Achievements);
+    TextLog achievements;
+    service.drawView(sprites, achievements, 480, 320);
+    // In the order of their ids, each with its state.
+    EXPECT_TRUE(achievements.wrote("Local player: achievements 1 of 3"));
+    const std::vector<std::string> rows(achievements.texts.begin() + 1, achievements.texts.begin() + 7);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Pork O'Lantern", "Locked", "Woodpecker", "Unlocked",
+                                              "Bird Slinger", "Locked"}));
+    // Open, it takes the game's input; a click closes it, its release is taken too.
+    EXPECT_TRUE(service.takeInput(event(InputEventType::Move)));
+    EXPECT_TRUE(service.takeInput(event(InputEventType::Down)));
+    EXPECT_EQ(service.view(), LocalGameService::View::None);
+    EXPECT_TRUE(service.takeInput(event(InputEventType::Up)));
+    EXPECT_FALSE(service.takeInput(event(InputEventType::Down)));
+    EXPECT_FALSE(service.takeInput(event(InputEventType::Up)));
+    service.poll();
+    EXPECT_EQ(listener.calls.back(), "achievementsClosed");
+
+    // Opened while the game holds the button, the release still reaches the game; Escape closes it.
+    EXPECT_FALSE(service.takeInput(event(InputEventType::Down)));
+    service.showLeaderboards();
+    service.poll();
+    TextLog boards;
+    service.drawView(sprites, boards, 480, 320);
+    EXPECT_TRUE(boards.wrote("Total Score"));
+    EXPECT_TRUE(boards.wrote("37179"));
+    EXPECT_TRUE(boards.wrote("Total Score Halloween World 1"));
+    EXPECT_TRUE(boards.wrote("no score yet"));
+    EXPECT_FALSE(service.takeInput(event(InputEventType::Move)));
+    EXPECT_FALSE(service.takeInput(event(InputEventType::Up)));
+    EXPECT_FALSE(service.takeInput(event(InputEventType::FocusLost)));
+    EXPECT_TRUE(service.takeInput(event(InputEventType::Key, "ESCAPE")));
+    EXPECT_TRUE(service.takeInput(event(InputEventType::KeyUp, "ESCAPE")));
+    EXPECT_EQ(service.view(), LocalGameService::View::None);
+    service.poll();
+    EXPECT_EQ(listener.calls.back(), "leaderboardsClosed");
+    TextLog closed;
+    service.drawView(sprites, closed, 480, 320);
+    EXPECT_TRUE(closed.texts.empty());
 }
 
 TEST_F(ServiceFixture, ABrokenFileIsKeptAsideAndTheServiceStartsEmpty) {

@@ -3,6 +3,7 @@
 // it refuses.
 #include "platform/sdl/sdl_font_renderer.h"
 
+#include "support/inert_services.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,58 @@ TEST_F(FontPicture, TextGoesThroughTheDrawingTransform) {
     EXPECT_NEAR(moved.right - moved.left, 2 * (plain.right - plain.left), 3);
 }
 
+// Records the glyph sprites the font renderer draws.
+class GlyphSprites : public InertSpriteRenderer {
+public:
+    SpriteSize spriteSize(std::string_view, std::string_view key) const override {
+        return key == "EGG" ? SpriteSize{16, 20, 8, 10} : SpriteSize{};
+    }
+    void drawSprite(std::string_view, std::string_view key, double x, double y, SpritePlacement placement,
+                    double width, double height, double) override {
+        draws.push_back({std::string(key), x, y, width, height});
+        EXPECT_EQ(placement, SpritePlacement::TopLeft);
+    }
+    struct Draw {
+        std::string key;
+        double x, y, width, height;
+    };
+    std::vector<Draw> draws;
+};
+
+TEST_F(FontPicture, AMappedCharacterIsDrawnAsItsSpriteOnTheBaseline) {
+    writeFont("FONT_EGG", "face = \"DejaVuSans.ttf\"\nsize = 14\nglyphSprites = { [\"^\"] = \"EGG\", "
+                          "[\"*\"] = \"UNKNOWN\", }\n");
+    load("FONT_EGG");
+    // Without sprites to draw with, the characters stay text.
+    const double caret = fonts->textWidth("^");
+    fonts->drawText("1^", 10, 10, HAnchor::Left, VAnchor::Top);
+    EXPECT_FALSE(ink().empty());
+
+    GlyphSprites sprites;
+    fonts->setGlyphSprites(&sprites);
+    const double ascent = fonts->ascent();
+    const double eggWidth = 16.0 * ascent / 20;
+    EXPECT_NEAR(fonts->textWidth("^"), eggWidth, 0.01);
+    EXPECT_NE(fonts->textWidth("^"), caret);
+    EXPECT_NEAR(fonts->textWidth("1^1"), 2 * fonts->textWidth("1") + eggWidth, 0.01);
+    // A sprite the sheets lack leaves its character as text.
+    EXPECT_EQ(fonts->textWidth("*"), fonts->textWidth("x*") - fonts->textWidth("x"));
+
+    clear();
+    fonts->drawText("1^1", 100, 10, HAnchor::Right, VAnchor::Top);
+    ASSERT_EQ(sprites.draws.size(), 1u);
+    const GlyphSprites::Draw& egg = sprites.draws[0];
+    EXPECT_EQ(egg.key, "EGG");
+    EXPECT_NEAR(egg.x, 100 - fonts->textWidth("1^1") + fonts->textWidth("1"), 0.01);
+    EXPECT_NEAR(egg.height, ascent, 0.01);
+    // Its foot on the baseline: the line's top plus the ascent.
+    EXPECT_NEAR(egg.y + egg.height, 10 + ascent, 0.01);
+    const Ink digits = ink();
+    ASSERT_FALSE(digits.empty());
+    EXPECT_LT(digits.left, egg.x) << "the text on either side is still drawn";
+    EXPECT_GT(digits.right, egg.x + egg.width);
+}
+
 TEST_F(FontPicture, FontsThatCannotLoadAreLoggedAndDrawNothing) {
     const struct {
         const char* name;
@@ -242,6 +295,8 @@ TEST_F(FontPicture, FontsThatCannotLoadAreLoggedAndDrawNothing) {
         {"FONT_NOT_A_FACE", "face = \"FONT_NOT_A_FACE.dat\"\nsize = 14\n"},
         {"FONT_NO_SIZE", "face = \"DejaVuSans.ttf\"\n"},
         {"FONT_BAD_COLOUR", "face = \"DejaVuSans.ttf\"\nsize = 14\ncolor = \"white\"\n"},
+        {"FONT_BAD_GLYPH", "face = \"DejaVuSans.ttf\"\nsize = 14\nglyphSprites = { ab = \"EGG\", }\n"},
+        {"FONT_GLYPH_LIST", "face = \"DejaVuSans.ttf\"\nsize = 14\nglyphSprites = { \"EGG\", }\n"},
     };
     for (const auto& c : cases) {
         logLines.clear();

@@ -1,5 +1,6 @@
 // The scene renderer on the sprite renderer: bodies in draw order turned about their pivots, the
-// theme's layers tiled with parallax in their passes, the trails kept until the next shot, the
+// theme's layers tiled with parallax in their passes, the sky and the ground covering every view
+// the camera allows, the trails kept until the next shot and dropped at a level load, the
 // particles in the world pass, and the caller's transform left as it was.
 #include "platform/common/sprite_scene_renderer.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -37,6 +39,11 @@ themes = {
         { "GRASS", 1.2, 30, true, },
         { "MISSING", 0.5, 0, false, },
     }, },
+    filled = { index = 2, bgLayers = {
+        { "SKY", 0.1, 0, false, "sky", },
+        { "DIRT", 1, 64, false, },
+        { "DEEP", 1, 192, false, "down", },
+    }, },
 }
 )",
                                             "catalogue.tbl");
@@ -49,6 +56,8 @@ struct SceneTest : ::testing::Test {
         sprites.sizes["SKY"] = {480, 320, 0, 320};
         sprites.sizes["HILLS"] = {400, 64, 0, 0};
         sprites.sizes["GRASS"] = {256, 24, 0, 24};
+        sprites.sizes["DIRT"] = {256, 64, 0, 0};
+        sprites.sizes["DEEP"] = {256, 128, 0, 0};
         sprites.sizes["BIRD"] = {24, 24, 12, 12};
         sprites.sizes["PLANK"] = {80, 20, 40, 10};
         scene.setCatalogue(&blockTable);
@@ -138,6 +147,79 @@ TEST_F(SceneTest, LayersTileTheViewAndMoveByTheirFactorInTheirOwnPass) {
     sprites.draws.clear();
     scene.setTheme("unknown");
     scene.drawBackground();
+    EXPECT_TRUE(sprites.draws.empty());
+}
+
+// Screen spans [from, to) covered without a gap by [start, end) pieces.
+bool covers(std::vector<std::pair<double, double>> pieces, double from, double to) {
+    std::sort(pieces.begin(), pieces.end());
+    double reached = from;
+    for (const auto& [start, end] : pieces) {
+        if (start > reached + 1e-6) {
+            return false;
+        }
+        reached = std::max(reached, end);
+    }
+    return reached >= to - 1e-6;
+}
+
+TEST_F(SceneTest, SkyAndGroundCoverEveryViewTheCameraAllows) {
+    scene.setTheme("filled");
+    struct View {
+        const char* what;
+        double scale, left, top;
+    };
+    // The screen is 480 x 320; the fully zoomed-out view has its bottom 673 units under the ground.
+    const View views[] = {
+        {"slingshot view", 0.4, -2500, -655},
+        {"structure view", 0.22, 400, -1150},
+        {"fully zoomed out", 0.095, -2630, 673 - 320 / 0.095},
+        {"zoomed in past the presets", 1.5, 300, -100},
+        {"ground at the very bottom", 0.4, 0, -800},
+        {"following a bird high above", 0.1, 0, -9000},
+        {"looking into the ground", 1, 0, 100},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.what);
+        sprites.draws.clear();
+        scene.setWorldScale(v.scale);
+        scene.setViewTopLeft(v.left, v.top);
+        scene.drawBackground();
+        const double groundLine = -v.top * v.scale;
+        const double viewBottom = v.top + 320 / v.scale;
+        std::vector<std::pair<double, double>> skyX, skyY, groundY;
+        for (const Recorder::Draw& d : sprites.draws) {
+            if (d.key == "SKY") {
+                // Drawn on the screen, not in the world.
+                EXPECT_EQ(d.transform.sx, 1);
+                EXPECT_EQ(d.transform.tx, 0);
+                skyX.push_back({d.x, d.x + d.width});
+                skyY.push_back({d.y, d.y + d.height});
+            } else {
+                EXPECT_EQ(d.transform.sx, v.scale);
+                groundY.push_back({d.y, d.y + d.height});
+            }
+        }
+        if (groundLine > 0) {
+            ASSERT_FALSE(skyY.empty());
+            EXPECT_TRUE(covers(skyX, 0, 480));
+            EXPECT_TRUE(covers({skyY.front()}, 0, std::min(groundLine, 320.0)));
+        } else {
+            EXPECT_TRUE(skyY.empty());
+        }
+        if (viewBottom > 0) {
+            EXPECT_TRUE(covers(groundY, std::max(0.0, v.top), viewBottom));
+        }
+    }
+}
+
+TEST_F(SceneTest, ALevelLoadDropsTheTrailsAtOnce) {
+    scene.addTrailPoint(1, 10, 20);
+    scene.addPuff(45, 20);
+    scene.clearTrails();
+    EXPECT_TRUE(scene.trail(1).empty());
+    EXPECT_TRUE(scene.puffs().empty());
+    scene.drawWorld();
     EXPECT_TRUE(sprites.draws.empty());
 }
 

@@ -160,8 +160,20 @@ TEST_F(HudTest, FollowedBodyAboveTheViewShowsTheArrowAtTheTopEdge) {
     drawOffscreenArrow(game());
     ASSERT_EQ(t.fakes->sprites.draws.size(), 1u);
     EXPECT_EQ(t.fakes->sprites.draws[0].key, "HUD_ARROW_UP");
-    EXPECT_EQ(t.fakes->sprites.draws[0].x, 247);
-    EXPECT_EQ(t.fakes->sprites.draws[0].y, -300);
+    EXPECT_EQ(t.fakes->sprites.draws[0].x, 257);
+    EXPECT_EQ(t.fakes->sprites.draws[0].y, 0);
+    EXPECT_EQ(t.fakes->sprites.draws[0].transform.sx, 1);
+
+    // Zoomed out, it keeps its place and a readable size on screen.
+    t.fakes->sprites.sizes["HUD_ARROW_UP"] = {16, 16, 8, 0};
+    view.worldScale = 0.25;
+    t.fakes->sprites.draws.clear();
+    drawOffscreenArrow(game());
+    ASSERT_EQ(t.fakes->sprites.draws.size(), 1u);
+    const auto& small = t.fakes->sprites.draws[0];
+    EXPECT_EQ(small.transform.sx, 0.75);
+    EXPECT_DOUBLE_EQ(small.x * small.transform.sx, 257 * 0.25);
+    EXPECT_DOUBLE_EQ(small.y * small.transform.sx, 0);
 
     t.object("Bird_1").y = -10;
     t.fakes->sprites.draws.clear();

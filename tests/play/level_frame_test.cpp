@@ -394,21 +394,36 @@ TEST(LevelPicture, TheSlingshotWrapsTheBodiesAndItsBandsNarrowAsTheyStretch) {
     EXPECT_LT(world, at("foreground"));
     EXPECT_LT(at("foreground"), at("line", world));
     EXPECT_LT(at("line", world), front);
-    ASSERT_EQ(t.sprites().lines.size(), 2u);
+    // Each band is two strands along its edges, so the seated bird shows between them.
+    ASSERT_EQ(t.sprites().lines.size(), 4u);
+    struct Band {
+        double x1, y1, x2, y2, width;
+    };
+    // The band the two strands span, in world units, drawn at the view's scale 0.5.
+    auto bandOf = [&](std::size_t first) {
+        const auto& a = t.sprites().lines[first];
+        const auto& b = t.sprites().lines[first + 1];
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.r, 48);
+        EXPECT_EQ(a.g, 23);
+        EXPECT_EQ(a.b, 8);
+        const double apart = std::hypot(a.x1 - b.x1, a.y1 - b.y1);
+        return Band{(a.x1 + b.x1) / 2, (a.y1 + b.y1) / 2, (a.x2 + b.x2) / 2, (a.y2 + b.y2) / 2,
+                    apart + a.width / 0.5};
+    };
     // At rest: 25 wide, dark brown, from the two prongs to the pouch behind the seated bird.
-    const auto& backBand = t.sprites().lines[0];
-    // Band widths are world units, drawn at the view's scale.
-    EXPECT_EQ(backBand.width, 25 * 0.5);
-    EXPECT_EQ(backBand.r, 48);
-    EXPECT_EQ(backBand.g, 23);
-    EXPECT_EQ(backBand.b, 8);
-    EXPECT_EQ(backBand.x1, 20);
-    EXPECT_EQ(backBand.y1, -60);
+    const Band backBand = bandOf(0);
+    EXPECT_NEAR(backBand.width, 25, 1e-9);
+    EXPECT_LT(t.sprites().lines[0].width, 0.25 * 25 * 0.5) << "strands, not a solid band";
+    EXPECT_NEAR(backBand.x1, 20, 1e-9);
+    EXPECT_NEAR(backBand.y1, -60, 1e-9);
     const double behind = (0.5 + 0.05) * 20 / std::sqrt(2.0);
     EXPECT_NEAR(backBand.x2, -2 - behind, 1e-9);
     EXPECT_NEAR(backBand.y2, -62 - behind, 1e-9);
-    EXPECT_EQ(t.sprites().lines[1].x1, -21);
-    EXPECT_EQ(t.sprites().lines[1].y1, -63);
+    const Band frontBand = bandOf(2);
+    EXPECT_NEAR(frontBand.x1, -21, 1e-9);
+    EXPECT_NEAR(frontBand.y1, -63, 1e-9);
+    EXPECT_NEAR(frontBand.width, 25, 1e-9);
 
     // Pulled to the full length: 10 wide, the pouch turned with the band, in front of the bird.
     t.drawn->clear();
@@ -419,10 +434,10 @@ TEST(LevelPicture, TheSlingshotWrapsTheBodiesAndItsBandsNarrowAsTheyStretch) {
     p.rubberBandLength = 5.4;
     p.rubberBandAngle = 0.3;
     drawGame(t.g());
-    ASSERT_EQ(t.sprites().lines.size(), 2u);
-    EXPECT_EQ(t.sprites().lines[0].width, 10 * 0.5);
+    ASSERT_EQ(t.sprites().lines.size(), 4u);
+    EXPECT_NEAR(bandOf(0).width, 10, 1e-9);
     // The pouch still sits behind the bird, along the band.
-    EXPECT_NEAR(t.sprites().lines[0].x2, -108 - 11 * std::cos(0.3), 1e-9);
+    EXPECT_NEAR(bandOf(0).x2, -108 - 11 * std::cos(0.3), 1e-9);
     const std::size_t worldPass = at("world");
     const std::size_t pouch = at("SLING_HOLDER");
     EXPECT_GT(pouch, worldPass);

@@ -366,7 +366,10 @@ TEST_F(LoaderTest, NothingOfThePreviousLevelSurvives) {
     play.birdTutorialPopups.push_back("TUTORIAL_2");
     level().world["SkyWarden_a"].name = "SkyWarden_a";
 
+    const int clearsBefore = t.fakes->scene.trailClears;
     load("Second", entry("Wood_1", "Wood", 0, -0.5));
+    // The last shot's trails of the first level are gone before anything of the second is drawn.
+    EXPECT_EQ(t.fakes->scene.trailClears, clearsBefore + 1);
     EXPECT_EQ(t.physics->removed, std::vector<std::string>{"SkyWarden_a"});
     EXPECT_GE(t.physics->clears, 2);
     EXPECT_EQ(level().world.size(), 2u);

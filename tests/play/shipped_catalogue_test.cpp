@@ -142,11 +142,15 @@ TEST(ShippedCatalogue, HoldsTheThemesTheLevelsUse) {
         EXPECT_TRUE(theme["color"]["r"].isNumber());
         EXPECT_TRUE(theme["music"].isString());
         EXPECT_GE(theme["bgLayers"].listSize(), 1u);
+        std::set<std::string> fills;
         for (std::size_t i = 1; i <= theme["bgLayers"].listSize(); ++i) {
             const DataValue& layer = theme["bgLayers"].at(i);
             EXPECT_TRUE(layer.at(1).isString() && layer.at(2).isNumber() && layer.at(3).isNumber() &&
                         layer.at(4).isBoolean());
+            fills.insert(layer.at(5).stringOr(""));
         }
+        // A sky that reaches the top and a ground that reaches the bottom of every view.
+        EXPECT_TRUE(fills.count("sky") && fills.count("down")) << name;
     }
     EXPECT_EQ(*indexes.begin(), 1);
     EXPECT_EQ(themes["settings"]["themeAmount"].number(), static_cast<double>(*indexes.rbegin()));

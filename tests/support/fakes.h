@@ -133,6 +133,7 @@ public:
         double x = 0, y = 0;
         SpritePlacement placement = SpritePlacement::Pivot;
         double width = 0;
+        double height = 0;
         // The drawing transform at the time.
         DrawTransform transform;
     };
@@ -158,8 +159,8 @@ public:
         return it == sizes.end() ? SpriteSize{} : it->second;
     }
     void drawSprite(std::string_view, std::string_view key, double x, double y, SpritePlacement placement,
-                    double width, double, double) override {
-        draws.push_back({std::string(key), x, y, placement, width, transform()});
+                    double width, double height, double) override {
+        draws.push_back({std::string(key), x, y, placement, width, height, transform()});
         logDraw(std::string(key));
     }
     Bounds compositeBounds(std::string_view key) const override {
@@ -167,7 +168,7 @@ public:
         return it == composites.end() ? Bounds{} : it->second;
     }
     void drawComposite(std::string_view key, double x, double y) override {
-        compositeDraws.push_back({std::string(key), x, y, SpritePlacement::Pivot, 0, transform()});
+        compositeDraws.push_back({std::string(key), x, y, SpritePlacement::Pivot, 0, 0, transform()});
     }
     void drawLine(double x1, double y1, double x2, double y2, double width, int r, int g, int b,
                   int a) override {
@@ -319,6 +320,7 @@ public:
     void addTrailPoint(int trail, double x, double y) override { trails.push_back({trail, x, y}); }
     void newTrails() override { ++newSets; }
     void addPuff(double x, double y) override { puffs.push_back({x, y}); }
+    void clearTrails() override { ++trailClears; }
 
     double scale = 1, left = 0, top = 0;
     // The last theme set, and every one in order.
@@ -327,6 +329,7 @@ public:
     std::vector<TrailPoint> trails;
     std::vector<Vec2> puffs;
     int newSets = 0;
+    int trailClears = 0;
 
 private:
     void pass(const char* name) {

@@ -87,6 +87,7 @@ public:
     void addTrailPoint(int, double, double) override {}
     void addPuff(double, double) override {}
     void newTrails() override {}
+    void clearTrails() override {}
 };
 
 class InertParticleSystem : public ParticleSystem {

@@ -353,6 +353,54 @@ void groundStrip(Canvas& cv) {
         cr, [&] { cairo_rectangle(cr, 0, 0, W, 1.2); }, shade(t.top, 1.3), 0);
 }
 
+// The ground under the ground strip: its bottom colour with stones, pebbles and roots, tiling both
+// ways so it can continue down to any depth.
+void groundDeep(Canvas& cv) {
+    cairo_t* cr = cv.cr;
+    const ThemeLook t = themeLook(static_cast<int>(cv.params.num("set", 9)));
+    const double W = cv.w, H = cv.h;
+    const Rgb base = shade(t.dirt, 0.55);
+    setColor(cr, base);
+    cairo_paint(cr);
+    Rng rng(cv.key, 5);
+    auto everywhere = [&](double x, double y, auto fn) {
+        wrapped(x, W, [&](double xx) { wrapped(y, H, [&](double yy) { fn(xx, yy); }); });
+    };
+    for (int i = 0; i < 9; ++i) {
+        const double x = rng.range(0, W), y = rng.range(0, H), rx = rng.range(5, 11),
+                     ry = rx * rng.range(0.5, 0.75);
+        const Rgb stone = shade(mix(t.dirt, t.far, 0.4), rng.range(0.6, 0.85));
+        everywhere(x, y, [&](double xx, double yy) {
+            flat(
+                cr, [&] { ellipsePath(cr, xx, yy, rx, ry); }, stone, 0.6);
+            flat(
+                cr, [&] { ellipsePath(cr, xx - rx * 0.3, yy - ry * 0.35, rx * 0.35, ry * 0.25); },
+                shade(stone, 1.25), 0);
+        });
+    }
+    for (int i = 0; i < 60; ++i) {
+        const double x = rng.range(0, W), y = rng.range(0, H), r = rng.range(0.8, 2.6);
+        const Rgb pebble = shade(base, rng.uniform() < 0.5 ? 0.7 : 1.3);
+        everywhere(x, y, [&](double xx, double yy) {
+            flat(
+                cr, [&] { ellipsePath(cr, xx, yy, r, r * 0.7); }, pebble, 0);
+        });
+    }
+    for (int i = 0; i < 3; ++i) {
+        const double x = rng.range(0, W), y = rng.range(0, H), len = rng.range(24, 44),
+                     bend = rng.range(-10, 10);
+        everywhere(x, y, [&](double xx, double yy) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, xx, yy);
+            cairo_curve_to(cr, xx + bend, yy + len * 0.3, xx - bend, yy + len * 0.7, xx + bend * 0.5,
+                           yy + len);
+            setColor(cr, shade(base, 0.7), 0.8);
+            cairo_set_line_width(cr, 1.4);
+            cairo_stroke(cr);
+        });
+    }
+}
+
 void foregroundStrip(Canvas& cv) {
     cairo_t* cr = cv.cr;
     const ThemeLook t = themeLook(static_cast<int>(cv.params.num("set", 9)));
@@ -661,6 +709,7 @@ void addSceneryRecipes(RecipeMap& map) {
     map["near_layer"] = nearLayer;
     map["ground_strip"] = groundStrip;
     map["foreground_strip"] = foregroundStrip;
+    map["ground_deep"] = groundDeep;
     map["moon"] = moonRecipe;
     map["terrain"] = terrainRecipe;
     map["slingshot"] = slingshotRecipe;

@@ -593,14 +593,34 @@ void labelRecipe(Canvas& c) {
     } else if (style == "loading") {
         fill = hex(0xffc04a);
     }
+    // A "|" breaks the text into two stacked lines.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0;;) {
+        const std::size_t bar = t.find('|', at);
+        lines.push_back(t.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+        if (bar == std::string::npos) {
+            break;
+        }
+        at = bar + 1;
+    }
+    if (lines.size() > 1) {
+        size = c.h * 0.62 / lines.size() * 1.25;
+        outline = std::max(0.8, size * 0.12);
+    }
     // Shrink to fit the width.
     const double maxW = c.w - 2 * outline - 4;
-    const double tw = textWidth(cr, t, size);
-    if (tw > maxW) {
-        size *= maxW / tw;
+    double widest = 0;
+    for (const std::string& line : lines) {
+        widest = std::max(widest, textWidth(cr, line, size));
+    }
+    if (widest > maxW) {
+        size *= maxW / widest;
     }
     const double x = anchor == "right" ? c.w - outline - 4 : anchor == "left" ? outline + 2 : c.w / 2;
-    text(cr, t, x, c.h / 2, size, fill, outline, rim, true, anchor);
+    const double step = c.h / lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text(cr, lines[i], x, step * (i + 0.5), size, fill, outline, rim, true, anchor);
+    }
 }
 
 void scoreBadgeRecipe(Canvas& c) {
@@ -614,9 +634,11 @@ void scoreBadgeRecipe(Canvas& c) {
     text(cr, t, c.w / 2, c.h / 2, size, colorParam(c, "color", 0xffffff), size * 0.12, hex(palette::outline));
 }
 
+// A burst in the middle of its box; `r` makes it smaller than the box.
 void burstRecipe(Canvas& c) {
     cairo_t* cr = c.cr;
-    const double cx = c.w / 2, cy = c.h / 2, r = std::min(c.w, c.h) / 2 - 0.8;
+    const double cx = c.w / 2, cy = c.h / 2;
+    const double r = std::min(c.params.num("r", c.w), std::min(c.w, c.h) / 2 - 0.8);
     flat(
         cr, [&] { starPath(cr, cx, cy, r, r * 0.72, 14, 0); }, hex(0xd8283a), 1.2);
     flat(
@@ -714,11 +736,27 @@ void levelTileRecipe(Canvas& c) {
     }
 }
 
+// The strip's mark of a level the SkyWarden struck: the great bird itself in a gold-rimmed medal,
+// so it reads apart from the small feather badge of a full result beside it.
 void wardenMarkRecipe(Canvas& c) {
     cairo_t* cr = c.cr;
+    const double cx = c.w / 2, cy = c.h / 2, r = c.w / 2 - 1;
     flat(
-        cr, [&] { cairo_arc(cr, c.w / 2, c.h / 2, c.w / 2 - 0.8, 0, 2 * kPi); }, hex(0x2a1a40), 1.0);
-    drawFeather(cr, c.w / 2, c.h / 2, c.h * 0.8, 0.5, hex(0xf2b632));
+        cr, [&] { cairo_arc(cr, cx, cy, r, 0, 2 * kPi); }, hex(0x2a1a40), 0);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r - 0.5, 0, 2 * kPi);
+    cairo_clip(cr);
+    drawBird(cr, cx, cy + r * 0.12, r * 2.1, "warden", "normal");
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r - 0.6, 0, 2 * kPi);
+    setColor(cr, hex(0xf2b632));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    strokeOutline(cr, 0.8);
 }
 
 void cornerDecorRecipe(Canvas& c) {
@@ -730,32 +768,43 @@ void cornerDecorRecipe(Canvas& c) {
         cairo_scale(cr, -1, 1);
     }
     const Rgb bark = hex(0x1a1024);
-    // A crooked bare tree rising from the corner, clear of the back button below it.
+    // A crooked bare tree hugging the screen's edge, clear of the back button below it and of
+    // the strip's first column (the first 30 pixels from the edge are its own); its one long
+    // branch reaches out only under the last row of buttons.
+    const double H = c.h;
     flat(
         cr,
         [&] {
-            cairo_move_to(cr, 0, c.h - 50);
-            cairo_curve_to(cr, 14, c.h - 70, 10, c.h - 110, 20, c.h - 140);
-            cairo_curve_to(cr, 36, c.h - 150, 58, c.h - 160, 80, c.h - 190);
-            cairo_line_to(cr, 84, c.h - 186);
-            cairo_curve_to(cr, 62, c.h - 150, 44, c.h - 135, 32, c.h - 125);
-            cairo_curve_to(cr, 50, c.h - 120, 64, c.h - 112, 72, c.h - 98);
-            cairo_line_to(cr, 68, c.h - 95);
-            cairo_curve_to(cr, 56, c.h - 104, 40, c.h - 110, 28, c.h - 108);
-            cairo_curve_to(cr, 24, c.h - 90, 22, c.h - 70, 12, c.h - 50);
-            cairo_line_to(cr, 0, c.h - 46);
+            cairo_move_to(cr, 0, H - 46);
+            cairo_curve_to(cr, 10, H - 70, 14, H - 100, 12, H - 130);
+            cairo_curve_to(cr, 10, H - 155, 18, H - 175, 14, H - 200);
+            cairo_line_to(cr, 8, H - 200);
+            cairo_curve_to(cr, 10, H - 175, 2, H - 155, 3, H - 130);
+            cairo_curve_to(cr, 4, H - 100, 0, H - 80, 0, H - 70);
             cairo_close_path(cr);
+            // Twigs, outward and up, and the long branch, low: each a tapering limb from the trunk
+            // at (x, y) to its tip at (x + dx, y - dy).
+            const double limbs[][5] = {
+                {11, H - 147, 16, 34, 4}, {5, H - 108, 23, 25, 4}, {7, H - 79, 80, 9, 5}};
+            for (const auto& [x, y, dx, dy, thick] : limbs) {
+                cairo_move_to(cr, x, y - thick / 2);
+                cairo_curve_to(cr, x + dx * 0.3, y - dy * 0.35, x + dx * 0.65, y - dy * 0.6, x + dx, y - dy);
+                cairo_line_to(cr, x + dx + 1.5, y - dy + 1.5);
+                cairo_curve_to(cr, x + dx * 0.65, y - dy * 0.5 + thick * 0.4, x + dx * 0.3,
+                               y - dy * 0.25 + thick / 2, x, y + thick / 2);
+                cairo_close_path(cr);
+            }
         },
         bark, 0);
-    drawBat(cr, 58, c.h - 176, 22, 1, bark);
-    // A pumpkin lantern hanging from the branch.
+    drawBat(cr, 16, H - 186, 20, 1, bark);
+    // A pumpkin lantern hanging from the branch, between the last row and the score meter.
     cairo_new_path(cr);
-    cairo_move_to(cr, 60, c.h - 106);
-    cairo_line_to(cr, 60, c.h - 88);
+    cairo_move_to(cr, 62, H - 82);
+    cairo_line_to(cr, 62, H - 70);
     setColor(cr, bark);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    drawPumpkin(cr, 60, c.h - 80, 9, 8, 1, true, 1, nullptr);
+    drawPumpkin(cr, 62, H - 62, 9, 8, 1, true, 1, nullptr);
     cairo_restore(cr);
 }
 

@@ -1,5 +1,6 @@
 // The font descriptions. Sizes are picked to read well on the 480x320 reference screen; light
-// text carries a dark night-purple outline so it stands out over skies and panels alike.
+// text carries a dark night-purple outline so it stands out over skies and panels alike. Titles
+// and score numbers use a bubbly display face; running text stays in DejaVu.
 #include "fonts.h"
 
 #include <algorithm>
@@ -9,6 +10,11 @@
 namespace nf::soundgen {
 
 namespace {
+
+// Faces, under the folder of Debian's font packages.
+constexpr const char* kSans = "truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSansBold = "truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kDisplay = "opentype/cherrybomb/CherryBomb-Regular.otf";
 
 constexpr std::array<int, 3> kWhite = {255, 255, 255};
 constexpr std::array<int, 3> kNight = {24, 16, 40};
@@ -29,13 +35,16 @@ DataValue colour(const std::array<int, 3>& rgb) {
 
 const std::vector<FontSpec>& fontSpecs() {
     static const std::vector<FontSpec> fonts = {
-        {"FONT_BASIC", "DejaVuSans-Bold.ttf", 12, kWhite, 1, kNight},
-        {"FONT_MENU", "DejaVuSans-Bold.ttf", 16, kLantern, 2, kNight},
-        {"FONT_SCORE", "DejaVuSans-Bold.ttf", 20, kWhite, 2, kNight},
-        {"FONT_BIG_NUMBERS", "DejaVuSans-Bold.ttf", 28, kPumpkin, 2, kEmber},
-        {"FONT_LS_SMALL", "DejaVuSans-Bold.ttf", 9, kWhite, 1, kNight},
-        {"FONT_GAMECENTER_BASIC", "DejaVuSans.ttf", 11, kWhite, 1, kBlack},
-        {"FONT_GAMECENTER_NUMBERS", "DejaVuSans-Bold.ttf", 14, kWhite, 1, kBlack},
+        {"FONT_BASIC", kSansBold, 12, kWhite, 1, kNight},
+        // Its "^" is the golden-egg levels' label on the result panels: a small golden egg.
+        {"FONT_MENU", kSansBold, 16, kLantern, 2, kNight, {{"^", "GLYPH_GOLDEN_EGG"}}},
+        // Also the floating scores, drawn much smaller than this: a heavy outline keeps the ones
+        // that pile up on a big hit apart.
+        {"FONT_SCORE", kDisplay, 20, kWhite, 3, kNight},
+        {"FONT_BIG_NUMBERS", kDisplay, 28, kPumpkin, 2, kEmber},
+        {"FONT_LS_SMALL", kSansBold, 9, kWhite, 1, kNight},
+        {"FONT_GAMECENTER_BASIC", kSans, 11, kWhite, 1, kBlack},
+        {"FONT_GAMECENTER_NUMBERS", kSansBold, 14, kWhite, 1, kBlack},
     };
     return fonts;
 }
@@ -63,13 +72,25 @@ std::vector<std::string> fontNames() {
     return names;
 }
 
+std::string faceFileName(const std::string& face) {
+    const std::size_t slash = face.rfind('/');
+    return slash == std::string::npos ? face : face.substr(slash + 1);
+}
+
 std::string fontDescription(const FontSpec& font) {
     DataValue top = DataValue::table();
-    top.set("face", font.face);
+    top.set("face", faceFileName(font.face));
     top.set("size", font.size);
     top.set("color", colour(font.color));
     top.set("outline", font.outline);
     top.set("outlineColor", colour(font.outlineColor));
+    if (!font.glyphSprites.empty()) {
+        DataValue glyphs = DataValue::table();
+        for (const auto& [character, sprite] : font.glyphSprites) {
+            glyphs.set(character, sprite);
+        }
+        top.set("glyphSprites", std::move(glyphs));
+    }
     // Every value above is one the writer carries, so this cannot fail.
     return *writeDataFile(top, saveFileOptions()).value;
 }

@@ -3,18 +3,22 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nf::soundgen {
 
 struct FontSpec {
     std::string name;
+    // The face's path under the folder of the system's font packages.
     std::string face;
     // Reference pixels.
     int size;
     std::array<int, 3> color;
     int outline;
     std::array<int, 3> outlineColor;
+    // Characters drawn as sprites: character, sprite key.
+    std::vector<std::pair<std::string, std::string>> glyphSprites = {};
 };
 
 const std::vector<FontSpec>& fontSpecs();
@@ -22,6 +26,8 @@ const std::vector<FontSpec>& fontSpecs();
 // reference pixels.
 const std::vector<std::string>& fontProfiles();
 std::vector<std::string> fontFaces();
+// The face's own file name, which the descriptions name and the asset folder holds.
+std::string faceFileName(const std::string& face);
 std::vector<std::string> fontNames();
 
 // The text of <NAME>.dat.

@@ -3,6 +3,9 @@
 //
 //   soundgen --out DIR --texts texts.tbl --font-source DIR [--stamp FILE]
 //
+// --font-source is the folder of the system's font packages (/usr/share/fonts): the faces are
+// found there under their package folders and copied beside the font descriptions.
+//
 // Clips are synthesized from code (no samples, no audio library) on all cores, each from its
 // own seeded noise, so a rebuild writes the same bytes.
 #include <algorithm>
@@ -19,9 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/data_file.h"
 #include "catalogue.h"
 #include "fonts.h"
-#include "base/data_file.h"
 #include "texts.h"
 #include "wav_file.h"
 
@@ -234,7 +237,8 @@ int main(int argc, char** argv) {
         }
     }
     for (const std::string& face : fontFaces()) {
-        fs::copy_file(options.fontSource / face, fonts / face, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(options.fontSource / face, fonts / faceFileName(face),
+                      fs::copy_options::overwrite_existing, ec);
         if (ec) {
             return fail("cannot copy font face " + (options.fontSource / face).string() + ": " +
                         ec.message());

@@ -140,6 +140,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
             options.help = true;
         } else if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--no-game-service") {
+            options.gameService = false;
         } else if (option == "--frames") {
             auto v = need("frame count");
             if (!v) {
@@ -257,6 +259,7 @@ std::string hostUsage(std::string_view program) {
            "  --screenshot-at N[,M]  write <screenshot-dir>/frame_<N>.png after frame N has drawn\n"
            "  --screenshot-dir DIR   where screenshots go (default .)\n"
            "  --dump-at N FILE       write the game state after frame N (may be repeated)\n"
+           "  --no-game-service      start with the local game service signed out\n"
            "  --help                 show this text\n";
 }
 

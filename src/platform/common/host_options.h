@@ -45,6 +45,8 @@ struct HostOptions {
     std::vector<int> screenshotFrames;
     std::string screenshotDir = ".";
     std::vector<DumpRequest> dumps;
+    // The local game service starts signed in as the local player unless this is cleared.
+    bool gameService = true;
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "base/data_file.h"
 #include "platform/common/atomic_file.h"
+#include "platform/common/service_overlay.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kFileName = "gameservice.tbl";
 constexpr const char* kRecordName = "gameservice";
+// What the notice says under an achievement's title.
+constexpr const char* kAchievedText = "Unlocked by the local player";
 
 std::string formatScore(double value) {
     char buffer[64];
@@ -34,6 +37,49 @@ std::string storable(std::string_view text) {
         }
     }
     return out;
+}
+
+// Numeric ids in number order, others after them by name.
+bool idBefore(const std::string& a, const std::string& b) {
+    const bool na = !a.empty() && a.find_first_not_of("0123456789") == std::string::npos;
+    const bool nb = !b.empty() && b.find_first_not_of("0123456789") == std::string::npos;
+    if (na != nb) {
+        return na;
+    }
+    if (na && a.size() != b.size()) {
+        return a.size() < b.size();
+    }
+    return a < b;
+}
+
+// "totalScoreHalloweenWorld1" reads "Total Score Halloween World 1".
+std::string readableKey(std::string_view key) {
+    std::string out;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        const bool upper = c >= 'A' && c <= 'Z';
+        const bool digit = c >= '0' && c <= '9';
+        const bool prevDigit = i > 0 && key[i - 1] >= '0' && key[i - 1] <= '9';
+        if (i > 0 && (upper || (digit && !prevDigit))) {
+            out += ' ';
+        }
+        out += i == 0 && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> idList(const DataValue& map, bool readable) {
+    std::vector<std::pair<std::string, std::string>> list;
+    if (const DataTable* table = map.asTable()) {
+        for (const auto& [name, id] : table->named()) {
+            if (const std::string* text = id.string()) {
+                list.emplace_back(*text, readable ? readableKey(name) : name);
+            }
+        }
+    }
+    std::sort(list.begin(), list.end(),
+              [](const auto& a, const auto& b) { return idBefore(a.first, b.first); });
+    return list;
 }
 
 } // namespace
@@ -149,7 +195,7 @@ void LocalGameService::fillLists() {
     for (const auto& [id, name] : kept_["achievements"].asTable()->named()) {
         DataValue& record = list[id];
         record.set("title", name);
-        record.set("achievedText", name.stringOr(""));
+        record.set("achievedText", kAchievedText);
     }
     list.set("loading", false);
 }
@@ -170,7 +216,7 @@ void LocalGameService::unlockAchievement(std::string_view id, std::string_view n
         DataValue& list = status_["achievements"];
         DataValue& record = list[key];
         record.set("title", title);
-        record.set("achievedText", title);
+        record.set("achievedText", kAchievedText);
         status_["achievements"].set("show", key);
         if (listener_) {
             listener_->showAchievementPopUp();
@@ -214,19 +260,122 @@ void LocalGameService::startSignIn() {
 }
 
 void LocalGameService::showLeaderboards() {
-    due_.push_back([this] {
-        if (listener_) {
+    due_.push_back([this] { openView(View::Leaderboards); });
+}
+
+void LocalGameService::showAchievements() {
+    due_.push_back([this] { openView(View::Achievements); });
+}
+
+void LocalGameService::describe(const DataValue& achievements, const DataValue& leaderboards) {
+    achievementList_ = idList(achievements, false);
+    boardList_ = idList(leaderboards, true);
+    for (const auto& [id, name] : boardList_) {
+        if (std::find(options_.boards.begin(), options_.boards.end(), id) == options_.boards.end()) {
+            options_.boards.push_back(id);
+        }
+    }
+}
+
+void LocalGameService::openView(View view) {
+    if (view_ != View::None && view_ != view) {
+        closeView();
+    }
+    view_ = view;
+}
+
+// The game hears the view has closed at the next poll, as from an online service's screen.
+void LocalGameService::closeView() {
+    const View closed = view_;
+    view_ = View::None;
+    due_.push_back([this, closed] {
+        if (!listener_) {
+            return;
+        }
+        if (closed == View::Achievements) {
+            listener_->hideLoadingAchievements();
+        } else if (closed == View::Leaderboards) {
             listener_->hideLoadingLeaderboards();
         }
     });
 }
 
-void LocalGameService::showAchievements() {
-    due_.push_back([this] {
-        if (listener_) {
-            listener_->hideLoadingAchievements();
+bool LocalGameService::takeInput(const InputEvent& event) {
+    using Type = InputEventType;
+    if (event.type == Type::Up && takeRelease_) {
+        takeRelease_ = false;
+        return true;
+    }
+    if (event.type == Type::KeyUp && !takeKeyUp_.empty() && event.key == takeKeyUp_) {
+        takeKeyUp_.clear();
+        return true;
+    }
+    if (view_ == View::None) {
+        if (event.type == Type::Down) {
+            gameHoldsButton_ = true;
+        } else if (event.type == Type::Up) {
+            gameHoldsButton_ = false;
         }
-    });
+        return false;
+    }
+    switch (event.type) {
+    case Type::Down:
+        closeView();
+        takeRelease_ = true;
+        return true;
+    case Type::Key:
+        if (event.key == "ESCAPE") {
+            closeView();
+            takeKeyUp_ = event.key;
+        }
+        return true;
+    case Type::Up:
+        gameHoldsButton_ = false;
+        return false;
+    case Type::Move:
+        return !gameHoldsButton_;
+    case Type::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LocalGameService::drawView(SpriteRenderer& sprites, FontRenderer& fonts, double width,
+                                double height) const {
+    if (view_ == View::None) {
+        return;
+    }
+    ServiceOverlay overlay;
+    overlay.footer = "Click or press Escape to close";
+    if (view_ == View::Achievements) {
+        const DataValue& kept = kept_["achievements"];
+        std::vector<std::pair<std::string, std::string>> rows = achievementList_;
+        // Unlocks the list does not name still show.
+        if (const DataTable* table = kept.asTable()) {
+            for (const auto& [id, name] : table->named()) {
+                if (std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.first == id; })) {
+                    rows.emplace_back(id, name.stringOr(id));
+                }
+            }
+        }
+        int unlocked = 0;
+        for (const auto& [id, title] : rows) {
+            const bool done = kept.has(id);
+            unlocked += done ? 1 : 0;
+            overlay.rows.push_back({title, done ? "Unlocked" : "Locked", done});
+        }
+        overlay.heading =
+            "Local player: achievements " + std::to_string(unlocked) + " of " + std::to_string(rows.size());
+    } else {
+        overlay.heading = "Local player: best scores";
+        for (const auto& [id, name] : boardList_) {
+            const std::optional<double> best = kept_["leaderboards"][id]["best"].number();
+            overlay.rows.push_back(
+                {name, best ? formatScore(std::floor(*best)) : "no score yet", best.has_value()});
+        }
+    }
+    drawServiceOverlay(sprites, fonts, overlay, width, height);
 }
 
 void LocalGameService::setAvailable(bool available) {

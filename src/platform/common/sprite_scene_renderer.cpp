@@ -64,14 +64,63 @@ DrawTransform SpriteSceneRenderer::worldTransform(double scale, Point topLeft) c
     return t;
 }
 
+void SpriteSceneRenderer::drawRows(const std::string& key, SpriteSize size, double factor, double bottom,
+                                   bool down, double scale, Point topLeft) {
+    const double left = topLeft.x;
+    const double right = left + host_.screenWidth() / scale;
+    const double viewBottom = topLeft.y + host_.screenHeight() / scale;
+    sprites_.setTransform(worldTransform(scale, topLeft));
+    // The layer's origin moves with the view by (1 - factor): a factor of 1 is fixed in the world.
+    const double origin = left * (1 - factor);
+    const double firstX = origin + std::floor((left - origin) / size.width) * size.width;
+    // A hair wider and taller than the tile, so no seam shows between neighbours at any zoom.
+    const double overlap = 1 / scale;
+    double top = bottom - size.height;
+    if (down && top + size.height < topLeft.y) {
+        // Rows wholly above the view need not be drawn.
+        top += std::floor((topLeft.y - top) / size.height) * size.height;
+    }
+    int tiles = 0;
+    for (int row = 0; row < kMaxTiles && (row == 0 || down) && top < viewBottom; ++row, top += size.height) {
+        for (double x = firstX; x < right && tiles < kMaxTiles; x += size.width, ++tiles) {
+            sprites_.drawSprite("", key, x, top, SpritePlacement::TopLeft, size.width + overlap,
+                                size.height + (down ? overlap : 0));
+        }
+    }
+}
+
+void SpriteSceneRenderer::drawSky(const std::string& key, SpriteSize size, double factor, double bottom,
+                                  double scale, Point topLeft) {
+    const double W = host_.screenWidth();
+    const double H = host_.screenHeight();
+    // The screen y of the layer's bottom edge in the world.
+    double base = (bottom - topLeft.y) * scale;
+    if (!(base > 0) || !(W > 0) || !(H > 0)) {
+        return;
+    }
+    if (base > H) {
+        base = H + (base - H) * factor;
+    }
+    // Never smaller than the world, and always tall enough to reach the top of the screen.
+    const double layerScale = std::max({scale, H / size.height, base / size.height});
+    const double tileW = size.width * layerScale;
+    const double tileH = size.height * layerScale;
+    // Sideways it moves by its factor times the world's movement on screen.
+    double x = -std::fmod(topLeft.x * factor * scale, tileW);
+    if (x > 0) {
+        x -= tileW;
+    }
+    sprites_.setTransform(DrawTransform{});
+    for (int tile = 0; tile < kMaxTiles && x < W; ++tile, x += tileW) {
+        sprites_.drawSprite("", key, x, base - tileH, SpritePlacement::TopLeft, tileW + 1, tileH);
+    }
+}
+
 void SpriteSceneRenderer::drawLayers(std::string_view theme, bool foreground, double scale, Point topLeft) {
     if (!blockTable_ || theme.empty()) {
         return;
     }
     const DataValue& layers = (*blockTable_)["themes"][theme]["bgLayers"];
-    const double left = topLeft.x;
-    const double right = left + host_.screenWidth() / scale;
-    sprites_.setTransform(worldTransform(scale, topLeft));
     for (std::size_t i = 1; i <= layers.listSize(); ++i) {
         const DataValue& layer = layers.at(i);
         const std::string* key = layer.at(1).string();
@@ -84,14 +133,11 @@ void SpriteSceneRenderer::drawLayers(std::string_view theme, bool foreground, do
         if (!(size.width > 0) || !(size.height > 0) || !usable(factor) || !usable(bottom)) {
             continue;
         }
-        // The layer's origin moves with the view by (1 - factor): a factor of 1 is fixed in the world.
-        const double origin = left * (1 - factor);
-        double x = origin + std::floor((left - origin) / size.width) * size.width;
-        // A hair wider than the tile, so no seam shows between neighbours at any zoom.
-        const double overlap = 1 / scale;
-        for (int tile = 0; tile < kMaxTiles && x < right; ++tile, x += size.width) {
-            sprites_.drawSprite("", *key, x, bottom - size.height, SpritePlacement::TopLeft,
-                                size.width + overlap, size.height);
+        const std::string fill = layer.at(5).stringOr("");
+        if (fill == "sky") {
+            drawSky(*key, size, factor, bottom, scale, topLeft);
+        } else {
+            drawRows(*key, size, factor, bottom, fill == "down", scale, topLeft);
         }
     }
 }
@@ -182,6 +228,11 @@ void SpriteSceneRenderer::startNewSetIfPending() {
         points.clear();
     }
     puffs_.clear();
+}
+
+void SpriteSceneRenderer::clearTrails() {
+    newSetPending_ = true;
+    startNewSetIfPending();
 }
 
 void SpriteSceneRenderer::addTrailPoint(int trail, double x, double y) {

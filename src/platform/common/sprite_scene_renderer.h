@@ -4,10 +4,14 @@
 // transform (t = -(view top-left), s = world scale).
 //
 // A theme's `bgLayers` entry (object catalogue) is a list of layers {sprite, scroll factor,
-// bottom y, foreground}: the sprite is tiled across the view and moves sideways with the camera
-// by its factor (0 stays with the screen, 1 with the world); its bottom edge lies at world y
-// `bottom y`. Layers marked foreground are drawn in the foreground pass, the rest in the
-// background pass, in list order.
+// bottom y, foreground, fill}: the sprite is tiled across the view and moves sideways with the
+// camera by its factor (0 stays with the screen, 1 with the world); its bottom edge lies at world
+// y `bottom y`. Layers marked foreground are drawn in the foreground pass, the rest in the
+// background pass, in list order. The optional fill makes a layer cover the view at any zoom:
+// "down" repeats its row below itself down to the view's bottom edge (the ground under the ground
+// strip); "sky" draws the layer at least as tall as the screen, its bottom on the ground line,
+// and sinks it more slowly than the world once the ground has left the screen, so no view of the
+// camera shows anything above it.
 #pragma once
 
 #include "base/data_value.h"
@@ -50,6 +54,7 @@ public:
     void addPuff(double x, double y) override;
     // The trails on screen stay until the next shot's first point replaces them.
     void newTrails() override { newSetPending_ = true; }
+    void clearTrails() override;
 
     double worldScale() const { return scale_; }
     Point viewTopLeft() const { return topLeft_; }
@@ -64,6 +69,10 @@ public:
 private:
     DrawTransform worldTransform(double scale, Point topLeft) const;
     void drawLayers(std::string_view theme, bool foreground, double scale, Point topLeft);
+    void drawRows(const std::string& key, SpriteSize size, double factor, double bottom, bool down,
+                  double scale, Point topLeft);
+    void drawSky(const std::string& key, SpriteSize size, double factor, double bottom, double scale,
+                 Point topLeft);
     void drawTrails();
     void drawBodies();
     void startNewSetIfPending();

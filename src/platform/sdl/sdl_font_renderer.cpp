@@ -85,9 +85,11 @@ SdlFontRenderer::SdlFontRenderer(SDL_Renderer* renderer, TransformSource transfo
     }
 }
 
-SdlFontRenderer::SdlFontRenderer(SDL_Renderer* renderer, const SpriteRenderer& sprites, Log log)
+SdlFontRenderer::SdlFontRenderer(SDL_Renderer* renderer, SpriteRenderer& sprites, Log log)
     : SdlFontRenderer(
-          renderer, [&sprites] { return sprites.transform(); }, std::move(log)) {}
+          renderer, [&sprites] { return sprites.transform(); }, std::move(log)) {
+    glyphSprites_ = &sprites;
+}
 
 SdlFontRenderer::~SdlFontRenderer() {
     for (CachedText& cached : cache_) {
@@ -190,6 +192,21 @@ bool SdlFontRenderer::loadFont(const std::string& path) {
     }
     font->color = *colour;
     font->outlineColor = *outlineColour;
+    const DataValue& glyphs = top["glyphSprites"];
+    if (!glyphs.isNil()) {
+        const DataTable* table = glyphs.asTable();
+        if (!table || !table->list().empty()) {
+            return refuse(path + ": glyphSprites maps characters to sprite keys, { [\"^\"] = \"KEY\" }");
+        }
+        for (const auto& [character, sprite] : table->named()) {
+            const std::string* key = sprite.string();
+            if (character.size() != 1 || !key || key->empty()) {
+                return refuse(path + ": glyphSprites entry \"" + character +
+                              "\" must be one character naming a sprite key");
+            }
+            font->glyphSprites[character[0]] = *key;
+        }
+    }
 
     // Faces are shared by every profile: they sit in the folder above the profile folders.
     const std::string beside = folderOf(path);
@@ -246,16 +263,67 @@ int SdlFontRenderer::pixelWidth(const Font& font, std::string_view line) const {
     return w + 2 * font.outlinePixels;
 }
 
+std::optional<SpriteSize> SdlFontRenderer::glyphSize(const Font& font, const std::string& sprite) const {
+    if (!glyphSprites_) {
+        return std::nullopt;
+    }
+    const SpriteSize size = glyphSprites_->spriteSize("", sprite);
+    if (!(size.width > 0) || !(size.height > 0)) {
+        return std::nullopt;
+    }
+    // As tall as the font rises above the baseline.
+    const double height = TTF_FontAscent(font.inner.get()) / font.openedDensity;
+    return SpriteSize{size.width * height / size.height, height, 0, 0};
+}
+
+std::vector<SdlFontRenderer::Piece> SdlFontRenderer::pieces(const Font& font, std::string_view line) const {
+    std::vector<Piece> out;
+    std::size_t runStart = 0;
+    auto closeRun = [&](std::size_t end) {
+        if (end > runStart) {
+            const std::string_view run = line.substr(runStart, end - runStart);
+            out.push_back({run, nullptr, pixelWidth(font, run) / font.openedDensity});
+        }
+    };
+    for (std::size_t i = 0; i < line.size() && !font.glyphSprites.empty(); ++i) {
+        auto glyph = font.glyphSprites.find(line[i]);
+        if (glyph == font.glyphSprites.end()) {
+            continue;
+        }
+        const std::optional<SpriteSize> size = glyphSize(font, glyph->second);
+        if (!size) {
+            continue;
+        }
+        closeRun(i);
+        out.push_back(
+            {line.substr(i, 1), &glyph->second, size->width + 2.0 * font.outlinePixels / font.openedDensity});
+        runStart = i + 1;
+    }
+    closeRun(line.size());
+    return out;
+}
+
+double SdlFontRenderer::lineWidth(const Font& font, std::string_view line) const {
+    if (font.glyphSprites.empty()) {
+        return pixelWidth(font, line) / font.openedDensity;
+    }
+    double width = 0;
+    for (const Piece& piece : pieces(font, line)) {
+        width += piece.width;
+    }
+    return width;
+}
+
 double SdlFontRenderer::textWidth(std::string_view text) const {
     const Font* font = currentReady();
     if (!font) {
         return 0;
     }
-    int widest = 0;
+    double widest = 0;
     for (std::string_view line : splitLines(text)) {
-        widest = std::max(widest, pixelWidth(*font, line));
+        widest = std::max(widest, lineWidth(*font, line));
     }
-    return widest / font->openedDensity;
+    return widest;
 }
 
 double SdlFontRenderer::ascent() const {
@@ -406,26 +474,11 @@ void SdlFontRenderer::drawText(std::string_view text, double x, double y, HAncho
 
     const DrawTransform t = transform_ ? transform_() : DrawTransform{};
     double pivotLeft = x, pivotTop = top;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) {
-            continue;
-        }
-        const CachedText* cached = texture(*font, current_, lines[i]);
-        if (!cached) {
-            continue;
-        }
-        const double width = cached->width / d;
-        const double height = cached->height / d;
-        double left = x;
-        if (h == HAnchor::HCenter) {
-            left = x - width / 2;
-        } else if (h == HAnchor::Right) {
-            left = x - width;
-        }
-        const double lineTop = top + static_cast<double>(i) * lineStep;
-        if (i == 0) {
-            pivotLeft = left;
-        }
+    // A run of text with its top-left at (left, lineTop); the block turns as one about the pivot,
+    // measured from the first line's top-left.
+    auto drawRun = [&](const CachedText& cached, double left, double lineTop) {
+        const double width = cached.width / d;
+        const double height = cached.height / d;
         // The item's top-left and size on the logical screen; a negative scale mirrors.
         double dx = (left + t.tx) * t.sx, dy = (lineTop + t.ty) * t.sy;
         double dw = width * t.sx, dh = height * t.sy;
@@ -438,16 +491,48 @@ void SdlFontRenderer::drawText(std::string_view text, double x, double y, HAncho
         }
         if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dw) || !std::isfinite(dh) || dw == 0 ||
             dh == 0) {
-            continue;
+            return;
         }
         const SDL_FRect target{static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dw),
                                static_cast<float>(dh)};
-        // The block turns as one about the pivot, measured from the first line's top-left.
         const SDL_FPoint centre{static_cast<float>((pivotLeft + t.pivotX - left) * std::abs(t.sx)),
                                 static_cast<float>((pivotTop + t.pivotY - lineTop) * std::abs(t.sy))};
         const double degrees = t.rotation * 180 / std::numbers::pi;
-        SDL_RenderCopyExF(renderer_, cached->texture, nullptr, &target, std::isfinite(degrees) ? degrees : 0,
+        SDL_RenderCopyExF(renderer_, cached.texture, nullptr, &target, std::isfinite(degrees) ? degrees : 0,
                           &centre, static_cast<SDL_RendererFlip>(flip));
+    };
+    const double outline = font->outlinePixels / d;
+    const double baseline = outline + TTF_FontAscent(font->inner.get()) / d;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) {
+            continue;
+        }
+        const std::vector<Piece> parts = pieces(*font, lines[i]);
+        double width = 0;
+        for (const Piece& piece : parts) {
+            width += piece.width;
+        }
+        double left = x;
+        if (h == HAnchor::HCenter) {
+            left = x - width / 2;
+        } else if (h == HAnchor::Right) {
+            left = x - width;
+        }
+        const double lineTop = top + static_cast<double>(i) * lineStep;
+        if (i == 0) {
+            pivotLeft = left;
+        }
+        for (const Piece& piece : parts) {
+            if (piece.sprite) {
+                const std::optional<SpriteSize> size = glyphSize(*font, *piece.sprite);
+                glyphSprites_->drawSprite("", *piece.sprite, left + outline,
+                                          lineTop + baseline - size->height, SpritePlacement::TopLeft,
+                                          size->width, size->height);
+            } else if (const CachedText* cached = texture(*font, current_, piece.text)) {
+                drawRun(*cached, left, lineTop);
+            }
+            left += piece.width;
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // top-left p lands at (p + t) * s, scaled by s. Sizes and measures are reference pixels.
 //
 // A font description (".dat") names its face, a single file name looked up in the folder above
-// the description's profile folder (<assets>/fonts/<face>), then beside it.
+// the description's profile folder (<assets>/fonts/<face>), then beside it. Its optional
+// `glyphSprites` maps single characters to sprite keys: such a character is drawn as that sprite,
+// as tall as the font's capitals and sitting on the baseline (the golden egg for "^").
 #pragma once
 
 #include "platform/font_renderer.h"
@@ -17,6 +19,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -36,8 +39,9 @@ public:
     // `renderer` may be null: fonts then measure (at density 1) and draw nothing. The transform
     // is read at every draw; none means the identity.
     SdlFontRenderer(SDL_Renderer* renderer, TransformSource transform, Log log);
-    // Reads the transform of the sprite renderer, which must outlive this one.
-    SdlFontRenderer(SDL_Renderer* renderer, const SpriteRenderer& sprites, Log log);
+    // Reads the transform of the sprite renderer, which must outlive this one, and draws the
+    // glyph sprites with it.
+    SdlFontRenderer(SDL_Renderer* renderer, SpriteRenderer& sprites, Log log);
     ~SdlFontRenderer() override;
     SdlFontRenderer(const SdlFontRenderer&) = delete;
     SdlFontRenderer& operator=(const SdlFontRenderer&) = delete;
@@ -65,6 +69,8 @@ public:
 
     // Output pixels per logical pixel of the renderer (1 without one).
     double density() const;
+    // Where the glyph sprites come from; without one those characters are drawn as text.
+    void setGlyphSprites(SpriteRenderer* sprites) { glyphSprites_ = sprites; }
     std::size_t cachedTextureCount() const { return cache_.size(); }
 
 private:
@@ -84,6 +90,14 @@ private:
         int outlinePixels = 0;
         TtfFont inner;
         TtfFont outer;
+        std::map<char, std::string> glyphSprites;
+    };
+    // A line cut where a glyph sprite stands: text runs and sprites in reading order.
+    struct Piece {
+        std::string_view text;
+        const std::string* sprite = nullptr;
+        // Reference pixels.
+        double width = 0;
     };
     struct CachedText {
         std::string key;
@@ -98,12 +112,18 @@ private:
     Font* currentReady() const;
     // Line width in the font's own pixels.
     int pixelWidth(const Font& font, std::string_view line) const;
+    std::vector<Piece> pieces(const Font& font, std::string_view line) const;
+    // Reference pixels, glyph sprites included.
+    double lineWidth(const Font& font, std::string_view line) const;
+    // The size a glyph sprite is drawn at; none when its sheet has no such sprite.
+    std::optional<SpriteSize> glyphSize(const Font& font, const std::string& sprite) const;
     const CachedText* texture(const Font& font, const std::string& fontName, std::string_view line);
     void dropTextures(std::string_view fontName);
     void logLine(const std::string& line) const;
 
     SDL_Renderer* renderer_;
     TransformSource transform_;
+    SpriteRenderer* glyphSprites_ = nullptr;
     Log log_;
     bool ttfStarted_ = false;
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;

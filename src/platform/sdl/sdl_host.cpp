@@ -290,6 +290,9 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
                 quit = true;
                 break;
             }
+            if (backends.takeInput && backends.takeInput(event)) {
+                continue;
+            }
             input.apply(event);
             if (event.type == InputEventType::FocusLost && focused) {
                 focused = false;
@@ -330,6 +333,9 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
                 trace << frame << ' ' << screen << std::endl;
                 lastScreen = std::move(screen);
             }
+        }
+        if (backends.drawOverGame) {
+            backends.drawOverGame();
         }
 
         // 4. What was asked for this frame, then the picture is shown.

@@ -78,6 +78,10 @@ struct HostBackends {
     std::function<void(double frameTime)> beforeUpdate;
     // Adds what the services know to a --dump-at file (the recording mixer's plays).
     std::function<void(DataValue& dump)> addToDump;
+    // A service's own screen over the game (the game service's views): it may take input events
+    // from the game, and it is drawn over the game's frame before the frame is shown or kept.
+    std::function<bool(const InputEvent& event)> takeInput;
+    std::function<void()> drawOverGame;
 };
 
 // Runs the game until --frames is reached, a "quit" script event, the window is closed, SIGINT
