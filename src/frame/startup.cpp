@@ -128,7 +128,8 @@ std::string urlEncode(std::string_view text) {
 
 void setConfigurationFlags(Game& game) {
     Configuration& config = game.config;
-    config.releaseBuild = true;
+    // Only a tester run (the host's --developer) is no release build.
+    config.releaseBuild = !game.services.host->testerRun();
     config.showEditor = false;
     config.postHighscores = true;
     config.android1280x800assets = false;

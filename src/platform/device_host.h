@@ -57,6 +57,8 @@ public:
     virtual bool playOn() const = 0;
     // A resolution request ("FULL" or "HALF"); only the "iphone4" model acts on it.
     virtual void requestResolution(std::string_view wanted) = 0;
+    // A tester run, whose tester shortcuts act; a player's run is not one.
+    virtual bool testerRun() const = 0;
 };
 
 } // namespace nf

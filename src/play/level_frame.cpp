@@ -96,11 +96,14 @@ void handleLevelKeys(Game& game) {
     MenuState& menu = game.menu;
     const bool restart = input.pressed("F5") || input.pressed("R");
     if (!game.play.startedFromEditor) {
-        if (input.pressed("LEFT")) {
+        // Stepping by key skips the unlock rules, so it is a tester's shortcut; the panels'
+        // own next and previous buttons stay for everyone.
+        const bool tester = !game.config.releaseBuild;
+        if (tester && input.pressed("LEFT")) {
             menu.levelRestartedFrom = kKeyboardCommand;
             requestPreviousLevel(game);
         }
-        if (input.pressed("RIGHT")) {
+        if (tester && input.pressed("RIGHT")) {
             menu.levelRestartedFrom = kKeyboardCommand;
             requestNextLevel(game);
         }
@@ -486,7 +489,7 @@ void updateGame(Game& game, double frameTime, double) {
     }
     findHiddenTreasure(game);             // 15
     startPhysicsAfterOneSecond(game, dt); // 16
-    if (input.pressed("C")) {             // 17
+    if (!game.config.releaseBuild && input.pressed("C")) { // 17
         levelCompleteCommand(game);
     }
     if (updateLevelEnd(game, dt)) {

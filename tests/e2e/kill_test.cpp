@@ -36,11 +36,12 @@ constexpr bool kSanitized = false;
 // Every step of the sweep in a plain build; every fourth under the sanitizers, which run slowly.
 constexpr long kSweepStride = kSanitized ? 4 : 1;
 constexpr int kDefaultRandomKills = kSanitized ? 8 : 24;
-// Level 3 of the episode, won by the level-complete key with every bird left.
+// Level 3 of the episode, won by its recorded shots as a player wins it (no tester shortcut, so
+// the run keeps a player's unlock rules).
 constexpr const char* kSweptLevel = "levels/pack12/LevelP5_516";
-constexpr const char* kWinByKey = "260 key C\n261 keyup C\n";
-// Past the win's saves; the quit saves once more.
-constexpr int kSweepFrames = 700;
+const std::string kRecordedWin = std::string(NF_TEST_FIXTURES) + "/wins/LevelP5_516.txt";
+// Past the win (frame 2723) and its saves; the quit saves once more.
+constexpr int kSweepFrames = 3200;
 // The next start runs past the start-up fill and its save.
 constexpr int kRestartFrames = 220;
 constexpr double kSeconds = kSanitized ? 600 : 120;
@@ -123,11 +124,14 @@ std::vector<std::string> problemsAfterKill(const std::string& userDir, const Bas
 }
 
 std::vector<std::string> headless(const std::string& userDir, const std::string& script, int frames,
-                                  const char* level = nullptr) {
+                                  const char* level = nullptr, bool tester = false) {
     std::vector<std::string> args{"--headless", "--seed", "1",        "--user-dir",          userDir,
                                   "--input",    script,   "--frames", std::to_string(frames)};
     if (level) {
         args.insert(args.end(), {"--level", level});
+    }
+    if (tester) {
+        args.push_back("--developer");
     }
     return test::nightfling(args);
 }
@@ -157,8 +161,7 @@ struct KillTest : ::testing::Test {
 };
 
 TEST_F(KillTest, OnEnteringEachFileOperationOfTheSavesOfAWonLevel) {
-    const std::string script = folder / "win.txt";
-    test::writeText(script, kWinByKey);
+    const std::string& script = kRecordedWin;
     const std::string counted = folder / "counted";
     baseline.writeTo(counted);
     const std::string countFile = folder / "count.txt";
@@ -177,6 +180,9 @@ TEST_F(KillTest, OnEnteringEachFileOperationOfTheSavesOfAWonLevel) {
     // The loads, the start's save, the win's three saves and the quit's.
     ASSERT_GT(operations, 40) << "the preloaded counter saw too few file operations";
     ASSERT_TRUE(problemsAfterKill(counted, baseline, true).empty());
+    const std::optional<DataValue> won = testing::readSavedTable(counted + "/highscores.tbl");
+    ASSERT_TRUE(won && (*won)["highscores"]["LevelP5_516"]["completed"].boolOr(false))
+        << "the swept run did not win its level, so the win's saves were not swept";
 
     std::vector<long> steps;
     for (long at = 1; at <= operations; at += kSweepStride) {
@@ -199,7 +205,7 @@ TEST_F(KillTest, OnEnteringEachFileOperationOfTheSavesOfAWonLevel) {
     std::printf("killed at %zu of %ld file operations\n", steps.size(), operations);
 }
 
-// A walk through the menus that saves often: the title, the strip, the first level and its pause
+// A walk through the menus that saves often, in a tester run (key C wins there): the title, the strip, the first level and its pause
 // panel, focus lost and regained (each loss saves), the level won, back to the strip and the
 // title, and the sound switched twice on the title's options.
 std::string menuWalk() {
@@ -248,7 +254,7 @@ TEST_F(KillTest, AtRandomMomentsOfAPlayedLevelAndAMenuWalk) {
             const std::string userDir = folder / ("run" + std::to_string(i));
             baseline.writeTo(userDir);
             const std::vector<std::string> argv =
-                walking ? headless(userDir, walk, 2700) : headless(userDir, played, 3000, kSweptLevel);
+                walking ? headless(userDir, walk, 2700, nullptr, true) : headless(userDir, played, 3000, kSweptLevel);
             const pid_t pid = test::startProgram(argv, userDir + ".log");
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             ::kill(pid, SIGKILL);

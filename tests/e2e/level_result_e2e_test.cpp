@@ -246,7 +246,7 @@ void expectProgressKept(const DataValue& settings, const DataValue& highscores, 
 TEST_F(LevelResultE2e, KillingTheGameAtRandomMomentsNeverBreaksNorLosesASave) {
     const WonLevel& w = *won_;
     TempFolder folder;
-    // Key C wins at once with all four birds left, beating the shot, so the highscores are written
+    // Key C (a tester run's) wins at once with all four birds left, beating the shot, so the highscores are written
     // at the end of the countdown; the settings are written at the start-up and then, over the
     // result panel, every time the game leaves the foreground, which the script makes it do
     // every ten frames until it is killed.
@@ -274,6 +274,7 @@ TEST_F(LevelResultE2e, KillingTheGameAtRandomMomentsNeverBreaksNorLosesASave) {
         SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms" +
                      (fresh ? ", fresh folder" : ""));
         testing::ProgramRun program = levelRun(userDir, script);
+        program.developer = true;
         program.log = userDir + ".log";
         const pid_t pid = testing::startProgram(program);
         ASSERT_GT(pid, 0);
@@ -297,6 +298,37 @@ TEST_F(LevelResultE2e, KillingTheGameAtRandomMomentsNeverBreaksNorLosesASave) {
         ASSERT_TRUE(settings && highscores) << "a save file written before is gone";
         expectProgressKept((*settings)["settings"], (*highscores)["highscores"], w);
     }
+}
+
+// Key C completes a level only in a tester run, which keeps its saves in a folder of its own; in
+// a player's run the key does nothing and nothing is recorded.
+TEST(TesterRun, KeyCCompletesTheLevelAndTheRunSavesInItsOwnFolder) {
+    TempFolder folder;
+    const std::string home = folder / "data-home";
+    const std::string players = home + "/nightfling";
+    const std::string testers = players + "/developer";
+    const std::string script = folder / "keyC.txt";
+    test::writeText(script, "300 key C\n301 keyup C\n");
+    testing::writeUserSettings(players, kSeededSettings);
+    testing::writeUserSettings(testers, kSeededSettings);
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer ? "tester run" : "player's run");
+        std::vector<std::string> args{"--headless", "--seed", "1",      "--level", kLevel,
+                                      "--input",    script,   "--frames", "1000"};
+        if (developer) {
+            args.push_back("--developer");
+        }
+        ASSERT_EQ(test::runProgram(test::nightfling(args), folder / "log.txt", 300, {"XDG_DATA_HOME=" + home}),
+                  0)
+            << test::readText(folder / "log.txt");
+        const std::optional<DataValue> highscores =
+            readSavedTable((developer ? testers : players) + "/highscores.tbl");
+        const DataValue& entry = highscores ? (*highscores)["highscores"][kLevelName] : DataValue();
+        EXPECT_EQ(entry["completed"].boolOr(false), developer);
+    }
+    // The player's own saves never saw the tester's win.
+    const std::optional<DataValue> players_ = readSavedTable(players + "/highscores.tbl");
+    EXPECT_FALSE(players_ && (*players_)["highscores"][kLevelName]["completed"].boolOr(false));
 }
 
 } // namespace

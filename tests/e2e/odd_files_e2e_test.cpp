@@ -23,8 +23,12 @@ constexpr const char* kLevel = "levels/pack12/LevelP5_515";
 constexpr const char* kLevelName = "LevelP5_515";
 // A first player: the red bird's tutorial picture is up when the level starts; its OK, then the
 // level-complete key.
-constexpr const char* kOkThenWin = "400 down 363 253\n402 up\n460 key C\n461 keyup C\n";
-constexpr int kFrames = 900;
+// The message's OK, then 1-1 won by its recorded shots, as a player wins it.
+std::string okThenWin() {
+    return "400 down 363 253\n402 up\n" + test::readText(std::string(NF_TEST_FIXTURES) + "/wins/LevelP5_515.txt");
+}
+// Past the recorded win (frame 1559) and the panel's arrival.
+constexpr int kFrames = 1900;
 // Room for a sanitizer build on a busy machine; a pipe that blocks would never end.
 constexpr double kSeconds = 240;
 
@@ -43,7 +47,7 @@ struct GameRun {
 
     int play(std::vector<std::string> extra, int frames = kFrames) {
         std::filesystem::create_directories(user);
-        test::writeText(folder / "script.txt", kOkThenWin);
+        test::writeText(folder / "script.txt", okThenWin());
         std::vector<std::string> args{"--headless",
                                       "--seed",
                                       "1",

@@ -80,6 +80,8 @@ struct ScreensEndToEnd : ::testing::Test {
     std::string userDir = folder / "user";
     // A level to start straight after the start-up, as `levels/<pack>/<name>`; none when empty.
     std::string level;
+    // A tester run (--developer): key C completes the level.
+    bool developer = false;
 
     // Runs the program on a script; screenshots and dumps land in `runName`'s folder.
     void run(const std::string& runName, const std::string& script, int frames, const std::vector<int>& shots,
@@ -98,6 +100,7 @@ struct ScreensEndToEnd : ::testing::Test {
             run.dumpAt(d, dir + "/dump_" + std::to_string(d) + ".tbl");
         }
         run.log = dir + "/log.txt";
+        run.developer = developer;
         ASSERT_EQ(testing::runProgram(run), 0) << test::readText(run.log);
     }
     DataValue dump(const std::string& runName, int frame) {
@@ -198,7 +201,8 @@ TEST_F(ScreensEndToEnd, WinningTheWorldsLastLevelPlaysItsStorySceneAndOpensTheNe
     lpHStarted = true,
     currentLevelSelectionPages = { packH = 1, },)"));
     level = "levels/pack12/LevelP5_596";
-    // C wins once play runs; the birds left are counted before the panel comes up.
+    // C wins once play runs (a tester run); the birds left are counted before the panel comes up.
+    developer = true;
     run("world", "400 key C\n402 keyup C\n" + click(1000, kCutSceneX, kCutSceneY), 1660, {1000, 1100, 1650},
         {1000, 1100, 1400, 1650});
 

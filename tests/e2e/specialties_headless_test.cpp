@@ -77,6 +77,9 @@ public:
         testing::writeUserSettings(root / "user", kSettings);
     }
 
+    // A tester run (--developer): key C completes the level.
+    bool tester = false;
+
     // Runs the program to `frames` with the script; the dumps of the frames asked for are kept.
     bool run(const std::string& script, int frames, const std::vector<int>& dumpFrames) {
         const std::filesystem::path root = folder_.path();
@@ -91,6 +94,7 @@ public:
             run.dumpAt(frame, dumpPath(frame));
         }
         run.log = root / "log.txt";
+        run.developer = tester;
         if (testing::runProgram(run) != 0) {
             ADD_FAILURE() << "the program failed; see " << run.log;
             return false;
@@ -332,7 +336,8 @@ TEST(HeadlessSkyWarden, ClearsEveryPigScoresAPercentageAndSpendsTheEpisodesUseUn
     }
     EXPECT_EQ(arrivals, 1);
 
-    // The same player wins the level without the strike (key C): the use comes back.
+    // The same player wins the level without the strike (key C, in a tester run): the use comes back.
+    t.tester = true;
     ASSERT_TRUE(t.run("300 key C\n301 keyup C\n", 700, {700}));
     const DataValue& normal = t.at(700);
     EXPECT_EQ(normal["frame"]["currentMenuPage"].stringOr(""), "levelComplete");

@@ -32,6 +32,7 @@ TEST(HostOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_TRUE(o.screenshotFrames.empty());
     EXPECT_TRUE(o.dumps.empty());
     EXPECT_TRUE(o.gameService);
+    EXPECT_FALSE(o.developer);
 }
 
 struct GoodCase {
@@ -43,6 +44,10 @@ TEST(HostOptions, ReadsEveryOption) {
     const GoodCase cases[] = {
         {{"--headless"}, [](auto& o) { return o.headless; }},
         {{"--no-game-service"}, [](auto& o) { return !o.gameService; }},
+        // A tester run saves in a folder of its own, unless it is given one.
+        {{"--developer"},
+         [](auto& o) { return o.developer && o.userDir == "/home/p/.local/share/nightfling/developer"; }},
+        {{"--user-dir", "/tmp/u", "--developer"}, [](auto& o) { return o.developer && o.userDir == "/tmp/u"; }},
         {{"--frames", "120"}, [](auto& o) { return o.frames == 120; }},
         {{"--frames=0"}, [](auto& o) { return o.frames == 0; }},
         {{"--size", "1024x768"}, [](auto& o) { return o.width == 1024 && o.height == 768; }},

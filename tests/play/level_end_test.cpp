@@ -364,10 +364,11 @@ std::string shippedLevelText(const char* name) {
     return text.str();
 }
 
-// The shipped LevelP5_515 loaded and played through the level frame; nothing falls or breaks in
-// the stand-in physics, so only key C ends it.
+// The shipped LevelP5_515 loaded and played through the level frame in a tester run; nothing
+// falls or breaks in the stand-in physics, so only key C ends it.
 struct PlayedLevelEnd : LevelEnd {
     void start() {
+        game.config.releaseBuild = false;
         const DataValue seen = testing::parseTable(R"(t = { BIRD_RED = { sprite = "TUTORIAL_1" } })");
         game.settings.set("tutorials", seen["t"]);
         t.levels->files["levels/pack12/LevelP5_515"] = shippedLevelText("LevelP5_515");
@@ -417,6 +418,17 @@ TEST_F(PlayedLevelEnd, KeyCWinsAndTheJingleOutlivesTheLevelMusic) {
                                      [](const auto& play) { return play.id == "level_complete"; });
     ASSERT_NE(jingle, audio.plays.end());
     EXPECT_EQ(jingle->track, kMusicTrack);
+}
+
+TEST_F(PlayedLevelEnd, KeyCDoesNothingInAPlayersRun) {
+    start();
+    game.config.releaseBuild = true;
+    frames(90);
+    frames(1, {LevelPlayGame::key("C")});
+    frames(60 * 7);
+    EXPECT_FALSE(p.levelCompleted);
+    EXPECT_EQ(game.frame.currentGameMode, &updateGame);
+    EXPECT_TRUE(game.highscores.asTable()->named().empty());
 }
 
 TEST_F(PlayedLevelEnd, KeyCDuringALostCountdownDoesNothing) {

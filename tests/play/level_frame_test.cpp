@@ -247,17 +247,23 @@ TEST_F(LevelFrame, TheLastLevelKeyOfAFrameWinsAndTheFrameGoesOn) {
     struct Case {
         std::vector<std::string> keys;
         GameMode mode;
+        // The arrow keys step through levels only in a tester run; in a player's they do nothing.
+        bool tester = true;
     };
     const Case cases[] = {
         {{"RIGHT", "F5"}, &updateLoading},
         {{"LEFT", "RIGHT"}, static_cast<GameMode>(&loadNextLevel)},
         {{"LEFT"}, static_cast<GameMode>(&loadPreviousLevel)},
         {{"R"}, &updateLoading},
+        {{"RIGHT", "F5"}, &updateLoading, false},
+        {{"LEFT"}, &updateGame, false},
+        {{"RIGHT"}, &updateGame, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys.front());
+        SCOPED_TRACE(c.keys.front() + (c.tester ? " (tester)" : " (player)"));
         LevelSession fresh;
         fresh.start();
+        fresh.t.g().config.releaseBuild = !c.tester;
         std::vector<InputEvent> events;
         for (const std::string& key : c.keys) {
             events.push_back(LevelPlayGame::key(key));
@@ -265,7 +271,7 @@ TEST_F(LevelFrame, TheLastLevelKeyOfAFrameWinsAndTheFrameGoesOn) {
         const std::size_t mark = fresh.t.drawn->size();
         fresh.t.frame(events);
         EXPECT_EQ(fresh.t.g().frame.currentGameMode, c.mode);
-        EXPECT_EQ(fresh.t.g().menu.levelRestartedFrom, "keyboard command");
+        EXPECT_EQ(fresh.t.g().menu.levelRestartedFrom, c.mode == &updateGame ? "" : "keyboard command");
         EXPECT_EQ(fresh.drawnSince(mark, "world"), 1u);
     }
 }

@@ -161,6 +161,8 @@ public:
     void setPlayOn(bool on) override { playOn_ = on; }
     bool playOn() const override { return playOn_; }
     void requestResolution(std::string_view wanted) override { resolutions.push_back(std::string(wanted)); }
+    bool testerRun() const override { return testerRun_; }
+    void setTesterRun(bool on) { testerRun_ = on; }
 
     int width = 480;
     int height = 320;
@@ -173,6 +175,7 @@ public:
 
 private:
     bool playOn_ = false;
+    bool testerRun_ = false;
 };
 
 } // namespace nf

@@ -161,6 +161,8 @@ struct ProgramRun {
     std::string screenshotDir;
     // Where the program's output goes; empty: nowhere.
     std::string log;
+    // A tester run (--developer), where key C completes a level; it also opens every level.
+    bool developer = false;
 
     void dumpAt(int frame, const std::string& path) { dumps.emplace_back(frame, path); }
 
@@ -187,6 +189,9 @@ struct ProgramRun {
         }
         option("--screenshot-at", shots);
         option("--screenshot-dir", screenshotDir);
+        if (developer) {
+            args.push_back("--developer");
+        }
         return args;
     }
 };

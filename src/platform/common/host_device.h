@@ -42,6 +42,7 @@ public:
     void setPlayOn(bool on) override { playOn_ = on; }
     bool playOn() const override { return playOn_; }
     void requestResolution(std::string_view wanted) override;
+    bool testerRun() const override { return testerRun_; }
 
 private:
     int width_;
@@ -52,6 +53,7 @@ private:
     LogSink sink_;
     bool quit_ = false;
     bool playOn_ = false;
+    bool testerRun_ = false;
 };
 
 } // namespace nf

@@ -110,6 +110,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
     options.userDir = defaults.userDir;
     options.assetDir = defaults.assetDir;
 
+    bool userDirGiven = false;
     ArgReader reader(args);
     while (!reader.done()) {
         const std::string_view option = reader.nextOption();
@@ -142,6 +143,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
             options.headless = true;
         } else if (option == "--no-game-service") {
             options.gameService = false;
+        } else if (option == "--developer") {
+            options.developer = true;
         } else if (option == "--frames") {
             auto v = need("frame count");
             if (!v) {
@@ -219,6 +222,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
             if (auto err = needPath(into)) {
                 return R::failure(*err);
             }
+            userDirGiven = userDirGiven || option == "--user-dir";
         } else if (option.starts_with("-")) {
             return R::failure("unknown option " + quoted(option));
         } else {
@@ -227,6 +231,10 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
         if (reader.hasUnusedInlineValue()) {
             return fail("takes no value");
         }
+    }
+    // A tester's opened levels and shortcut wins never reach a player's own saves.
+    if (options.developer && !userDirGiven) {
+        options.userDir += "/developer";
     }
     return R::success(std::move(options));
 }
@@ -260,6 +268,8 @@ std::string hostUsage(std::string_view program) {
            "  --screenshot-dir DIR   where screenshots go (default .)\n"
            "  --dump-at N FILE       write the game state after frame N (may be repeated)\n"
            "  --no-game-service      start with the local game service signed out\n"
+           "  --developer            tester run: every level open, key C completes a level, the\n"
+           "                         arrow keys step through levels; saves in <user-dir>/developer\n"
            "  --help                 show this text\n";
 }
 
