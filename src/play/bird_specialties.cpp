@@ -180,14 +180,14 @@ void split(Game& game, WorldObject& parent, const DataValue& definition) {
         showSprite(game, *body, damageSprite);
         physics.setRotation(name, copy.angle);
         physics.setVelocity(name, velocity.x, velocity.y);
-        play.birds.insert(name);
+        play.cast.birds.insert(name);
     }
-    play.otherBirds = {copy.name + "a", copy.name + "b"};
+    play.trails.otherBirds = {copy.name + "a", copy.name + "b"};
     removeBird(game, copy.name);
     const std::string lead = copy.name + "c";
     if (live(game, lead)) {
-        play.flyingBird = lead;
-        play.cameraTargetObject = lead;
+        play.shot.flyingBird = lead;
+        play.camera.cameraTargetObject = lead;
     }
     // The split's sound is a clip id of its own, not an audio group.
     playClip(game, definition["specialSound"].stringOr(""));
@@ -225,9 +225,9 @@ void dropEgg(Game& game, WorldObject& bird, const DataValue& definition) {
         physics.setSprite(name, kEggSprite);
         physics.setRotation(name, copy.angle);
         physics.setVelocity(name, 0, kEggDropSpeed);
-        play.flyingGrenades.push_back({name, false});
+        play.shot.flyingGrenades.push_back({name, false});
         playSpecialSound(game, definition);
-        play.cameraTargetObject = name;
+        play.camera.cameraTargetObject = name;
     }
     WorldObject* kicked = live(game, birdName);
     if (!kicked) {
@@ -267,8 +267,8 @@ void setSpin(Game& game, WorldObject& bird, double spinUp, double most, double f
 
 void activateBirdSpecialty(Game& game) {
     PlayState& play = game.play;
-    play.birdSpecialtyAvailable = false;
-    WorldObject* bird = play.flyingBird ? live(game, *play.flyingBird) : nullptr;
+    play.shot.birdSpecialtyAvailable = false;
+    WorldObject* bird = play.shot.flyingBird ? live(game, *play.shot.flyingBird) : nullptr;
     if (!bird) {
         return;
     }
@@ -290,7 +290,7 @@ void activateBirdSpecialty(Game& game) {
 }
 
 void explodeMarkedEggs(Game& game) {
-    std::vector<PlayState::FlyingGrenade>& eggs = game.play.flyingGrenades;
+    std::vector<PlayState::FlyingGrenade>& eggs = game.play.shot.flyingGrenades;
     for (std::size_t i = eggs.size(); i-- > 0;) {
         if (i >= eggs.size()) {
             continue;
@@ -308,8 +308,8 @@ void explodeMarkedEggs(Game& game) {
         addParticles(game, name, definition["particles"].stringOr(""), 6, false);
         makeExplosion(game, name, definition, getAudioName(game, "special_explosion"));
         addParticles(game, name, "eggShells", 5, false);
-        if (game.play.cameraTargetObject == name) {
-            game.play.cameraTargetObject.reset();
+        if (game.play.camera.cameraTargetObject == name) {
+            game.play.camera.cameraTargetObject.reset();
         }
         removeWorldObject(game, name);
     }
@@ -344,10 +344,10 @@ void updateBombFuses(Game& game, double frameTime) {
 double boomerangSwishVolume(const Game& game, double x) {
     const PlayState& play = game.play;
     double outside = 0;
-    if (x < play.levelLeftEdge) {
-        outside = play.levelLeftEdge - x;
-    } else if (x > play.levelRightEdge) {
-        outside = x - play.levelRightEdge;
+    if (x < play.cast.levelLeftEdge) {
+        outside = play.cast.levelLeftEdge - x;
+    } else if (x > play.cast.levelRightEdge) {
+        outside = x - play.cast.levelRightEdge;
     }
     return std::max(0.0, 1 - outside / kSwishFadeDistance);
 }
@@ -355,7 +355,7 @@ double boomerangSwishVolume(const Game& game, double x) {
 void applyBoomerangForces(Game& game, double frameTime) {
     PlayState& play = game.play;
     PhysicsWorld& physics = *game.services.physics;
-    const std::vector<std::string> names(play.birds.begin(), play.birds.end());
+    const std::vector<std::string> names(play.cast.birds.begin(), play.cast.birds.end());
     for (const std::string& name : names) {
         WorldObject* bird = live(game, name);
         if (!bird || bird->definition != "BoomerangBird" || !field(*bird, "shot").truthy()) {
@@ -377,7 +377,7 @@ void applyBoomerangForces(Game& game, double frameTime) {
                 physics.applyForce(name, 0, field(*bird, "boomerangYForce").numberOr(0), bird->x, bird->y);
             }
             setSpin(game, *bird, kTurnSpinUp, kTurnSpin, frameTime);
-        } else if (play.flyingBird == name && play.birdSpecialtyAvailable) {
+        } else if (play.shot.flyingBird == name && play.shot.birdSpecialtyAvailable) {
             const double lift = getObjectDefinition(game, name)["flyVerticalForce"].numberOr(0);
             physics.applyForce(name, 0, lift, bird->x, bird->y);
             setSpin(game, *bird, kFlightSpinUp, kFlightSpin, frameTime);

@@ -84,7 +84,7 @@ bool settingsFlag(const Game& game, std::string_view name) {
 
 // A shot bird's first contact with a pig far right of the seat.
 bool bullsEye(Game& game, WorldObject& bird, const WorldObject& pig) {
-    if (flag(bird, "hasCollided") || !(pig.x - game.play.levelStartPosition.x > kBullsEyeDistance)) {
+    if (flag(bird, "hasCollided") || !(pig.x - game.play.band.levelStartPosition.x > kBullsEyeDistance)) {
         return false;
     }
     setFlag(bird, "hasCollided");
@@ -122,28 +122,28 @@ void contactAchievements(Game& game, WorldObject& a, WorldObject& b) {
 
 void flyingBirdContact(Game& game, WorldObject& a, WorldObject& b) {
     PlayState& play = game.play;
-    if (!play.flyingBird || (*play.flyingBird != a.name && *play.flyingBird != b.name)) {
+    if (!play.shot.flyingBird || (*play.shot.flyingBird != a.name && *play.shot.flyingBird != b.name)) {
         return;
     }
-    if ((!a.controllable || !b.controllable) && play.cameraTargetObject &&
-        (*play.cameraTargetObject == a.name || *play.cameraTargetObject == b.name)) {
-        play.cameraTargetObject.reset();
-        play.animationScreen = {play.view.screen.x, play.view.screen.y};
-        play.animationWorldScale = play.view.worldScale;
+    if ((!a.controllable || !b.controllable) && play.camera.cameraTargetObject &&
+        (*play.camera.cameraTargetObject == a.name || *play.camera.cameraTargetObject == b.name)) {
+        play.camera.cameraTargetObject.reset();
+        play.cameraRig.animationScreen = {play.view.screen.x, play.view.screen.y};
+        play.cameraRig.animationWorldScale = play.view.worldScale;
     }
-    WorldObject& bird = *play.flyingBird == a.name ? a : b;
+    WorldObject& bird = *play.shot.flyingBird == a.name ? a : b;
     const DataValue& definition = getObjectDefinition(game, bird.name);
     const std::string specialty = definition["specialty"].stringOr("");
     if (specialty != "BOMB") {
         const std::optional<std::string> collisionSprite = nameOf(definition, "spriteCollision");
-        if (collisionSprite && (specialty != "GRENADE" || play.birdSpecialtyAvailable)) {
+        if (collisionSprite && (specialty != "GRENADE" || play.shot.birdSpecialtyAvailable)) {
             bird.sprite = *collisionSprite;
             game.services.physics->setSprite(bird.name, bird.sprite);
         }
-        play.birdSpecialtyAvailable = false;
-        if (specialty == "SUMMON_SKY_WARDEN" && !play.wardenTimer) {
-            play.wardenTimer = kStrikeClockStart;
-            play.wardenMoving = true;
+        play.shot.birdSpecialtyAvailable = false;
+        if (specialty == "SUMMON_SKY_WARDEN" && !play.warden.wardenTimer) {
+            play.warden.wardenTimer = kStrikeClockStart;
+            play.warden.wardenMoving = true;
         }
     } else if (!flag(bird, "collision")) {
         // The bomb's fuse: a press before it burns down still sets it off.
@@ -151,7 +151,7 @@ void flyingBirdContact(Game& game, WorldObject& a, WorldObject& b) {
         bird.sprite = "BIRD_GREY_1";
         bird.fields.set("damageSprite", bird.sprite);
         game.services.physics->setSprite(bird.name, bird.sprite);
-        play.birdSpecialtyAvailable = true;
+        play.shot.birdSpecialtyAvailable = true;
     }
     setFlag(bird, "collision");
 }
@@ -166,7 +166,7 @@ void strikeContact(Game& game, WorldObject& a, WorldObject& b) {
     }
     PlayState& play = game.play;
     setFlag(a, "hitGround");
-    play.cameraShake = kThumpShake;
+    play.warden.cameraShake = kThumpShake;
     if (DataValue* definition = findBlockDefinition(game, a.definition)) {
         definition->set("spriteCollision", "BIRD_SKY_WARDEN_RADIAL");
     }
@@ -182,8 +182,8 @@ void strikeContact(Game& game, WorldObject& a, WorldObject& b) {
             object.strength = 0;
         }
     }
-    play.destroyJoints = true;
-    play.wardenTimer = kClockAfterThump;
+    play.warden.destroyJoints = true;
+    play.warden.wardenTimer = kClockAfterThump;
 }
 
 double impactMultiplier(const Game& game, const WorldObject& bird, const DataValue& birdDefinition,
@@ -200,7 +200,7 @@ void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const Data
     const PlayState& play = game.play;
     const std::string materialB = defB["material"].stringOr("");
     double impact = 0;
-    if ((materialB == "immovable" || materialB == "staticGround") && play.birds.count(a.name)) {
+    if ((materialB == "immovable" || materialB == "staticGround") && play.cast.birds.count(a.name)) {
         impact = std::hypot(a.xVel, a.yVel) * a.mass / 10;
     }
     const double threshold = game.tuning.collisionParticleForceThreshold;
@@ -230,7 +230,7 @@ void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const Data
     }
 
     double volume = kBirdImpactVolume;
-    if (play.birds.count(a.name)) {
+    if (play.cast.birds.count(a.name)) {
         double base = 6 * a.mass;
         const double multiplier = impactMultiplier(game, a, defA, materialB);
         if (multiplier > 1) {
@@ -270,7 +270,7 @@ void birdCollision(Game& game, const std::string& nameA, const std::string& name
     if (a->controllable && damage > 0) {
         const double points = damage * 10;
         addTextFloatingScore(game, a->x, a->y, points);
-        play.scoreTable[a->name] += points;
+        play.scoring.scoreTable[a->name] += points;
     }
     contactAchievements(game, *a, *b);
     flyingBirdContact(game, *a, *b);
@@ -289,7 +289,7 @@ void birdCollision(Game& game, const std::string& nameA, const std::string& name
     }
     // Eggs go off at the next frame when they touch anything but a bird.
     bool eggIsA = false;
-    for (auto it = play.flyingGrenades.rbegin(); it != play.flyingGrenades.rend(); ++it) {
+    for (auto it = play.shot.flyingGrenades.rbegin(); it != play.shot.flyingGrenades.rend(); ++it) {
         const bool isA = it->name == a->name, isB = it->name == b->name;
         if (!isA && !isB) {
             continue;

@@ -76,7 +76,7 @@ WorldObject* live(Game& game, const std::string& name) {
 void pigFaces(Game& game, double frameTime) {
     const bool lost = checkLevelFailed(game);
     for (const std::string& name :
-         std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
+         std::vector<std::string>(game.play.cast.levelGoals.begin(), game.play.cast.levelGoals.end())) {
         WorldObject* pig = live(game, name);
         if (!pig) {
             continue;
@@ -104,7 +104,7 @@ void pigFaces(Game& game, double frameTime) {
 
 void pigGrunts(Game& game, double frameTime) {
     for (const std::string& name :
-         std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
+         std::vector<std::string>(game.play.cast.levelGoals.begin(), game.play.cast.levelGoals.end())) {
         WorldObject* pig = live(game, name);
         if (!pig) {
             continue;
@@ -133,7 +133,7 @@ void birdExpression(Game& game, WorldObject& bird, const DataValue& definition, 
     bird.fields.set("animTimer", draw(game, 10, 20, 100));
     if (randomInt(game, 1, 4) == 1) {
         showDefinitionSprite(game, bird, definition, "spriteYell");
-        const Vec2& seat = game.play.levelStartPosition;
+        const Vec2& seat = game.play.band.levelStartPosition;
         playHeard(game, "bird_misc", heardVolume(game, seat.x, seat.y));
     } else {
         showDefinitionSprite(game, bird, definition, "spriteBlink");
@@ -145,7 +145,7 @@ void birdExpression(Game& game, WorldObject& bird, const DataValue& definition, 
 void startHop(Game& game, WorldObject& bird, const DataValue& definition) {
     double height = 0;
     double speed = 0;
-    if (game.play.levelCompleted) {
+    if (game.play.levelEnd.levelCompleted) {
         // After a win the birds hop high without pause.
         bird.fields.set("jumpTimer", 0);
         height = draw(game, 25, 35, 10);
@@ -222,14 +222,14 @@ void updateCharacterAnimations(Game& game, double frameTime) {
     pigFaces(game, frameTime);
     pigGrunts(game, frameTime);
     const PlayState& play = game.play;
-    for (const std::string& name : std::vector<std::string>(play.birds.begin(), play.birds.end())) {
+    for (const std::string& name : std::vector<std::string>(play.cast.birds.begin(), play.cast.birds.end())) {
         WorldObject* bird = live(game, name);
         if (!bird || flag(*bird, "shot")) {
             continue;
         }
         const DataValue& definition = getObjectDefinition(game, name);
         birdExpression(game, *bird, definition, frameTime);
-        if (play.currentBirdName != name) {
+        if (play.queue.currentBirdName != name) {
             birdHop(game, *bird, definition, frameTime);
         }
     }

@@ -125,7 +125,7 @@ public:
         }
         PlayState& play = game_.play;
         Result<std::string> created =
-            createObject(game_, *definition, name, *x * play.scaleFactor, *y * play.scaleFactor);
+            createObject(game_, *definition, name, *x * play.run.scaleFactor, *y * play.run.scaleFactor);
         if (!created) {
             problem("object " + inQuotes(name) + ": " + created.error + "; skipped");
             return;
@@ -145,22 +145,22 @@ public:
         }
 
         if (object.controllable) {
-            ++play.birdsCounter;
+            ++play.cast.birdsCounter;
             const DataValue& start = entry["startNumber"];
             std::optional<int> number = wholeNumber(start);
             if (!start.isNil() && (!number || *number < 1)) {
                 problem("bird " + inQuotes(name) +
                         " has a start number that is no whole number from 1; it takes " +
-                        std::to_string(play.birdsCounter));
+                        std::to_string(play.cast.birdsCounter));
                 number.reset();
             }
-            object.startNumber = number.value_or(play.birdsCounter);
+            object.startNumber = number.value_or(play.cast.birdsCounter);
         }
 
         const double margin =
             std::as_const(object.fields)["type"].stringOr("") == "circle" ? object.radius : object.width;
-        play.levelLeftEdge = std::min(play.levelLeftEdge, object.x - margin);
-        play.levelRightEdge = std::max(play.levelRightEdge, object.x + margin);
+        play.cast.levelLeftEdge = std::min(play.cast.levelLeftEdge, object.x - margin);
+        play.cast.levelRightEdge = std::max(play.cast.levelRightEdge, object.x + margin);
     }
 
     void buildJoint(const std::string& key, const DataValue& entry) {
@@ -234,72 +234,73 @@ private:
 // Every piece of per-level state to its value before a level starts.
 void resetLevelState(Game& game) {
     PlayState& p = game.play;
-    p.quadClick = false;
-    p.quadClickCounter = 0;
-    p.wardenBaitLaunched = false;
-    p.wardenTimer.reset();
-    p.cameraShake.reset();
+    p.taps.quadClick = false;
+    p.taps.quadClickCounter = 0;
+    p.warden.wardenBaitLaunched = false;
+    p.warden.wardenTimer.reset();
+    p.warden.cameraShake.reset();
 
-    p.birdToSlingshotAnimationTimer = 0;
-    p.birdToSlingshotAnimationAngle = 0.75 * std::numbers::pi;
-    p.birdToSlingshotAnimationSurplusAngle = p.birdToSlingshotAnimationAngle - std::numbers::pi / 2;
-    p.birdToSlingshotAnimationHeight = 0;
-    p.birdToSlingshotAnimationStartX = 0;
-    p.birdToSlingshotAnimationStartY = 0;
-    p.birdToSlingshotBirdName.reset();
+    p.queue.birdToSlingshotAnimationTimer = 0;
+    p.queue.birdToSlingshotAnimationAngle = 0.75 * std::numbers::pi;
+    p.queue.birdToSlingshotAnimationSurplusAngle =
+        p.queue.birdToSlingshotAnimationAngle - std::numbers::pi / 2;
+    p.queue.birdToSlingshotAnimationHeight = 0;
+    p.queue.birdToSlingshotAnimationStartX = 0;
+    p.queue.birdToSlingshotAnimationStartY = 0;
+    p.queue.birdToSlingshotBirdName.reset();
 
-    p.currentBirdIndex = 1;
-    p.currentBirdName.reset();
-    p.flyingBird.reset();
-    p.birdSpecialtyAvailable = false;
-    p.birdFired = false;
-    p.birdReady = false;
-    p.fillInNextBird = false;
-    p.birdSelected = false;
-    p.birdsShot = 0;
-    p.dragStarted = false;
+    p.queue.currentBirdIndex = 1;
+    p.queue.currentBirdName.reset();
+    p.shot.flyingBird.reset();
+    p.shot.birdSpecialtyAvailable = false;
+    p.shot.birdFired = false;
+    p.queue.birdReady = false;
+    p.queue.fillInNextBird = false;
+    p.band.birdSelected = false;
+    p.queue.birdsShot = 0;
+    p.band.dragStarted = false;
 
-    p.tapStarted = false;
-    p.tapCount = 0;
-    p.tapTimer = 0;
-    p.tapPosition = {};
-    p.showTapIcon = true;
+    p.taps.tapStarted = false;
+    p.taps.tapCount = 0;
+    p.taps.tapTimer = 0;
+    p.taps.tapPosition = {};
+    p.taps.showTapIcon = true;
     game.frame.doubleClickTimer = 0.0;
 
-    p.levelCompleteTimer = 0;
-    p.levelCompleted = false;
-    p.levelFailedTimer = 0;
-    p.birdsLeftCountTimer = 0;
+    p.levelEnd.levelCompleteTimer = 0;
+    p.levelEnd.levelCompleted = false;
+    p.levelEnd.levelFailedTimer = 0;
+    p.levelEnd.birdsLeftCountTimer = 0;
 
-    p.castleCameraTimer = 0;
-    p.dragSamples = {PlayState::DragSample{}};
-    p.dragSampleIndex = 1;
-    p.cameraResetTimer = 0;
-    p.showTapTimer = 0;
-    p.zoomLevel = 0;
-    p.oldZoomLevel = 0;
+    p.camera.castleCameraTimer = 0;
+    p.camera.dragSamples = {PlayState::DragSample{}};
+    p.camera.dragSampleIndex = 1;
+    p.camera.cameraResetTimer = 0;
+    p.taps.showTapTimer = 0;
+    p.camera.zoomLevel = 0;
+    p.camera.oldZoomLevel = 0;
     p.view.worldScale = 1;
-    p.sweepSpeed = 0;
-    p.cameraTargetObject.reset();
-    p.allowResetToBirdCamera = false;
+    p.camera.sweepSpeed = 0;
+    p.camera.cameraTargetObject.reset();
+    p.camera.allowResetToBirdCamera = false;
 
-    p.rubberBandAngle = 0;
-    p.rubberBandLength = 0;
-    p.oldRubberBandLength = 0;
-    p.nextBirdTimer = 0.5;
-    p.oldScoreTextLength = 0;
+    p.band.rubberBandAngle = 0;
+    p.band.rubberBandLength = 0;
+    p.band.oldRubberBandLength = 0;
+    p.queue.nextBirdTimer = 0.5;
+    p.scoring.oldScoreTextLength = 0;
 
-    p.levelLeftEdge = 100000;
-    p.levelRightEdge = -100000;
-    p.birdsCounter = 0;
-    p.maxScore = 0;
+    p.cast.levelLeftEdge = 100000;
+    p.cast.levelRightEdge = -100000;
+    p.cast.birdsCounter = 0;
+    p.scoring.maxScore = 0;
 
-    p.floatingScores.clear();
-    p.score = 0;
-    p.scoreTable = {{"blocks", 0}, {"birds", 0}};
+    p.scoring.floatingScores.clear();
+    p.scoring.score = 0;
+    p.scoring.scoreTable = {{"blocks", 0}, {"birds", 0}};
     game.editor.selectedObjects.clear();
-    p.birdTutorialPopups.clear();
-    p.showTutorialGoldenEgg = false;
+    p.tutorials.birdTutorialPopups.clear();
+    p.tutorials.showTutorialGoldenEgg = false;
 }
 
 void hidePausePanel(Game& game) {
@@ -356,7 +357,7 @@ void makeThemeCurrent(Game& game, const std::string& name, const DataValue& them
     game.editor.currentTheme = name;
     game.settings.set("currentMainMenuTheme", name);
     if (const std::string* music = theme["music"].string()) {
-        game.play.currentMusic = *music;
+        game.play.run.currentMusic = *music;
     }
 }
 
@@ -403,7 +404,7 @@ void meetBirdKind(Game& game, const std::string& sprite, const std::string& pict
     DataValue record = DataValue::table();
     record.set("sprite", picture);
     tutorials.set(sprite, std::move(record));
-    game.play.birdTutorialPopups.push_back(picture);
+    game.play.tutorials.birdTutorialPopups.push_back(picture);
     for (const auto& [kind, achievement] : kBirdKindAchievements) {
         if (std::as_const(game.settings)["tutorials"].has(kind)) {
             addToAchievementUnlockQueue(game, achievement);
@@ -426,7 +427,7 @@ double setUpObjects(Game& game) {
             physics.setRotation(name, 0);
             object.angle = 0;
             physics.setObjectParameter(name, 2, 0);
-            play.birds.insert(name);
+            play.cast.birds.insert(name);
             if (const std::string* picture = def["tutorialInfo"].string()) {
                 meetBirdKind(game, object.sprite, *picture);
             }
@@ -434,7 +435,7 @@ double setUpObjects(Game& game) {
         if (object.levelGoal) {
             object.fields.set("blinkTimer", randomInt(game, 5, 30) / 10.0);
             object.fields.set("oinkTimer", randomInt(game, 5, 30) / 10.0);
-            play.levelGoals.insert(name);
+            play.cast.levelGoals.insert(name);
             physics.setObjectParameter(name, 1, 1);
         }
         const DamageSprites sprites = getDamageSprite(game, object);
@@ -459,7 +460,7 @@ double setUpObjects(Game& game) {
 void placeSeat(Game& game) {
     PlayState& play = game.play;
     const WorldObject* first = nullptr;
-    for (const std::string& name : play.birds) {
+    for (const std::string& name : play.cast.birds) {
         const WorldObject& bird = play.objects.world.at(name);
         if (bird.controllable && bird.startNumber == 1) {
             first = &bird;
@@ -472,11 +473,12 @@ void placeSeat(Game& game) {
     game.services.physics->setObjectParameter(first->name, 2, 1);
     const SpriteSize sling = game.services.sprites->spriteSize("", "SLING_SHOT_01_BACK");
     const double below = std::isfinite(sling.height - sling.pivotY) ? sling.height - sling.pivotY : 0;
-    play.levelStartPosition = {first->x, first->y - below * play.view.physicsScale + first->radius + 0.2};
-    play.rubberBandPos = {play.levelStartPosition.x - 0.1, play.levelStartPosition.y - 0.1};
-    if (play.baitSardine) {
-        play.baitSardine->x = first->x;
-        play.baitSardine->y = first->y;
+    play.band.levelStartPosition = {first->x,
+                                    first->y - below * play.view.physicsScale + first->radius + 0.2};
+    play.band.rubberBandPos = {play.band.levelStartPosition.x - 0.1, play.band.levelStartPosition.y - 0.1};
+    if (play.session.baitSardine) {
+        play.session.baitSardine->x = first->x;
+        play.session.baitSardine->y = first->y;
     }
 }
 
@@ -495,12 +497,12 @@ void setClearColour(Game& game) {
 // Until the camera set-up widens them, bodies are held within the objects' extent and a margin.
 void setProvisionalLevelLimits(Game& game) {
     const PlayState& play = game.play;
-    if (play.levelLeftEdge > play.levelRightEdge) {
+    if (play.cast.levelLeftEdge > play.cast.levelRightEdge) {
         return;
     }
     const double margin = 0.75 * game.services.host->screenWidth() * play.view.physicsScale;
-    game.services.physics->setLevelLimits(play.levelLeftEdge - margin, -10000, play.levelRightEdge + margin,
-                                          20);
+    game.services.physics->setLevelLimits(play.cast.levelLeftEdge - margin, -10000,
+                                          play.cast.levelRightEdge + margin, 20);
 }
 
 void removeLoadedObject(DataValue& loadedObjects, const std::string& name, bool withJoints) {
@@ -598,11 +600,11 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     if (level.world.count("SkyWarden_a")) {
         physics.removeBody("SkyWarden_a");
     }
-    play.birds.clear();
-    play.levelGoals.clear();
-    play.flyingGrenades.clear();
-    play.otherBirds.clear();
-    for (std::vector<Vec2>& trail : play.birdTrajectory) {
+    play.cast.birds.clear();
+    play.cast.levelGoals.clear();
+    play.shot.flyingGrenades.clear();
+    play.trails.otherBirds.clear();
+    for (std::vector<Vec2>& trail : play.trails.birdTrajectory) {
         trail.clear();
     }
     // The trails on screen belong to the previous level's last shot.
@@ -636,9 +638,9 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     game.services.scene->setWorldScale(1);
     play.view.screen.x = 0;
     play.view.screen.y = 0;
-    play.levelStartPosition = {};
-    play.rubberBandPos = {};
-    play.rubberBandSpeed = 0;
+    play.band.levelStartPosition = {};
+    play.band.rubberBandPos = {};
+    play.band.rubberBandSpeed = 0;
 
     // 6. Without a file: the editor's new level, the ground alone.
     if (!loaded) {
@@ -668,7 +670,7 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
                       formatLogNumber(kAbsentPhysicsToWorld));
         physicsToWorld = kAbsentPhysicsToWorld;
     }
-    play.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;
+    play.run.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;
 
     // Without a catalogue every object would be skipped and the empty level count as won.
     if (use == LevelUse::Play) {
@@ -692,7 +694,7 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     }
 
     // 9. The ground, under the middle of the objects.
-    buildGround(game, (play.levelLeftEdge + play.levelRightEdge) / 2);
+    buildGround(game, (play.cast.levelLeftEdge + play.cast.levelRightEdge) / 2);
 
     // 10. Joints, their anchors unscaled.
     if (const DataTable* joints = file["joints"].asTable()) {
@@ -726,20 +728,21 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     takeTheme(game, build, file["theme"]);
 
     // 13-15. Birds, pigs and the most the level can score; the first bird is always launched.
-    play.selectedBird.reset();
-    play.maxScore = setUpObjects(game) - game.tuning.birdsLeftScoreIncrement;
+    play.sling.selectedBird.reset();
+    play.scoring.maxScore = setUpObjects(game) - game.tuning.birdsLeftScoreIncrement;
     game.log("Max score for " + std::to_string(game.menu.currentWorldNumber - 11) + "-" +
-             std::to_string(game.menu.currentLevelNumberInTheme) + ": " + formatLogNumber(play.maxScore));
+             std::to_string(game.menu.currentLevelNumberInTheme) + ": " +
+             formatLogNumber(play.scoring.maxScore));
 
     // 16-19. The seat, the colours, the cameras.
-    play.levelStartTimer = 0;
+    play.run.levelStartTimer = 0;
     placeSeat(game);
     setClearColour(game);
     setProvisionalLevelLimits(game);
     initCameras(game);
 
     // 20.
-    play.startedFromEditor = false;
+    play.run.startedFromEditor = false;
     game.menu.loading = false;
     game.menu.loadingPageDrawn = false;
     return std::move(build.report());

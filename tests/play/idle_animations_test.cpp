@@ -28,7 +28,7 @@ struct IdleLevel : SpecialtyLevel {
         WorldObject& seated = add("RedBird_1", "RedBird", 0, -3);
         seated.fields.set("animTimer", 100.0);
         seated.fields.set("jumpTimer", 100.0);
-        game->play.currentBirdName = "RedBird_1";
+        game->play.queue.currentBirdName = "RedBird_1";
         seedRandom(*game, 7);
     }
     // A waiting bird on the ground.
@@ -76,8 +76,8 @@ TEST(PigFaces, EyesStayOpenAFewSecondsAndShutAFewTenths) {
 TEST(PigFaces, AfterALossEveryPigGrinsEveryFrameAndGruntsGoOn) {
     IdleLevel t;
     t.game->play.objects.world.erase("RedBird_1");
-    t.game->play.birds.clear();
-    t.game->play.currentBirdName.reset();
+    t.game->play.cast.birds.clear();
+    t.game->play.queue.currentBirdName.reset();
     t.object("Pig_1").fields.set("oinkTimer", 0.5);
     for (int frame = 0; frame < 600; ++frame) {
         updateCharacterAnimations(*t.game, kFrame);
@@ -88,7 +88,7 @@ TEST(PigFaces, AfterALossEveryPigGrinsEveryFrameAndGruntsGoOn) {
     // While something still moves the level is not lost yet.
     IdleLevel moving;
     moving.game->play.objects.world.erase("RedBird_1");
-    moving.game->play.birds.clear();
+    moving.game->play.cast.birds.clear();
     moving.physics.moving = true;
     updateCharacterAnimations(*moving.game, kFrame);
     EXPECT_NE(moving.object("Pig_1").sprite, "PIG_SMILE");
@@ -103,7 +103,7 @@ TEST(IdleSounds, GruntsAndYellsFadeWithTheViewsDistance) {
         SCOPED_TRACE(c.viewX);
         IdleLevel t;
         // The pig at (10, -1) and the seat at (10, -1) as well: 200, -20 in world units.
-        t.game->play.levelStartPosition = {10, -1};
+        t.game->play.band.levelStartPosition = {10, -1};
         t.game->play.view.screen.x = c.viewX;
         t.game->play.view.screen.y = -20;
         t.object("Pig_1").fields.set("oinkTimer", 0.001);
@@ -230,7 +230,7 @@ TEST(BirdHops, ABirdThatMayNotRollNeverTurns) {
 
 TEST(BirdHops, AfterAWinWaitingBirdsHopHighWithoutPause) {
     IdleLevel t;
-    t.game->play.levelCompleted = true;
+    t.game->play.levelEnd.levelCompleted = true;
     t.waiting("RedBird_2", "RedBird");
     const HopRecord hops = watchHops(t, "RedBird_2", 60 * 30);
     // An arc takes pi h / 11.2 s and its rebound half that: a hop every 1.5 s at the most.

@@ -40,7 +40,7 @@ struct CatalogueLevel : TestGame {
               s.physics = &f.recordingPhysics;
               s.particles = &f.particleRecorder;
           }) {
-        game->play.scoreTable = {{"blocks", 0}, {"birds", 0}};
+        game->play.scoring.scoreTable = {{"blocks", 0}, {"birds", 0}};
     }
 
     RecordingPhysics& physics = fakes->recordingPhysics;
@@ -83,10 +83,10 @@ inline WorldObject& enterCatalogueBody(Game& game, const std::string& name, cons
     }
     if (o.controllable) {
         o.fields.set("damageFactors", def["damageFactors"]);
-        game.play.birds.insert(name);
+        game.play.cast.birds.insert(name);
     }
     if (o.levelGoal) {
-        game.play.levelGoals.insert(name);
+        game.play.cast.levelGoals.insert(name);
     }
     return o;
 }

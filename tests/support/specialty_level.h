@@ -62,10 +62,10 @@ damageFactors = {
 struct SpecialtyLevel : CatalogueLevel {
     SpecialtyLevel() : CatalogueLevel(kSpecialtyCatalogue) {
         fakes->audio.start();
-        game->play.levelLimitMinX = -50;
-        game->play.levelLimitMaxX = 150;
-        game->play.levelLeftEdge = -10;
-        game->play.levelRightEdge = 100;
+        game->play.cameraRig.levelLimitMinX = -50;
+        game->play.cameraRig.levelLimitMaxX = 150;
+        game->play.cast.levelLeftEdge = -10;
+        game->play.cast.levelRightEdge = 100;
     }
 
     // A body of a catalogue definition, entered as the factory and the loader would.
@@ -83,9 +83,9 @@ struct SpecialtyLevel : CatalogueLevel {
         bird.xVel = vx;
         bird.yVel = vy;
         bird.fields.set("shot", true);
-        game->play.flyingBird = name;
-        game->play.cameraTargetObject = name;
-        game->play.birdSpecialtyAvailable = true;
+        game->play.shot.flyingBird = name;
+        game->play.camera.cameraTargetObject = name;
+        game->play.shot.birdSpecialtyAvailable = true;
         return bird;
     }
 
