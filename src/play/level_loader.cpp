@@ -231,76 +231,25 @@ private:
     LevelLoadReport report_;
 };
 
-// Every piece of per-level state to its value before a level starts.
+// Every per-level part of the play state to its start values. The parts kept across loads are
+// not touched here; what the load itself sets (the seat, the extent, the birds and pigs) it fills
+// in later.
 void resetLevelState(Game& game) {
     PlayState& p = game.play;
-    p.taps.quadClick = false;
-    p.taps.quadClickCounter = 0;
-    p.warden.wardenBaitLaunched = false;
-    p.warden.wardenTimer.reset();
-    p.warden.cameraShake.reset();
-
-    p.queue.birdToSlingshotAnimationTimer = 0;
-    p.queue.birdToSlingshotAnimationAngle = 0.75 * std::numbers::pi;
-    p.queue.birdToSlingshotAnimationSurplusAngle =
-        p.queue.birdToSlingshotAnimationAngle - std::numbers::pi / 2;
-    p.queue.birdToSlingshotAnimationHeight = 0;
-    p.queue.birdToSlingshotAnimationStartX = 0;
-    p.queue.birdToSlingshotAnimationStartY = 0;
-    p.queue.birdToSlingshotBirdName.reset();
-
-    p.queue.currentBirdIndex = 1;
-    p.queue.currentBirdName.reset();
-    p.shot.flyingBird.reset();
-    p.shot.birdSpecialtyAvailable = false;
-    p.shot.birdFired = false;
-    p.queue.birdReady = false;
-    p.queue.fillInNextBird = false;
-    p.band.birdSelected = false;
-    p.queue.birdsShot = 0;
-    p.band.dragStarted = false;
-
-    p.taps.tapStarted = false;
-    p.taps.tapCount = 0;
-    p.taps.tapTimer = 0;
-    p.taps.tapPosition = {};
-    p.taps.showTapIcon = true;
-    game.frame.doubleClickTimer = 0.0;
-
-    p.levelEnd.levelCompleteTimer = 0;
-    p.levelEnd.levelCompleted = false;
-    p.levelEnd.levelFailedTimer = 0;
-    p.levelEnd.birdsLeftCountTimer = 0;
-
-    p.camera.castleCameraTimer = 0;
-    p.camera.dragSamples = {PlayState::DragSample{}};
-    p.camera.dragSampleIndex = 1;
-    p.camera.cameraResetTimer = 0;
-    p.taps.showTapTimer = 0;
-    p.camera.zoomLevel = 0;
-    p.camera.oldZoomLevel = 0;
+    p.band = {};
+    p.queue = {};
+    p.shot = {};
+    p.cast = {};
+    p.camera = {};
+    p.taps = {};
+    p.warden = {};
+    p.scoring = {};
+    p.levelEnd = {};
+    p.trails = {};
+    p.tutorials = {};
     p.view.worldScale = 1;
-    p.camera.sweepSpeed = 0;
-    p.camera.cameraTargetObject.reset();
-    p.camera.allowResetToBirdCamera = false;
-
-    p.band.rubberBandAngle = 0;
-    p.band.rubberBandLength = 0;
-    p.band.oldRubberBandLength = 0;
-    p.queue.nextBirdTimer = 0.5;
-    p.scoring.oldScoreTextLength = 0;
-
-    p.cast.levelLeftEdge = 100000;
-    p.cast.levelRightEdge = -100000;
-    p.cast.birdsCounter = 0;
-    p.scoring.maxScore = 0;
-
-    p.scoring.floatingScores.clear();
-    p.scoring.score = 0;
-    p.scoring.scoreTable = {{"blocks", 0}, {"birds", 0}};
+    game.frame.doubleClickTimer = 0.0;
     game.editor.selectedObjects.clear();
-    p.tutorials.birdTutorialPopups.clear();
-    p.tutorials.showTutorialGoldenEgg = false;
 }
 
 void hidePausePanel(Game& game) {
@@ -600,13 +549,6 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     if (level.world.count("SkyWarden_a")) {
         physics.removeBody("SkyWarden_a");
     }
-    play.cast.birds.clear();
-    play.cast.levelGoals.clear();
-    play.shot.flyingGrenades.clear();
-    play.trails.otherBirds.clear();
-    for (std::vector<Vec2>& trail : play.trails.birdTrajectory) {
-        trail.clear();
-    }
     // The trails on screen belong to the previous level's last shot.
     game.services.scene->clearTrails();
 
@@ -638,9 +580,6 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     game.services.scene->setWorldScale(1);
     play.view.screen.x = 0;
     play.view.screen.y = 0;
-    play.band.levelStartPosition = {};
-    play.band.rubberBandPos = {};
-    play.band.rubberBandSpeed = 0;
 
     // 6. Without a file: the editor's new level, the ground alone.
     if (!loaded) {

@@ -427,13 +427,8 @@ void offerSkyWardenLaunches(Game& game) {
 }
 
 void resetSkyWardenForLevelLoad(Game& game) {
-    PlayState& play = game.play;
     offerSkyWardenLaunches(game);
     removeWorldObject(game, kStrikeBodyName);
-    play.warden.wardenAim.reset();
-    play.warden.destroyJoints = false;
-    play.warden.wardenMoving = false;
-    play.warden.wardenSoundPlayed = false;
 }
 
 } // namespace nf

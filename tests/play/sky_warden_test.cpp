@@ -282,19 +282,14 @@ TEST(WardenStrike, ABaitGoneBeforeTheBodyCameAimsItWhereTheBaitWasLast) {
     EXPECT_EQ(std::as_const(t.object(kStrikeBodyName).fields)["targetY"].numberOr(0), -2);
 }
 
-TEST(WardenStrike, NoStaleAimFromAnEarlierStrikeOrLevel) {
+// A level load forgets an earlier level's strike with every per-level part (level_reset_test).
+TEST(WardenStrike, NoStaleAimFromAnEarlierStrike) {
     StrikeLevel t;
     PlayState& p = t.game->play;
-    // Left by a strike of an earlier level.
     p.warden.wardenAim = Vec2{99, -9};
     p.warden.destroyJoints = true;
-    resetSkyWardenForLevelLoad(*t.game);
-    EXPECT_FALSE(p.warden.wardenAim);
-    EXPECT_FALSE(p.warden.destroyJoints);
-
-    // Without the hook a bait launch forgets it too.
-    p.warden.wardenAim = Vec2{99, -9};
     launchWardenBait(*t.game, 0, 0);
+    EXPECT_FALSE(p.warden.destroyJoints);
     EXPECT_FALSE(p.warden.wardenAim);
     // A bait gone without ever being seen by a frame: no body, the clock alone clears the pigs.
     t.baitLandsAt(20, -2);
