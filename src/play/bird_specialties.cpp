@@ -100,9 +100,9 @@ WorldObject* createCircleLike(Game& game, const WorldObject& bird, const std::st
     body.x = at.x;
     body.y = at.y;
     body.radius = bird.radius;
-    body.density = field(bird, "density").numberOr(0);
-    body.friction = field(bird, "friction").numberOr(BodyDef{}.friction);
-    body.restitution = field(bird, "restitution").numberOr(0);
+    body.density = bird.density;
+    body.friction = bird.friction;
+    body.restitution = bird.restitution;
     body.controllable = true;
     body.zOrder = bird.zOrder;
     WorldObject* entered = game.services.physics->createCircle(body) ? enteredBody(game, name) : nullptr;
@@ -144,7 +144,7 @@ void split(Game& game, WorldObject& parent, const DataValue& definition) {
     // The parent leaves before the parts are used, so what they copy is taken now.
     const WorldObject copy = parent;
     PhysicsWorld& physics = *game.services.physics;
-    const std::string damageSprite = field(copy, "damageSprite").stringOr(copy.sprite);
+    const std::string damageSprite = copy.state.damageSprite.value_or(copy.sprite);
     struct Part {
         const char* suffix;
         double sideways;
@@ -168,10 +168,10 @@ void split(Game& game, WorldObject& parent, const DataValue& definition) {
              {"damageFactors", "spritePivotX", "spritePivotY", "useLegacyCollisionPath"}) {
             body->fields.set(key, field(copy, key));
         }
-        body->fields.set("damageSprite", damageSprite);
-        body->fields.set("shot", true);
-        body->fields.set("hasCollided", false);
-        body->fields.set("parentName", copy.name);
+        body->state.damageSprite = damageSprite;
+        body->state.shot = true;
+        body->state.hasCollided = false;
+        body->state.parentName = copy.name;
         body->sleeping = false;
         body->xVel = velocity.x;
         body->yVel = velocity.y;
@@ -209,14 +209,14 @@ void dropEgg(Game& game, WorldObject& bird, const DataValue& definition) {
         egg->defence = copy.defence;
         egg->material = copy.material;
         egg->levelGoal = false;
-        egg->fields.set("useLegacyCollisionPath", field(copy, "useLegacyCollisionPath"));
+        egg->useLegacyCollisionPath = copy.useLegacyCollisionPath;
         if (const DataValue* eggDefinition = findBlockDefinition(std::as_const(game), kEggDefinition)) {
-            egg->fields.set("damageFactors", (*eggDefinition)["damageFactors"]);
+            egg->damageFactors = (*eggDefinition)["damageFactors"];
         }
         const SpriteSize size = game.services.sprites->spriteSize(kBirdsSheet, kEggSprite);
-        egg->fields.set("spritePivotX", size.pivotX);
-        egg->fields.set("spritePivotY", size.pivotY);
-        egg->fields.set("damageSprite", kEggSprite);
+        egg->spritePivotX = size.pivotX;
+        egg->spritePivotY = size.pivotY;
+        egg->state.damageSprite = kEggSprite;
         egg->xVel = 0;
         egg->yVel = kEggDropSpeed;
         egg->angle = copy.angle;
@@ -245,21 +245,19 @@ void startTurn(Game& game, WorldObject& bird, const DataValue& definition) {
     // Full lift in level flight, none from a slope of 2 on.
     const double lift = vx == 0 ? 0 : 2 - std::min(std::abs(vy / vx), 2.0);
     const double widest = definition["boomerangMaxHorizontalSpeed"].numberOr(0);
-    bird.fields.set("boomerangActive", true);
-    bird.fields.set("boomerangXForce",
-                    vx * scale * bird.mass * definition["boomerangHorizontalForce"].numberOr(0));
-    bird.fields.set("boomerangYForce",
-                    lift * scale * bird.mass * definition["boomerangVerticalForce"].numberOr(0));
-    bird.fields.set("boomerangMinXVel", -widest);
-    bird.fields.set("boomerangMaxXVel", widest);
+    bird.state.boomerangActive = true;
+    bird.state.boomerangXForce = vx * scale * bird.mass * definition["boomerangHorizontalForce"].numberOr(0);
+    bird.state.boomerangYForce = lift * scale * bird.mass * definition["boomerangVerticalForce"].numberOr(0);
+    bird.state.boomerangMinXVel = -widest;
+    bird.state.boomerangMaxXVel = widest;
     showSprite(game, bird, "BIRD_BOOMERANG_SPECIAL");
     playSpecialSound(game, definition);
     puffAt(game, bird);
 }
 
 void setSpin(Game& game, WorldObject& bird, double spinUp, double most, double frameTime) {
-    const double spin = std::min(field(bird, "angularVelocity").numberOr(0) + spinUp * frameTime, most);
-    bird.fields.set("angularVelocity", spin);
+    const double spin = std::min(bird.state.angularVelocity + spinUp * frameTime, most);
+    bird.state.angularVelocity = spin;
     game.services.physics->setAngularVelocity(bird.name, spin);
 }
 
@@ -318,7 +316,7 @@ void explodeMarkedEggs(Game& game) {
 void updateBombFuses(Game& game, double frameTime) {
     std::vector<std::string> burning;
     for (const auto& [name, object] : game.play.objects.world) {
-        if (field(object, "bombTimer").isNumber()) {
+        if (object.state.bombTimer.has_value()) {
             burning.push_back(name);
         }
     }
@@ -327,15 +325,15 @@ void updateBombFuses(Game& game, double frameTime) {
         if (!bird) {
             continue;
         }
-        const double left = field(*bird, "bombTimer").numberOr(0) - frameTime;
-        bird->fields.set("bombTimer", left);
+        const double left = bird->state.bombTimer.value_or(0) - frameTime;
+        bird->state.bombTimer = left;
         if (left < 0) {
             makeExplosion(game, name, getObjectDefinition(game, name),
                           getAudioName(game, "special_explosion"));
             removeBird(game, name);
         } else if (left < kFuseSecondFace) {
             const std::string face = left < kFuseLastSecond ? "BIRD_GREY_3" : "BIRD_GREY_2";
-            bird->fields.set("damageSprite", face);
+            bird->state.damageSprite = face;
             showSprite(game, *bird, face);
         }
     }
@@ -358,23 +356,23 @@ void applyBoomerangForces(Game& game, double frameTime) {
     const std::vector<std::string> names(play.cast.birds.begin(), play.cast.birds.end());
     for (const std::string& name : names) {
         WorldObject* bird = live(game, name);
-        if (!bird || bird->definition != "BoomerangBird" || !field(*bird, "shot").truthy()) {
+        if (!bird || bird->definition != "BoomerangBird" || !bird->state.shot) {
             continue;
         }
-        if (field(*bird, "boomerangActive").truthy()) {
+        if (bird->state.boomerangActive) {
             // The world keeps angles within one turn, so the angle passes this one once a turn.
-            const std::optional<double> previous = field(*bird, "prevAngle").number();
+            const std::optional<double> previous = bird->state.prevAngle;
             if (previous && *previous < kSwishAngle && bird->angle >= kSwishAngle) {
                 game.services.audio->play("boomerang_swish", boomerangSwishVolume(game, bird->x), false);
             }
-            bird->fields.set("prevAngle", bird->angle);
-            const double lowest = field(*bird, "boomerangMinXVel").numberOr(0);
-            const double highest = field(*bird, "boomerangMaxXVel").numberOr(0);
+            bird->state.prevAngle = bird->angle;
+            const double lowest = bird->state.boomerangMinXVel;
+            const double highest = bird->state.boomerangMaxXVel;
             if (lowest <= bird->xVel && bird->xVel <= highest) {
-                physics.applyForce(name, field(*bird, "boomerangXForce").numberOr(0), 0, bird->x, bird->y);
+                physics.applyForce(name, bird->state.boomerangXForce, 0, bird->x, bird->y);
             }
             if (bird->yVel > kTurnLiftFallSpeed) {
-                physics.applyForce(name, 0, field(*bird, "boomerangYForce").numberOr(0), bird->x, bird->y);
+                physics.applyForce(name, 0, bird->state.boomerangYForce, bird->x, bird->y);
             }
             setSpin(game, *bird, kTurnSpinUp, kTurnSpin, frameTime);
         } else if (play.shot.flyingBird == name && play.shot.birdSpecialtyAvailable) {

@@ -228,7 +228,7 @@ void drawWardenDarkness(Game& game) {
     PlayState& play = game.play;
     auto strike = play.objects.world.find("SkyWarden_a");
     if (strike != play.objects.world.end()) {
-        const std::optional<double> targetX = strike->second.fields["targetX"].number();
+        const std::optional<double> targetX = strike->second.state.targetX;
         if (targetX && *targetX > strike->second.x) {
             play.session.wardenDarkness =
                 (kDarknessReach - std::min(std::abs(*targetX - strike->second.x), kDarknessReach)) /

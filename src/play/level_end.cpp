@@ -46,7 +46,7 @@ int firstBirdLeft(const Game& game) {
     const PlayState& p = game.play;
     int first = p.queue.currentBirdIndex.value_or(0);
     const WorldObject* seated = p.queue.currentBirdName ? live(game, *p.queue.currentBirdName) : nullptr;
-    if (!seated || seated->fields["shot"].truthy()) {
+    if (!seated || seated->state.shot) {
         ++first;
     }
     return first;

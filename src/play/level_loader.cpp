@@ -157,8 +157,7 @@ public:
             object.startNumber = number.value_or(play.cast.birdsCounter);
         }
 
-        const double margin =
-            std::as_const(object.fields)["type"].stringOr("") == "circle" ? object.radius : object.width;
+        const double margin = object.type == "circle" ? object.radius : object.width;
         play.cast.levelLeftEdge = std::min(play.cast.levelLeftEdge, object.x - margin);
         play.cast.levelRightEdge = std::max(play.cast.levelRightEdge, object.x + margin);
     }
@@ -370,8 +369,8 @@ double setUpObjects(Game& game) {
     for (auto& [name, object] : play.objects.world) {
         const DataValue& def = getObjectDefinition(game, name);
         if (object.controllable) {
-            object.fields.set("animTimer", randomInt(game, 10, 30) / 10.0);
-            object.fields.set("jumpTimer", randomInt(game, 10, 30) / 10.0);
+            object.state.animTimer = randomInt(game, 10, 30) / 10.0;
+            object.state.jumpTimer = randomInt(game, 10, 30) / 10.0;
             // Waiting birds stand upright whatever their stored angle.
             physics.setRotation(name, 0);
             object.angle = 0;
@@ -382,16 +381,16 @@ double setUpObjects(Game& game) {
             }
         }
         if (object.levelGoal) {
-            object.fields.set("blinkTimer", randomInt(game, 5, 30) / 10.0);
-            object.fields.set("oinkTimer", randomInt(game, 5, 30) / 10.0);
+            object.state.blinkTimer = randomInt(game, 5, 30) / 10.0;
+            object.state.oinkTimer = randomInt(game, 5, 30) / 10.0;
             play.cast.levelGoals.insert(name);
             physics.setObjectParameter(name, 1, 1);
         }
         const DamageSprites sprites = getDamageSprite(game, object);
-        object.fields.set("damageSprite", sprites.sprite);
-        object.fields.set("blinkSprite", sprites.blink);
-        object.fields.set("smileSprite", sprites.smile);
-        object.fields.set("frozen", false);
+        object.state.damageSprite = sprites.sprite;
+        object.state.blinkSprite = sprites.blink;
+        object.state.smileSprite = sprites.smile;
+        object.state.frozen = false;
 
         if (object.controllable) {
             maxScore += tuning.birdsLeftScoreIncrement;

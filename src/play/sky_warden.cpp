@@ -74,7 +74,7 @@ std::vector<std::string> objectNames(const Game& game) {
 // The bait of this attempt, when it is still in the level.
 WorldObject* liveBait(Game& game) {
     for (auto& [name, object] : game.play.objects.world) {
-        if (flag(object, "isWardenBait")) {
+        if (object.state.isWardenBait) {
             return &object;
         }
     }
@@ -86,7 +86,7 @@ void clearTheQueue(Game& game) {
     int index = play.queue.currentBirdIndex.value_or(0);
     const WorldObject* seated =
         play.queue.currentBirdName ? live(game, *play.queue.currentBirdName) : nullptr;
-    if (seated && !flag(*seated, "shot")) {
+    if (seated && !seated->state.shot) {
         removeBird(game, seated->name);
     } else if (play.queue.birdToSlingshotBirdName && live(game, *play.queue.birdToSlingshotBirdName)) {
         // The hopping bird counts as having sat.
@@ -98,7 +98,7 @@ void clearTheQueue(Game& game) {
     for (const std::string& name : play.cast.birds) {
         const WorldObject* bird = live(game, name);
         if (bird && bird->controllable && bird->startNumber && *bird->startNumber > index &&
-            !flag(*bird, "shot")) {
+            !bird->state.shot) {
             waiting.emplace_back(*bird->startNumber, name);
         }
     }
@@ -143,16 +143,16 @@ bool driveStrikeBody(Game& game, WorldObject& body, double frameTime) {
     PhysicsWorld& physics = *game.services.physics;
     const std::string name = body.name;
     // It has done its work once it thumped and flew off; the clock's end takes it at the latest.
-    if ((flag(body, "hitGround") && outsideLevelLimits(game, body)) ||
+    if ((body.state.hitGround && outsideLevelLimits(game, body)) ||
         (play.warden.wardenTimer && *play.warden.wardenTimer < 0)) {
         removeWorldObject(game, name);
         return false;
     }
     if (const WorldObject* ground = live(game, "ground"); ground && ground->y - body.y < 0) {
-        body.fields.set("lowerThanGround", true);
+        body.state.lowerThanGround = true;
     }
-    const double limit = field(body, "particleTimerLimit").numberOr(kStrikeParticleInterval);
-    double timer = field(body, "particleTimer").numberOr(0) + frameTime;
+    const double limit = body.state.particleTimerLimit.value_or(kStrikeParticleInterval);
+    double timer = body.state.particleTimer + frameTime;
     if (limit > 0) {
         const int particles = static_cast<int>(std::floor(timer / limit));
         if (particles > 0) {
@@ -160,9 +160,9 @@ bool driveStrikeBody(Game& game, WorldObject& body, double frameTime) {
             addParticles(game, name, "skyWardenParticles", particles, false);
         }
     }
-    body.fields.set("particleTimer", timer);
-    const double ux = field(body, "initVelX").numberOr(0), uy = field(body, "initVelY").numberOr(0);
-    if (!flag(body, "hitGround")) {
+    body.state.particleTimer = timer;
+    const double ux = body.state.initVelX, uy = body.state.initVelY;
+    if (!body.state.hitGround) {
         physics.setVelocity(name, ux * kStrikeSpeed, uy * kStrikeSpeed);
         physics.setRotation(name, std::atan2(uy, ux));
     } else {
@@ -227,16 +227,16 @@ void launchWardenBait(Game& game, double, double) {
             play.cast.birdsCounter += 1;
             bait.startNumber = play.cast.birdsCounter;
         }
-        bait.fields.set("animTimer", kBaitIdleTimer);
-        bait.fields.set("jumpTimer", kBaitIdleTimer);
+        bait.state.animTimer = kBaitIdleTimer;
+        bait.state.jumpTimer = kBaitIdleTimer;
         play.cast.birds.insert(name);
         const DamageSprites sprites = getDamageSprite(game, bait);
-        bait.fields.set("damageSprite", sprites.sprite);
-        bait.fields.set("blinkSprite", sprites.blink);
-        bait.fields.set("smileSprite", sprites.smile);
-        bait.fields.set("frozen", false);
-        bait.fields.set("isWardenBait", true);
-        bait.fields.set("recordTrajectory", false);
+        bait.state.damageSprite = sprites.sprite;
+        bait.state.blinkSprite = sprites.blink;
+        bait.state.smileSprite = sprites.smile;
+        bait.state.frozen = false;
+        bait.state.isWardenBait = true;
+        bait.state.recordTrajectory = false;
         meetTheBait(game, bait);
     } else {
         game.log("SkyWarden bait: " + made.error);
@@ -282,33 +282,33 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
     }
     WorldObject& warden = *entered;
     const Vec2 direction = vNormalize(targetX - body.x, targetY - body.y);
-    warden.fields.set("targetX", targetX);
-    warden.fields.set("targetY", targetY);
-    warden.fields.set("initVelX", direction.x);
-    warden.fields.set("initVelY", direction.y);
+    warden.state.targetX = targetX;
+    warden.state.targetY = targetY;
+    warden.state.initVelX = direction.x;
+    warden.state.initVelY = direction.y;
     warden.definition = kStrikeDefinition;
     warden.strength = definition["strength"].numberOr(0);
     warden.defence = definition["defence"].numberOr(0);
     warden.material = definition["material"].stringOr("");
     warden.levelGoal = false;
-    warden.fields.set("damageFactors", definition["damageFactors"]);
-    warden.fields.set("useLegacyCollisionPath", definition["useLegacyCollisionPath"]);
+    warden.damageFactors = definition["damageFactors"];
+    warden.useLegacyCollisionPath = definition["useLegacyCollisionPath"].truthy();
     const SpriteSize size = game.services.sprites->spriteSize(kStrikeSheet, body.sprite);
-    warden.fields.set("spritePivotX", size.pivotX);
-    warden.fields.set("spritePivotY", size.pivotY);
-    warden.fields.set("damageSprite", body.sprite);
+    warden.spritePivotX = size.pivotX;
+    warden.spritePivotY = size.pivotY;
+    warden.state.damageSprite = body.sprite;
     physics.setMaterial(body.name, warden.material);
     physics.setSprite(body.name, body.sprite);
     physics.setRotation(body.name, 0);
     physics.setVelocity(body.name, 0, 0);
-    warden.fields.set("animTimer", kNeverIdle);
-    warden.fields.set("jumpTimer", kNeverIdle);
-    warden.fields.set("animOn", false);
-    warden.fields.set("isSkyWarden", true);
-    warden.fields.set("shot", true);
-    warden.fields.set("particleTimer", 0);
-    warden.fields.set("particleTimerLimit", kStrikeParticleInterval);
-    warden.fields.set("recordTrajectory", false);
+    warden.state.animTimer = kNeverIdle;
+    warden.state.jumpTimer = kNeverIdle;
+    warden.state.animOn = false;
+    warden.state.isSkyWarden = true;
+    warden.state.shot = true;
+    warden.state.particleTimer = 0;
+    warden.state.particleTimerLimit = kStrikeParticleInterval;
+    warden.state.recordTrajectory = false;
     play.cast.birds.insert(body.name);
 
     if (const std::string* sound = definition["specialSound"].string(); sound && !sound->empty()) {
@@ -340,7 +340,7 @@ void updateWardenObjects(Game& game, double frameTime) {
         if (!object) {
             continue;
         }
-        if (flag(*object, "isWardenBait")) {
+        if (object->state.isWardenBait) {
             // Kept every frame, so the strike still lands where the bait was once it has gone.
             play.warden.wardenAim = Vec2{object->x, object->y};
             if (play.warden.wardenTimer && *play.warden.wardenTimer < kStrikeBodyArrives &&
@@ -350,12 +350,12 @@ void updateWardenObjects(Game& game, double frameTime) {
                 createSkyWarden(game, object->x, object->y);
                 object = live(game, name);
             }
-        } else if (flag(*object, "isSkyWarden")) {
+        } else if (object->state.isSkyWarden) {
             if (!driveStrikeBody(game, *object, frameTime)) {
                 continue;
             }
         }
-        if (object && flag(*object, "isWardenBait") && flag(*object, "frozen")) {
+        if (object && object->state.isWardenBait && object->state.frozen) {
             play.warden.wardenAim = Vec2{object->x, object->y};
             removeBird(game, name);
         }
@@ -411,12 +411,11 @@ void updateStrikeSequence(Game& game, double frameTime) {
 
 void spinWardenBait(Game& game, double frameTime) {
     for (auto& [name, object] : game.play.objects.world) {
-        if (!flag(object, "isWardenBait") || !flag(object, "shot") || flag(object, "hasCollided")) {
+        if (!object.state.isWardenBait || !object.state.shot || object.state.hasCollided) {
             continue;
         }
-        const double spin =
-            std::min(field(object, "angularVelocity").numberOr(0) + kBaitSpinUp * frameTime, kBaitSpin);
-        object.fields.set("angularVelocity", spin);
+        const double spin = std::min(object.state.angularVelocity + kBaitSpinUp * frameTime, kBaitSpin);
+        object.state.angularVelocity = spin;
         game.services.physics->setAngularVelocity(name, spin);
     }
 }

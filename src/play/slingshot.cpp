@@ -163,10 +163,10 @@ void animateBirdToSlingShot(Game& game, double frameTime) {
         WorldObject& bird = *findObject(game, *next);
         p.queue.birdToSlingshotAnimationTimer = 0;
         p.queue.birdToSlingshotBirdName = *next;
-        bird.fields.set("jumpTimer", 10000);
-        if (field(bird, "jumpOn").truthy()) {
-            bird.y = field(bird, "oldY").numberOr(bird.y);
-            bird.fields.set("jumpOn", false);
+        bird.state.jumpTimer = 10000;
+        if (bird.state.jumpOn) {
+            bird.y = bird.state.oldY.value_or(bird.y);
+            bird.state.jumpOn = false;
         }
         p.queue.birdToSlingshotAnimationStartX = bird.x;
         p.queue.birdToSlingshotAnimationStartY = bird.y;
@@ -319,8 +319,8 @@ bool launchSelectedBird(Game& game) {
     p.shot.flyingBird = name;
     followLaunchedBird(game, name, u.x > 0);
 
-    bird->fields.set("shot", true);
-    bird->fields.set("hasCollided", false);
+    bird->state.shot = true;
+    bird->state.hasCollided = false;
     const DataValue& definition = getObjectDefinition(game, name);
     if (const std::string* flying = definition["spriteFlying"].string()) {
         bird->sprite = *flying;
@@ -431,9 +431,8 @@ void removeRestingBirds(Game& game, double frameTime) {
     PlayState& p = game.play;
     std::vector<std::string> resting;
     for (auto& [name, object] : p.objects.world) {
-        if (!object.controllable || !field(object, "shot").truthy() || object.fields.has("bombTimer") ||
-            field(object, "isSkyWarden").truthy() ||
-            (field(object, "isWardenBait").truthy() && p.warden.wardenTimer)) {
+        if (!object.controllable || !object.state.shot || object.state.bombTimer.has_value() ||
+            object.state.isSkyWarden || (object.state.isWardenBait && p.warden.wardenTimer)) {
             continue;
         }
         const DataValue& timer = field(object, "isReadyForRemoveTimer");
@@ -441,7 +440,7 @@ void removeRestingBirds(Game& game, double frameTime) {
         if (timer.isNumber() && vLength(object.xVel, object.yVel) < kRestSpeed) {
             left = *timer.number() - frameTime;
         }
-        object.fields.set("isReadyForRemoveTimer", left);
+        object.state.isReadyForRemoveTimer = left;
         if (left < 0 && !p.camera.cameraTargetObject) {
             resting.push_back(name);
         }

@@ -104,9 +104,10 @@ TEST(BombFuse, FirstContactLightsItAndTheBirdExplodesOneAndAHalfSecondsLater) {
     t.launch("BlackBird_1", "BlackBird", 0, 0, 10, 0);
     birdCollision(*t.game, "BlackBird_1", "Wood_1", 1, 0);
     EXPECT_TRUE(t.game->play.shot.birdSpecialtyAvailable);
-    EXPECT_EQ(t.field("BlackBird_1", "bombTimer"), kBombFuse);
+    EXPECT_EQ(t.object("BlackBird_1").state.bombTimer.value_or(-1), kBombFuse);
     birdCollision(*t.game, "BlackBird_1", "Wood_1", 1, 0);
-    EXPECT_EQ(t.field("BlackBird_1", "bombTimer"), kBombFuse) << "a later contact relit the fuse";
+    EXPECT_EQ(t.object("BlackBird_1").state.bombTimer.value_or(-1), kBombFuse)
+        << "a later contact relit the fuse";
 
     // An exact step, so that the faces change on known frames.
     const double dt = 0.125;
@@ -168,8 +169,8 @@ TEST(SpecialtyPress, SplitFansThreeBirdsOutSquareToTheFlight) {
     SpecialtyLevel t;
     WorldObject& parent = t.launch("SmallBlueBird_2", "SmallBlueBird", 10, -5, 20, 0);
     parent.sprite = "BIRD_BLUE";
-    parent.fields.set("damageSprite", "BIRD_BLUE_DAMAGED");
-    parent.fields.set("density", 4.5);
+    parent.state.damageSprite = "BIRD_BLUE_DAMAGED";
+    parent.density = 4.5;
     parent.zOrder = 3;
     parent.angle = 0.3;
     parent.strength = 42;
@@ -200,9 +201,9 @@ TEST(SpecialtyPress, SplitFansThreeBirdsOutSquareToTheFlight) {
         EXPECT_EQ(body.strength, 42);
         EXPECT_TRUE(body.controllable);
         EXPECT_FALSE(body.startNumber);
-        EXPECT_TRUE(std::as_const(body.fields)["shot"].truthy());
-        EXPECT_EQ(std::as_const(body.fields)["parentName"].stringOr(""), "SmallBlueBird_2");
-        EXPECT_EQ(std::as_const(body.fields)["damageFactors"].stringOr(""), "Feathers");
+        EXPECT_TRUE(body.state.shot);
+        EXPECT_EQ(body.state.parentName.value_or(""), "SmallBlueBird_2");
+        EXPECT_EQ(body.damageFactors.stringOr(""), "Feathers");
         EXPECT_TRUE(t.game->play.cast.birds.count(part.name));
     }
     EXPECT_EQ(t.game->play.shot.flyingBird, "SmallBlueBird_2c");
@@ -235,9 +236,9 @@ TEST(SpecialtyPress, EggDropsOneDiameterBelowAndKicksTheBirdUp) {
     EXPECT_EQ(t.physics.velocities.at("BasicBird2_1a"), (Vec2{0, 100}));
     EXPECT_EQ(t.physics.rotations.at("BasicBird2_1a"), 0.25);
     EXPECT_EQ(egg.definition, "EggGranade");
-    EXPECT_EQ(std::as_const(egg.fields)["damageFactors"].stringOr(""), "EggFactors");
-    EXPECT_EQ(std::as_const(egg.fields)["spritePivotY"].numberOr(0), 9);
-    EXPECT_FALSE(std::as_const(egg.fields)["shot"].truthy());
+    EXPECT_EQ(egg.damageFactors.stringOr(""), "EggFactors");
+    EXPECT_EQ(egg.spritePivotY.value_or(0), 9);
+    EXPECT_FALSE(egg.state.shot);
     EXPECT_FALSE(t.game->play.cast.birds.count("BasicBird2_1a"));
     ASSERT_EQ(t.game->play.shot.flyingGrenades.size(), 1u);
     EXPECT_EQ(t.game->play.shot.flyingGrenades[0].name, "BasicBird2_1a");
@@ -306,12 +307,12 @@ TEST(Boomerang, LiftAtThePressFollowsTheSlopeOfTheFlight) {
         WorldObject& bird = t.launch("BoomerangBird_1", "BoomerangBird", 0, -5, c.vx, c.vy);
         bird.mass = 2;
         activateBirdSpecialty(*t.game);
-        EXPECT_TRUE(std::as_const(bird.fields)["boomerangActive"].truthy());
-        EXPECT_DOUBLE_EQ(t.field("BoomerangBird_1", "boomerangYForce"), c.lift * 0.05 * 2 * -110);
+        EXPECT_TRUE(bird.state.boomerangActive);
+        EXPECT_DOUBLE_EQ(t.object("BoomerangBird_1").state.boomerangYForce, c.lift * 0.05 * 2 * -110);
         // Against the flight at the press.
-        EXPECT_DOUBLE_EQ(t.field("BoomerangBird_1", "boomerangXForce"), c.vx * 0.05 * 2 * -12);
-        EXPECT_EQ(t.field("BoomerangBird_1", "boomerangMaxXVel"), 50);
-        EXPECT_EQ(t.field("BoomerangBird_1", "boomerangMinXVel"), -50);
+        EXPECT_DOUBLE_EQ(t.object("BoomerangBird_1").state.boomerangXForce, c.vx * 0.05 * 2 * -12);
+        EXPECT_EQ(t.object("BoomerangBird_1").state.boomerangMaxXVel, 50);
+        EXPECT_EQ(t.object("BoomerangBird_1").state.boomerangMinXVel, -50);
         EXPECT_EQ(t.physics.sprites.at("BoomerangBird_1"), "BIRD_BOOMERANG_SPECIAL");
         EXPECT_EQ(t.playsOf("boomerang_activate"), 1);
     }
@@ -322,8 +323,8 @@ TEST(Boomerang, TurnForcesActWithinTheirWindowsUntilAContact) {
     t.add("Wood_1", "Wood", 30, 0);
     WorldObject& bird = t.launch("BoomerangBird_1", "BoomerangBird", 0, -5, 20, 0);
     activateBirdSpecialty(*t.game);
-    const double xForce = t.field("BoomerangBird_1", "boomerangXForce");
-    const double yForce = t.field("BoomerangBird_1", "boomerangYForce");
+    const double xForce = t.object("BoomerangBird_1").state.boomerangXForce;
+    const double yForce = t.object("BoomerangBird_1").state.boomerangYForce;
 
     struct Step {
         double xVel, yVel;

@@ -103,8 +103,8 @@ TEST(BirdContact, HitBodyShowsItsDamageBand) {
     t.add("Bird_1", "Bird");
     t.add("Wood_1", "Wood", 1, 0).strength = 20;
     birdCollision(*t.game, "Bird_1", "Wood_1", 1, 0);
-    EXPECT_EQ(t.object("Wood_1").fields["damageSprite"].stringOr(""), "WOOD_2");
-    EXPECT_EQ(t.object("Wood_1").fields["blinkSprite"].stringOr(""), "WOOD_2B");
+    EXPECT_EQ(t.object("Wood_1").state.damageSprite.value_or(""), "WOOD_2");
+    EXPECT_EQ(t.object("Wood_1").state.blinkSprite, "WOOD_2B");
     EXPECT_EQ(t.physics.sprites["Wood_1"], "WOOD_2");
 }
 
@@ -130,7 +130,7 @@ TEST(BlockContact, MaterialSoundsOncePerMaterialAboveThree) {
 
 TEST(BlockContact, DamageSoundOnlyWhenTheBandChanges) {
     ContactLevel t;
-    t.add("Wood_1", "Wood").fields.set("damageSprite", "WOOD_1");
+    t.add("Wood_1", "Wood").state.damageSprite = "WOOD_1";
     t.add("Rock_1", "Rock", 2, 0);
     t.object("Wood_1").strength = 50;
     blockCollision(*t.game, "Wood_1", "Rock_1", 1, true);
@@ -140,42 +140,42 @@ TEST(BlockContact, DamageSoundOnlyWhenTheBandChanges) {
     blockCollision(*t.game, "Wood_1", "Rock_1", 1, true);
     ASSERT_EQ(t.playsOf("wood_crack").size(), 1u);
     EXPECT_EQ(t.playsOf("wood_crack")[0].volume, 0.5);
-    EXPECT_EQ(t.object("Wood_1").fields["damageSprite"].stringOr(""), "WOOD_2");
+    EXPECT_EQ(t.object("Wood_1").state.damageSprite.value_or(""), "WOOD_2");
 }
 
 TEST(BirdContact, AppleShotNeedsTwoSeparateShotsMeetingFirst) {
     ContactLevel t;
     for (const char* name : {"Bird_1", "Bird_2", "Bird_3"}) {
-        t.add(name, "Bird").fields.set("shot", true);
+        t.add(name, "Bird").state.shot = true;
     }
-    t.object("Bird_1").fields.set("parentName", "Bird_9");
-    t.object("Bird_2").fields.set("parentName", "Bird_9");
+    t.object("Bird_1").state.parentName = "Bird_9";
+    t.object("Bird_2").state.parentName = "Bird_9";
     birdCollision(*t.game, "Bird_1", "Bird_2", 1, 0);
     EXPECT_FALSE(t.game->settings["appleShot"].truthy()) << "two parts of one split bird";
-    EXPECT_FALSE(t.object("Bird_1").fields["hasCollided"].truthy());
+    EXPECT_FALSE(t.object("Bird_1").state.hasCollided);
 
     birdCollision(*t.game, "Bird_1", "Bird_3", 1, 0);
     EXPECT_EQ(t.game->settings["appleShot"], DataValue(true));
-    EXPECT_TRUE(t.object("Bird_1").fields["hasCollided"].truthy());
-    EXPECT_TRUE(t.object("Bird_3").fields["hasCollided"].truthy());
+    EXPECT_TRUE(t.object("Bird_1").state.hasCollided);
+    EXPECT_TRUE(t.object("Bird_3").state.hasCollided);
 }
 
 TEST(BirdContact, BullsEyeForAPigMoreThan75RightOfTheSeatOnTheFirstContact) {
     for (auto [pigX, earned] : {std::pair{75.0, false}, std::pair{75.1, true}}) {
         ContactLevel t;
         t.game->play.band.levelStartPosition = {0, -2};
-        t.add("Bird_1", "Bird").fields.set("shot", true);
+        t.add("Bird_1", "Bird").state.shot = true;
         t.add("Pig_1", "Pig", pigX, 0);
         birdCollision(*t.game, "Bird_1", "Pig_1", 1, 0);
         EXPECT_EQ(t.game->settings["bullsEye"].truthy(), earned) << pigX;
-        EXPECT_EQ(t.object("Bird_1").fields["hasCollided"].truthy(), earned) << pigX;
+        EXPECT_EQ(t.object("Bird_1").state.hasCollided, earned) << pigX;
     }
 }
 
 TEST(BirdContact, FlyingBirdLetsTheCameraGoAndSpendsItsSpecialty) {
     ContactLevel t;
     PlayState& play = t.game->play;
-    t.add("Bird_1", "Bird").fields.set("shot", true);
+    t.add("Bird_1", "Bird").state.shot = true;
     t.add("Wood_1", "Wood", 1, 0);
     play.shot.flyingBird = "Bird_1";
     play.camera.cameraTargetObject = "Bird_1";
@@ -197,18 +197,18 @@ TEST(BirdContact, FlyingBirdLetsTheCameraGoAndSpendsItsSpecialty) {
 TEST(BirdContact, BombBirdLightsItsFuseOnTheFirstContactOnly) {
     ContactLevel t;
     PlayState& play = t.game->play;
-    t.add("BombBird_1", "BombBird").fields.set("shot", true);
+    t.add("BombBird_1", "BombBird").state.shot = true;
     t.add("Wood_1", "Wood", 1, 0);
     play.shot.flyingBird = "BombBird_1";
     play.shot.birdSpecialtyAvailable = false;
     birdCollision(*t.game, "BombBird_1", "Wood_1", 1, 0);
-    EXPECT_EQ(t.object("BombBird_1").fields["bombTimer"].numberOr(0), 1.5);
+    EXPECT_EQ(t.object("BombBird_1").state.bombTimer.value_or(0), 1.5);
     EXPECT_EQ(t.physics.sprites["BombBird_1"], "BIRD_GREY_1");
     EXPECT_TRUE(play.shot.birdSpecialtyAvailable);
 
-    t.object("BombBird_1").fields.set("bombTimer", 0.7);
+    t.object("BombBird_1").state.bombTimer = 0.7;
     birdCollision(*t.game, "BombBird_1", "Wood_1", 1, 0);
-    EXPECT_EQ(t.object("BombBird_1").fields["bombTimer"].numberOr(0), 0.7);
+    EXPECT_EQ(t.object("BombBird_1").state.bombTimer.value_or(0), 0.7);
 }
 
 TEST(BirdContact, EggTouchingABlockGoesOffSilentlyAndIgnoresBirds) {
@@ -256,7 +256,7 @@ TEST_F(ExplosionTest, DamageIsByDistanceAboveTheDefenceAndSparesBirds) {
     EXPECT_EQ(t.object("Hard_1").strength, 60);
     EXPECT_EQ(t.object("Bird_1").strength, 60);
     EXPECT_EQ(t.physics.pushOf("Bird_1"), nullptr);
-    EXPECT_EQ(t.object("Soft_1").fields["damageSprite"].stringOr(""), "WOOD_2");
+    EXPECT_EQ(t.object("Soft_1").state.damageSprite.value_or(""), "WOOD_2");
     // 0.05 x 3000 / 2 along the direction away from the centre.
     const auto* push = t.physics.pushOf("Soft_1");
     ASSERT_NE(push, nullptr);

@@ -208,7 +208,7 @@ TEST_F(HudTest, TutorialNamingNoPictureDrawsNothing) {
 
 TEST_F(HudTest, DarknessRisesAsTheStrikeNearsItsTarget) {
     WorldObject& strike = t.add("SkyWarden_a", "Bird", 40, -10);
-    strike.fields.set("targetX", 100);
+    strike.state.targetX = 100;
     drawWardenDarkness(game());
     EXPECT_EQ(game().play.session.wardenDarkness, 0.2);
     strike.x = 100;

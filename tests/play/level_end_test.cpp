@@ -200,7 +200,7 @@ TEST_F(LevelEnd, TheBirdsLeftAreCountedInOrderUntilTheFirstGap) {
             f.p.queue.currentBirdName = "RedBird_2";
         }
         if (c.seat == Case::Shot) {
-            two.fields.set("shot", true);
+            two.state.shot = true;
         }
         f.popPig();
         ASSERT_FALSE(updateLevelEnd(f.game, kStep));

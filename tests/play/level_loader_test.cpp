@@ -185,15 +185,15 @@ TEST_F(LoaderTest, BirdsGetStartNumbersAndTheFirstOneFixesTheSeat) {
     EXPECT_EQ(t.physics->parameter("Pig_1", 1), 1);
     EXPECT_EQ(t.physics->rotations.at("PlainBird_1"), 0);
     for (const char* bird : {"PlainBird_1", "PlainBird_2", "PlainBird_3"}) {
-        const double anim = object(bird).fields["animTimer"].numberOr(0);
+        const double anim = object(bird).state.animTimer;
         EXPECT_GE(anim, 1.0);
         EXPECT_LE(anim, 3.0);
     }
-    const double blink = object("Pig_1").fields["blinkTimer"].numberOr(0);
+    const double blink = object("Pig_1").state.blinkTimer;
     EXPECT_GE(blink, 0.5);
     EXPECT_LE(blink, 3.0);
-    EXPECT_EQ(object("Pig_1").fields["smileSprite"].stringOr(""), "PIG_SMILE");
-    EXPECT_EQ(object("Pig_1").fields["frozen"].boolean(), false);
+    EXPECT_EQ(object("Pig_1").state.smileSprite, "PIG_SMILE");
+    EXPECT_EQ(object("Pig_1").state.frozen, false);
     EXPECT_EQ(play.queue.currentBirdIndex, 1);
     EXPECT_FALSE(play.queue.currentBirdName);
 }

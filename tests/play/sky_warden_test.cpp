@@ -39,7 +39,7 @@ struct StrikeLevel : SpecialtyLevel {
         WorldObject& bait = object("BaitSardine_1");
         bait.x = x;
         bait.y = y;
-        bait.fields.set("shot", true);
+        bait.state.shot = true;
         game->play.shot.flyingBird = "BaitSardine_1";
         game->play.shot.birdSpecialtyAvailable = true;
         add("Wood_9", "Wood", x, y + 1);
@@ -58,7 +58,7 @@ TEST(WardenFromPause, ClearsTheSeatAndTheWaitingBirdsAndHopsTheBaitIn) {
     StrikeLevel t;
     PlayState& p = t.game->play;
     // Bird 1 flies, bird 2 sits in the seat, bird 3 waits.
-    t.object("RedBird_1").fields.set("shot", true);
+    t.object("RedBird_1").state.shot = true;
     p.shot.flyingBird = "RedBird_1";
     p.queue.currentBirdIndex = 2;
     p.queue.currentBirdName = "RedBird_2";
@@ -80,9 +80,9 @@ TEST(WardenFromPause, ClearsTheSeatAndTheWaitingBirdsAndHopsTheBaitIn) {
     EXPECT_EQ(bait.startNumber, 4);
     EXPECT_EQ(bait.x, -1);
     EXPECT_NEAR(t.physics.rotations.at("BaitSardine_1"), 2 * std::numbers::pi - 0.5, 1e-12);
-    EXPECT_TRUE(std::as_const(bait.fields)["isWardenBait"].truthy());
-    EXPECT_FALSE(std::as_const(bait.fields)["recordTrajectory"].boolOr(true));
-    EXPECT_EQ(std::as_const(bait.fields)["animTimer"].numberOr(0), 3);
+    EXPECT_TRUE(bait.state.isWardenBait);
+    EXPECT_FALSE(bait.state.recordTrajectory);
+    EXPECT_EQ(bait.state.animTimer, 3);
     EXPECT_TRUE(p.cast.birds.count("BaitSardine_1"));
     EXPECT_TRUE(p.warden.wardenBaitLaunched);
     EXPECT_EQ(p.levelEnd.levelFailedTimer, -200);
@@ -278,8 +278,8 @@ TEST(WardenStrike, ABaitGoneBeforeTheBodyCameAimsItWhereTheBaitWasLast) {
     }
     ASSERT_TRUE(t.exists(kStrikeBodyName));
     EXPECT_LT(*p.warden.wardenTimer, kStrikeBodyArrives);
-    EXPECT_EQ(std::as_const(t.object(kStrikeBodyName).fields)["targetX"].numberOr(0), 20);
-    EXPECT_EQ(std::as_const(t.object(kStrikeBodyName).fields)["targetY"].numberOr(0), -2);
+    EXPECT_EQ(t.object(kStrikeBodyName).state.targetX.value_or(0), 20);
+    EXPECT_EQ(t.object(kStrikeBodyName).state.targetY.value_or(0), -2);
 }
 
 // A level load forgets an earlier level's strike with every per-level part (level_reset_test).
@@ -363,7 +363,7 @@ TEST(WardenStrike, TheBaitSpinsUpInFlightUntilItsFirstContact) {
     StrikeLevel t;
     launchWardenBait(*t.game, 0, 0);
     WorldObject& bait = t.object("BaitSardine_1");
-    bait.fields.set("shot", true);
+    bait.state.shot = true;
     for (int frame = 0; frame < 60; ++frame) {
         spinWardenBait(*t.game, 1.0 / 60);
     }
@@ -372,7 +372,7 @@ TEST(WardenStrike, TheBaitSpinsUpInFlightUntilItsFirstContact) {
         spinWardenBait(*t.game, 1.0 / 60);
     }
     EXPECT_EQ(t.physics.spins.at("BaitSardine_1"), 20);
-    bait.fields.set("hasCollided", true);
+    bait.state.hasCollided = true;
     t.physics.spins.clear();
     spinWardenBait(*t.game, 1.0 / 60);
     EXPECT_TRUE(t.physics.spins.empty());

@@ -147,7 +147,7 @@ TEST(SlingshotLaunch, HandsTheCameraTheBirdAndEndsTheTurn) {
     EXPECT_TRUE(p.shot.birdSpecialtyAvailable);
     EXPECT_EQ(p.queue.birdsShot, 1);
     EXPECT_EQ(p.queue.nextBirdTimer, 1);
-    EXPECT_TRUE(s.t.object("Bird_1").fields["shot"].truthy());
+    EXPECT_TRUE(s.t.object("Bird_1").state.shot);
 }
 
 TEST(SlingshotMends, APullWithoutDirectionLaunchesNothingAndAFarReleaseStaysFinite) {
@@ -331,7 +331,7 @@ TEST(SlingshotTrails, APointEveryTwentyWorldUnitsAndANewSetOnceTheShotStopsRecor
     }
     EXPECT_EQ(p.trails.birdTrajectory[0].size(), 3u);
     EXPECT_EQ(s.t.scene->newSets, 0);
-    bird.fields.set("recordTrajectory", false);
+    bird.state.recordTrajectory = false;
     recordShotTrails(s.t.g());
     recordShotTrails(s.t.g());
     EXPECT_EQ(s.t.scene->newSets, 1);

@@ -74,7 +74,7 @@ inline WorldObject& enterCatalogueBody(Game& game, const std::string& name, cons
     o.levelGoal = def["levelGoal"].boolOr(false);
     o.mass = 1;
     const std::string type = def["type"].stringOr("box");
-    o.fields.set("type", type);
+    o.type = type;
     if (type == "circle") {
         o.radius = def["radius"].numberOr(1);
     } else {
@@ -82,7 +82,7 @@ inline WorldObject& enterCatalogueBody(Game& game, const std::string& name, cons
         o.height = def["height"].numberOr(1);
     }
     if (o.controllable) {
-        o.fields.set("damageFactors", def["damageFactors"]);
+        o.damageFactors = def["damageFactors"];
         game.play.cast.birds.insert(name);
     }
     if (o.levelGoal) {

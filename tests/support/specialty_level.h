@@ -72,7 +72,7 @@ struct SpecialtyLevel : CatalogueLevel {
     WorldObject& add(const std::string& name, const std::string& definition, double x = 0, double y = 0) {
         WorldObject& o = enterCatalogueBody(*game, name, definition, x, y);
         o.sprite = game->data.blockTable["blocks"][definition]["sprite"].stringOr(name + "_SPRITE");
-        o.fields.set("damageSprite", o.sprite);
+        o.state.damageSprite = o.sprite;
         return o;
     }
 
@@ -82,7 +82,7 @@ struct SpecialtyLevel : CatalogueLevel {
         WorldObject& bird = add(name, definition, x, y);
         bird.xVel = vx;
         bird.yVel = vy;
-        bird.fields.set("shot", true);
+        bird.state.shot = true;
         game->play.shot.flyingBird = name;
         game->play.camera.cameraTargetObject = name;
         game->play.shot.birdSpecialtyAvailable = true;
