@@ -50,10 +50,6 @@ WorldObject* live(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-const DataValue& field(const WorldObject& object, std::string_view key) {
-    return object.fields[key];
-}
-
 std::optional<std::string> soundOf(Game& game, const DataValue& definition) {
     const std::string* sound = definition["specialSound"].string();
     if (!sound || sound->empty()) {
@@ -164,10 +160,10 @@ void split(Game& game, WorldObject& parent, const DataValue& definition) {
         body->defence = copy.defence;
         body->material = copy.material;
         body->levelGoal = copy.levelGoal;
-        for (std::string_view key :
-             {"damageFactors", "spritePivotX", "spritePivotY", "useLegacyCollisionPath"}) {
-            body->fields.set(key, field(copy, key));
-        }
+        body->damageFactors = copy.damageFactors;
+        body->spritePivotX = copy.spritePivotX;
+        body->spritePivotY = copy.spritePivotY;
+        body->useLegacyCollisionPath = copy.useLegacyCollisionPath;
         body->state.damageSprite = damageSprite;
         body->state.shot = true;
         body->state.hasCollided = false;

@@ -39,14 +39,6 @@ constexpr int kMostImpactParticles = 20;
 constexpr double kClockAfterThump = 4;
 constexpr double kThumpShake = 100;
 
-bool flag(const WorldObject& object, std::string_view field) {
-    return object.fields[field].truthy();
-}
-
-void setFlag(WorldObject& object, std::string_view field, bool value = true) {
-    object.fields.set(field, value);
-}
-
 WorldObject* live(Game& game, const std::string& name) {
     auto it = game.play.objects.world.find(name);
     return it == game.play.objects.world.end() ? nullptr : &it->second;
@@ -97,8 +89,8 @@ void contactAchievements(Game& game, WorldObject& a, WorldObject& b) {
     if (shotA && shotB) {
         if (!a.state.hasCollided && !b.state.hasCollided && !settingsFlag(game, "appleShot") &&
             !a.state.isWardenBait && !b.state.isWardenBait) {
-            const std::string* parentA = a.fields["parentName"].string();
-            const std::string* parentB = b.fields["parentName"].string();
+            const std::optional<std::string>& parentA = a.state.parentName;
+            const std::optional<std::string>& parentB = b.state.parentName;
             if (!(parentA && parentB && *parentA == *parentB)) {
                 a.state.hasCollided = true;
                 b.state.hasCollided = true;

@@ -25,24 +25,16 @@ constexpr double kLowestRollingHop = 0.9;
 constexpr double kReboundHeight = 0.3;
 constexpr double kReboundSpeedUp = 2;
 
-const DataValue& field(const WorldObject& object, std::string_view key) {
-    return object.fields[key];
-}
-
-bool flag(const WorldObject& object, std::string_view key) {
-    return field(object, key).truthy();
-}
-
 // A whole number from lo to hi, divided: the game's way of drawing a time or a length.
 double draw(Game& game, int lo, int hi, double divisor) {
     return randomInt(game, lo, hi) / divisor;
 }
 
-void show(Game& game, WorldObject& object, std::string_view spriteField) {
-    const std::string* sprite = field(object, spriteField).string();
-    if (sprite && !sprite->empty()) {
-        object.sprite = *sprite;
-        game.services.physics->setSprite(object.name, *sprite);
+// One of the body's faces; a face it lacks leaves the sprite as it is.
+void show(Game& game, WorldObject& object, const std::string& face) {
+    if (!face.empty()) {
+        object.sprite = face;
+        game.services.physics->setSprite(object.name, face);
     }
 }
 
@@ -82,7 +74,7 @@ void pigFaces(Game& game, double frameTime) {
             continue;
         }
         if (lost) {
-            show(game, *pig, "smileSprite");
+            show(game, *pig, pig->state.smileSprite);
             continue;
         }
         const double timer = pig->state.blinkTimer - frameTime;
@@ -92,11 +84,11 @@ void pigFaces(Game& game, double frameTime) {
         }
         if (pig->state.blinkOn) {
             pig->state.blinkOn = false;
-            show(game, *pig, "damageSprite");
+            show(game, *pig, pig->state.damageSprite.value_or(""));
             pig->state.blinkTimer = draw(game, 1, 30, 10);
         } else {
             pig->state.blinkOn = true;
-            show(game, *pig, "blinkSprite");
+            show(game, *pig, pig->state.blinkSprite);
             pig->state.blinkTimer = draw(game, 1, 4, 10);
         }
     }
@@ -125,7 +117,7 @@ void birdExpression(Game& game, WorldObject& bird, const DataValue& definition, 
         return;
     }
     if (bird.state.animOn) {
-        show(game, bird, "damageSprite");
+        show(game, bird, bird.state.damageSprite.value_or(""));
         bird.state.animOn = false;
         bird.state.animTimer = draw(game, 10, 150, 100);
         return;
@@ -176,7 +168,7 @@ void continueHop(Game& game, WorldObject& bird, double frameTime) {
     const double speed = bird.state.jumpSpeed;
     const double angle = bird.state.jumpAngle + frameTime * speed;
     const bool rebound = bird.state.jumpRebound;
-    const int roll = static_cast<int>(bird.state.jumpRoll);
+    const int roll = bird.state.jumpRoll;
     bird.state.jumpAngle = angle;
     bird.y = oldY - std::sin(angle) * height;
     physics.placeBody(bird.name, bird.x, bird.y);
@@ -206,7 +198,7 @@ void continueHop(Game& game, WorldObject& bird, double frameTime) {
 
 void birdHop(Game& game, WorldObject& bird, const DataValue& definition, double frameTime) {
     if (!bird.state.jumpOn) {
-        bird.state.jumpTimer = bird.state.jumpTimer - frameTime;
+        bird.state.jumpTimer -= frameTime;
     }
     if (bird.state.jumpTimer < 0) {
         startHop(game, bird, definition);

@@ -53,14 +53,6 @@ WorldObject* live(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-const DataValue& field(const WorldObject& object, std::string_view key) {
-    return object.fields[key];
-}
-
-bool flag(const WorldObject& object, std::string_view key) {
-    return field(object, key).truthy();
-}
-
 // Names first, so that removals while walking change nothing of the walk.
 std::vector<std::string> objectNames(const Game& game) {
     std::vector<std::string> names;

@@ -32,15 +32,6 @@ WorldObject* findObject(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-const DataValue& field(const WorldObject& object, std::string_view key) {
-    return object.fields[key];
-}
-
-bool recordsTrajectory(const WorldObject& bird) {
-    const DataValue& flag = field(bird, "recordTrajectory");
-    return !(flag.isBoolean() && !*flag.boolean());
-}
-
 // The factor that shortens a pull with the pointer almost straight below the seat.
 double steepPullFactor(double angle) {
     double f = 1;
@@ -360,7 +351,7 @@ void recordShotTrails(Game& game) {
     PlayState& p = game.play;
     bool recorded = false;
     WorldObject* flying = p.shot.flyingBird ? findObject(game, *p.shot.flyingBird) : nullptr;
-    if (flying && recordsTrajectory(*flying)) {
+    if (flying && flying->state.recordTrajectory) {
         recorded = true;
         extendTrail(game, 1, *flying);
     }
@@ -374,7 +365,7 @@ void recordShotTrails(Game& game) {
     for (std::size_t i = 0; i < 2 && i < p.trails.otherBirds.size(); ++i) {
         const WorldObject* other =
             p.trails.otherBirds[i].empty() ? nullptr : findObject(game, p.trails.otherBirds[i]);
-        if (other && recordsTrajectory(*other)) {
+        if (other && other->state.recordTrajectory) {
             recorded = true;
             extendTrail(game, static_cast<int>(i) + 2, *other);
         }
@@ -435,10 +426,10 @@ void removeRestingBirds(Game& game, double frameTime) {
             object.state.isSkyWarden || (object.state.isWardenBait && p.warden.wardenTimer)) {
             continue;
         }
-        const DataValue& timer = field(object, "isReadyForRemoveTimer");
+        const std::optional<double> timer = object.state.isReadyForRemoveTimer;
         double left = 1;
-        if (timer.isNumber() && vLength(object.xVel, object.yVel) < kRestSpeed) {
-            left = *timer.number() - frameTime;
+        if (timer && vLength(object.xVel, object.yVel) < kRestSpeed) {
+            left = *timer - frameTime;
         }
         object.state.isReadyForRemoveTimer = left;
         if (left < 0 && !p.camera.cameraTargetObject) {

@@ -712,7 +712,7 @@ TEST_F(Box2dWorldTest, CreationFillsTheEntryAndKeepsWhatTheGameAdded) {
     EXPECT_EQ(o.height, 0.5);
     EXPECT_EQ(o.zOrder, 4);
     EXPECT_NEAR(o.mass, 1.5, 1e-5);
-    EXPECT_EQ(o.fields["type"], DataValue("box"));
+    EXPECT_EQ(o.type, "box");
     o.definition = "WoodBlock1";
     o.strength = 33;
 

@@ -189,9 +189,9 @@ TEST(BirdContact, FlyingBirdLetsTheCameraGoAndSpendsItsSpecialty) {
     EXPECT_EQ(play.cameraRig.animationWorldScale, 0.5);
     EXPECT_FALSE(play.shot.birdSpecialtyAvailable);
     EXPECT_EQ(t.physics.sprites["Bird_1"], "BIRD_HIT");
-    const DataValue& fields = t.object("Bird_1").fields;
-    EXPECT_TRUE(fields["collision"].truthy());
-    EXPECT_EQ(fields["recordTrajectory"], DataValue(false));
+    const BodyState& bird = t.object("Bird_1").state;
+    EXPECT_TRUE(bird.collision);
+    EXPECT_FALSE(bird.recordTrajectory);
 }
 
 TEST(BirdContact, BombBirdLightsItsFuseOnTheFirstContactOnly) {

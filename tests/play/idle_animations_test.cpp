@@ -182,7 +182,7 @@ HopRecord watchHops(IdleLevel& t, const std::string& name, int frames) {
         const bool hopping = bird.state.jumpOn;
         const bool rebound = bird.state.jumpRebound;
         if (hopping && !wasHopping) {
-            record.heights.push_back(t.object(name).state.jumpHeight);
+            record.heights.push_back(bird.state.jumpHeight);
         }
         if (rebound && !wasRebound) {
             ++record.rebounds;

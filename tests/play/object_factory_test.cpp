@@ -196,7 +196,7 @@ TEST_F(FactoryTest, TheLiveEntryCarriesTheDefinitionsRoleAndValues) {
     const WorldObject& pig = object(create("Pig"));
     EXPECT_TRUE(pig.levelGoal);
     EXPECT_FALSE(pig.controllable);
-    EXPECT_FALSE(pig.fields.has("damageFactors"));
+    EXPECT_TRUE(pig.damageFactors.isNil());
 
     const std::string textured = create("Textured");
     EXPECT_EQ(object(textured).texture, "BARK");

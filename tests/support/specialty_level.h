@@ -99,9 +99,6 @@ struct SpecialtyLevel : CatalogueLevel {
         }
         return found;
     }
-    double field(const std::string& name, std::string_view key) {
-        return std::as_const(object(name).fields)[key].numberOr(-1);
-    }
 
     FakeScene& scene = fakes->scene;
 };
