@@ -39,17 +39,20 @@ struct PlayState {
     WorldState objects;
     ViewTransform view;
 
+    // One frame of a camera drag (pixels, seconds); the last five give the sweep speed at release.
     struct DragSample {
         double dx = 0;
         double dy = 0;
         double dt = 1;
         bool operator==(const DragSample&) const = default;
     };
+    // A dropped egg, marked to explode by its first contact with anything but a bird.
     struct FlyingGrenade {
         std::string name;
         bool explode = false;
         bool operator==(const FlyingGrenade&) const = default;
     };
+    // A camera preset's scale.
     struct PresetScale {
         double sx = 1;
         double sy = 1;
@@ -58,6 +61,7 @@ struct PlayState {
     using CameraStep = void (*)(Game& game, double frameTime);
 
     // ---- Per level: every level load resets these parts to their start values ----
+    // They compare field by field, so that a restarted level can be held against a fresh one.
 
     // The slingshot band (physics units).
     struct Band {
@@ -291,6 +295,7 @@ struct PlayState {
 
     // The running level as the load of its file set it up; a load without a file keeps them.
     struct Run {
+        // Seconds since the level started; 0 until its first frame.
         double levelStartTimer = 0;
         // The file's physicsToWorld divided by the game's 20.
         double scaleFactor = 1;
