@@ -151,16 +151,17 @@ struct Runner {
         const bool still = view.screen.left == lastView.screen.left &&
                            view.screen.top == lastView.screen.top && view.worldScale == lastView.worldScale;
         lastView = view;
-        const bool seated = p.birdReady && !p.flyingBird && p.currentBirdName && frame > lastEventFrame;
+        const bool seated =
+            p.queue.birdReady && !p.shot.flyingBird && p.queue.currentBirdName && frame > lastEventFrame;
         settled = seated && still ? settled + 1 : 0;
         readyFrames = seated ? readyFrames + 1 : 0;
         static const bool traceFrames = std::getenv("NF_BOT_FRAMES") != nullptr;
         if (traceFrames) {
             std::fprintf(stderr,
                          "frame %d ready %d flying %d bird %s still %d settled %d goals %zu moving %d\n",
-                         frame, p.birdReady, p.flyingBird.has_value(),
-                         p.currentBirdName ? p.currentBirdName->c_str() : "-", still, settled,
-                         p.levelGoals.size(), moving(game()));
+                         frame, p.queue.birdReady, p.shot.flyingBird.has_value(),
+                         p.queue.currentBirdName ? p.queue.currentBirdName->c_str() : "-", still, settled,
+                         p.cast.levelGoals.size(), moving(game()));
         }
         ++frame;
     }
@@ -174,7 +175,7 @@ struct Runner {
         if (shotBird.empty() || bird == p.objects.world.end()) {
             return;
         }
-        for (const std::string& name : p.levelGoals) {
+        for (const std::string& name : p.cast.levelGoals) {
             const auto pig = p.objects.world.find(name);
             if (pig != p.objects.world.end()) {
                 const double gap =
@@ -191,7 +192,7 @@ struct Runner {
         while (!ended() && frame < limit) {
             step();
             const PlayState& p = game().play;
-            if (settled >= kSettleFrames && !p.levelGoals.empty() && pending.empty() && birdInView() &&
+            if (settled >= kSettleFrames && !p.cast.levelGoals.empty() && pending.empty() && birdInView() &&
                 (!moving(game()) || readyFrames > kRestFrames)) {
                 return true;
             }
@@ -203,17 +204,17 @@ struct Runner {
     bool birdInView() {
         const PlayState& p = game().play;
         const auto bird =
-            p.currentBirdName ? p.objects.world.find(*p.currentBirdName) : p.objects.world.end();
+            p.queue.currentBirdName ? p.objects.world.find(*p.queue.currentBirdName) : p.objects.world.end();
         return bird != p.objects.world.end() &&
                onScreen(physicsToScreenTransform(p.view, bird->second.x, bird->second.y));
     }
 
     std::string seatedBird() {
         const PlayState& p = game().play;
-        if (!p.currentBirdName) {
+        if (!p.queue.currentBirdName) {
             return {};
         }
-        auto it = p.objects.world.find(*p.currentBirdName);
+        auto it = p.objects.world.find(*p.queue.currentBirdName);
         return it == p.objects.world.end() ? std::string() : it->second.definition;
     }
 
@@ -222,7 +223,7 @@ struct Runner {
     bool fire(const Shot& shot) {
         const PlayState& p = game().play;
         const auto bird =
-            p.currentBirdName ? p.objects.world.find(*p.currentBirdName) : p.objects.world.end();
+            p.queue.currentBirdName ? p.objects.world.find(*p.queue.currentBirdName) : p.objects.world.end();
         if (bird == p.objects.world.end()) {
             return false;
         }
@@ -230,8 +231,9 @@ struct Runner {
         // A little past the full length for full power; the band stops the pull there.
         const double pull = shot.power >= 1 ? kFullPull + 0.2 : kFullPull * shot.power;
         const Vec2 press = physicsToScreenTransform(p.view, bird->second.x, bird->second.y);
-        const Vec2 end = physicsToScreenTransform(p.view, p.levelStartPosition.x - pull * std::cos(radians),
-                                                  p.levelStartPosition.y + pull * std::sin(radians));
+        const Vec2 end =
+            physicsToScreenTransform(p.view, p.band.levelStartPosition.x - pull * std::cos(radians),
+                                     p.band.levelStartPosition.y + pull * std::sin(radians));
         if (!onScreen(press) || !onScreen(end)) {
             if (std::getenv("NF_BOT_TRACE")) {
                 std::fprintf(stderr, "off screen: press %.0f,%.0f end %.0f,%.0f\n", press.x, press.y, end.x,
@@ -240,7 +242,7 @@ struct Runner {
             return false;
         }
         const int start = frame;
-        shotBird = *p.currentBirdName;
+        shotBird = *p.queue.currentBirdName;
         nearest = 1e9;
         pending[start].push_back(pointer(InputEventType::Down, press.x, press.y));
         for (int i = 1; i <= 4; ++i) {
@@ -269,26 +271,28 @@ struct Runner {
         }
         const bool seated = toSeat(frame + kFramesPerShot);
         // A level whose last pig fell plays on to its panel.
-        while (!ended() && game().play.levelGoals.empty() && frame < kOpeningFrames + 20 * kFramesPerShot) {
+        while (!ended() && game().play.cast.levelGoals.empty() &&
+               frame < kOpeningFrames + 20 * kFramesPerShot) {
             step();
         }
-        if (!ended() && game().play.levelGoals.empty() && std::getenv("NF_BOT_TRACE")) {
+        if (!ended() && game().play.cast.levelGoals.empty() && std::getenv("NF_BOT_TRACE")) {
             const PlayState& p = game().play;
             std::fprintf(stderr,
                          "the last pig fell, no won page by frame %d: completed %d timer %.2f buff %.2f "
                          "counter %d page %s\n",
-                         frame, p.levelCompleted, p.levelCompleteTimer, p.birdBuffTimer, p.birdsLeftCounter,
+                         frame, p.levelEnd.levelCompleted, p.levelEnd.levelCompleteTimer,
+                         p.countdown.birdBuffTimer, p.countdown.birdsLeftCounter,
                          game().frame.currentMenuPage ? game().frame.currentMenuPage->name.c_str() : "-");
         }
         o.valid = seated || ended();
         o.won = won;
         o.lost = lost;
-        o.score = game().play.score;
-        o.pigsLeft = static_cast<int>(game().play.levelGoals.size());
+        o.score = game().play.scoring.score;
+        o.pigsLeft = static_cast<int>(game().play.cast.levelGoals.size());
         o.frame = frame;
         o.miss = nearest;
         o.nextBird = ended() ? std::string() : seatedBird();
-        for (const std::string& pig : game().play.levelGoals) {
+        for (const std::string& pig : game().play.cast.levelGoals) {
             o.pigs += (o.pigs.empty() ? "" : ",") + pig;
             o.pigHealth += healthShare(pig);
         }
