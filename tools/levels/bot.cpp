@@ -20,6 +20,7 @@
 #include "base/data_file.h"
 #include "base/geometry.h"
 #include "headless_game.h"
+#include "platform/common/child_program.h"
 #include "platform/common/input_script.h"
 #include "play/object_catalogue.h"
 
@@ -32,8 +33,6 @@
 #include <sstream>
 #include <tuple>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -676,28 +675,6 @@ std::vector<ScriptEvent> recordScript(Search& search, const Node& node, Outcome*
     return script;
 }
 
-// Runs a program without a shell, so a path with a space or a quote in it stays one argument; its
-// output and errors go to `logFile`. The exit status, or -1 when it did not start or end normally.
-int runWithoutShell(const std::vector<std::string>& args, const std::string& logFile) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The real program replays the script from frame 0; true when it wins with the recorded score.
 bool verify(const std::string& level, const std::string& scriptPath, int wonAt, double score,
             std::string* why) {
@@ -720,7 +697,7 @@ bool verify(const std::string& level, const std::string& scriptPath, int wonAt, 
                                         "--dump-at",
                                         std::to_string(dumpFrame),
                                         dump};
-    if (runWithoutShell(args, folder.path() + "/log.txt") != 0) {
+    if (runProgram(args, folder.path() + "/log.txt") != 0) {
         *why = "the program failed";
         return false;
     }
