@@ -21,7 +21,7 @@ std::string playTestPath(const Game& game) {
 void returnToEditor(Game& game) {
     PhysicsWorld& physics = *game.services.physics;
     physics.setEditingMode(true);
-    game.menu.currentThemeNumber = game.play.levelSelectionPageNumber;
+    game.menu.currentThemeNumber = game.play.session.levelSelectionPageNumber;
     loadLevelInternal(game, playTestPath(game), LevelUse::Edit);
     setGameMode(game, updateEditor);
     physics.pause();
