@@ -76,6 +76,7 @@ TEST_F(KeyboardTest, TheTriggerTuneBringsTheRewardTuneAndTheStarOnce) {
     EXPECT_TRUE(notesSince(underPopup).empty());
     t.steps(200);
     // Played again in the same visit, the trigger plays its notes only.
+    t.audio.endOncePlays();
     const std::size_t again = t.audio.plays.size();
     play({"C", "E", "G", "E", "C"});
     t.steps(300);
@@ -136,6 +137,8 @@ TEST_F(KeyboardTest, AWrongNoteCutsTheRecordBackToTheTunesOpening) {
     };
     for (const auto& c : cases) {
         k().notesPlayed.clear();
+        // The notes of the case before have ended: no key is full.
+        t.audio.endOncePlays();
         for (const char* note : c.notes) {
             tapKey(note);
         }

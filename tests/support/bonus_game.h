@@ -83,9 +83,11 @@ struct BonusGame : MenuGame {
             step({}, dt);
         }
     }
+    // A tap: the finger stays listed in the frame it lifts, so a frame without it follows.
     void touch(double x, double y) {
         step({down(x, y)});
         step({up()});
+        step();
     }
     void pressKey(const char* name) {
         step({key(name)});
