@@ -92,6 +92,13 @@ TEST_F(BonusPageTest, BackLeadsToTheStripsGoldenEggPageWhoseEggStillStartsItsOwn
     EXPECT_EQ(t.strip().currentPage, 4);
     EXPECT_EQ(t.game->settings["currentLevelSelectionPages"]["packH"].numberOr(0), 4);
     EXPECT_EQ(t.game->menu.levelSelectionPages, &t.strip());
+    // The device's back key leads there too.
+    tapItem(t.strip(), "goldenEggScreens");
+    ASSERT_EQ(t.game->frame.currentMenuPage, &bonus());
+    t.pressKey("ESCAPE");
+    t.steps(3);
+    ASSERT_EQ(t.game->frame.currentMenuPage, &t.strip());
+    EXPECT_EQ(t.strip().currentPage, 4);
 
     t.levels.files["levels/goldeneggs1/LevelGE_13"] = testing::kPlayableLevel;
     const MenuItem& egg = itemNamed(t.strip(), "goldenEgg");
