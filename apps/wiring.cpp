@@ -143,6 +143,13 @@ int WiredGame::run() {
                 entry.set("volume", play.volume);
                 sounds.push(std::move(entry));
             }
+            // The volumes of tracks 0 to 7 in order, and whether the output runs: a fade shows.
+            DataValue& tracks = dump["trackVolumes"];
+            tracks = DataValue::table();
+            for (int track = 0; track <= 7; ++track) {
+                tracks.push(recorder.trackVolume(track));
+            }
+            dump.set("audioRunning", recorder.running());
         };
     }
     return runHost(options_, backends, *p.app);

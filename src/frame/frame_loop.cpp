@@ -4,10 +4,10 @@
 #include "frame/adverts.h"
 #include "frame/device_models.h"
 #include "frame/game.h"
+#include "frame/sound_switch.h"
 #include "frame/startup.h"
 #include "menu/kit/dispatch.h"
 #include "menu/reward_popups.h"
-#include "menu/sound_switch.h"
 #include "play/level_frame.h"
 
 #include <cstdio>

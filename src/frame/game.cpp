@@ -1,6 +1,9 @@
 // The Game aggregate's set-up and the names of the game modes.
 #include "frame/game.h"
 
+#include "bonus/bonus_screens.h"
+#include "bonus/picture_screens.h"
+#include "bonus/sound_screens.h"
 #include "editor/play_test.h"
 #include "frame/menu_mode.h"
 #include "frame/startup.h"
@@ -68,6 +71,9 @@ const char* gameModeName(GameMode mode) {
         {loadNextLevel, "loadNextLevel"},
         {loadPreviousLevel, "loadPreviousLevel"},
         {gotoFirstLevelLPH, "gotoFirstLevelLPH"},
+        {updatePictureLevel, "updatePictureLevel"},
+        {updateSoundboard, "updateSoundboard"},
+        {gotoLevelSelectionGoldenEggs, "gotoLevelSelectionGoldenEggs"},
     };
     for (const Named& n : names) {
         if (n.mode == mode) {

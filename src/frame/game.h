@@ -2,11 +2,12 @@
 // catalogues. A test builds a fresh Game in one line; two can live side by side.
 #pragma once
 
+#include "base/data_value.h"
+#include "base/geometry.h"
+#include "bonus/bonus_state.h"
 #include "editor/editor_state.h"
 #include "frame/audio.h"
-#include "base/data_value.h"
 #include "frame/frame_state.h"
-#include "base/geometry.h"
 #include "frame/random.h"
 #include "frame/slide_animation.h"
 #include "frame/startup.h"
@@ -56,6 +57,7 @@ struct Game {
     ProgressState progress;
     MenuState menu;
     PlayState play;
+    BonusState bonus;
     EditorState editor;
     StartupState startup;
     AudioState audio;

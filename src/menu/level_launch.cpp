@@ -1,6 +1,9 @@
 // Level launch, loading screen and level stepping.
 #include "menu/level_launch.h"
 
+#include "bonus/bonus_screens.h"
+#include "bonus/picture_screens.h"
+#include "bonus/sound_screens.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/menu_mode.h"
@@ -162,6 +165,10 @@ void handleGameModeChange(Game& game, MenuPage& page, std::size_t itemIndex) {
     }
     if (mode == updateGame) {
         startPlayLaunch(game, page, item);
+    } else if (mode == updatePictureLevel) {
+        launchPictureScreen(game, item);
+    } else if (mode == updateSoundboard) {
+        launchSoundScreen(game, item);
     }
 }
 

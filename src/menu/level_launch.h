@@ -12,7 +12,8 @@ struct Game;
 struct MenuPage;
 
 // After a chosen item switched the game mode: for play, records the level to play (or counts a
-// restart), sends the start event, pauses the physics and switches to the loading mode.
+// restart), sends the start event, pauses the physics and switches to the loading mode; for a
+// bonus-screen mode, builds the screen the item names.
 void handleGameModeChange(Game& game, MenuPage& page, std::size_t itemIndex);
 // Loading mode: draws the overlay and loads the level at once; play starts on the next frame.
 // A level file that is missing or unreadable, or a level with nothing to play, leads back to the

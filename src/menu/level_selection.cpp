@@ -202,6 +202,9 @@ void placeGoldenEggPages(Game& game, MenuPage& strip) {
     MenuItem& news = item(strip, "upsellTWNews");
     news.relativeX = 4.5 * W;
     news.y = H / 1.75;
+    MenuItem& bonus = item(strip, "goldenEggScreens");
+    bonus.relativeX = 3.27 * W;
+    bonus.y = H / 2.25;
 }
 
 void applyLocks(Game& game, MenuPage& strip) {
@@ -467,6 +470,17 @@ void createLevelSelectionStrip(Game& game) {
     news.spriteWidth = newsSize.width;
     news.spriteHeight = newsSize.height;
     strip.items.push_back(std::move(news));
+    // The way to the bonus screens, beside the golden eggs: it opens their page, no level.
+    MenuItem bonus{"goldenEggScreens"};
+    bonus.sprite = "LS_BONUS_NEST";
+    bonus.sheet = kSheet;
+    bonus.updateFunction = updateMenu;
+    bonus.page = &menu.levelSelectionPagesGoldenEggs;
+    bonus.activateOnRelease = true;
+    const SpriteSize bonusSize = spriteSize(game, bonus.sprite, bonus.sheet);
+    bonus.spriteWidth = bonusSize.width;
+    bonus.spriteHeight = bonusSize.height;
+    strip.items.push_back(std::move(bonus));
 }
 
 void prepareLevelSelection(Game& game, MenuPage& strip) {
@@ -476,6 +490,8 @@ void prepareLevelSelection(Game& game, MenuPage& strip) {
     }
     const double W = screenWidth(game);
     const double H = screenHeight(game);
+    // The strip is the set levels start from again, whatever page the player comes back from.
+    menu.levelSelectionPages = &strip;
     menu.levelRestartedFrom.clear();
     strip.bgColor = strip.bgColors[static_cast<std::size_t>(strip.currentPage - 1)];
     menu.levelSelectionPagesPressed = false;

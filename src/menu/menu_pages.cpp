@@ -5,6 +5,7 @@
 #include "frame/game.h"
 #include "menu/about_panel.h"
 #include "menu/cut_scenes.h"
+#include "menu/golden_egg_selection.h"
 #include "menu/kit/box.h"
 #include "menu/kit/dispatch.h"
 #include "menu/kit/layout.h"
@@ -31,6 +32,7 @@ void createMenuPages(Game& game) {
     createCutScenePages(game);
     createRewardPopups(game);
     createLevelSelectionStrip(game);
+    createGoldenEggSelection(game);
     const SpriteSize pauseButton = spriteSize(game, "MENU_BUTTON", "BUTTONS_SHEET_1");
     const double factor = deviceModelOf(game).pauseHotSpotScale;
     menu.pauseButtonW = pauseButton.width * factor;

@@ -14,6 +14,8 @@
 
 namespace nf {
 
+struct GoldenEggStarAward;
+
 struct MenuBat {
     double x = 0;
     double y = 0;
@@ -148,6 +150,12 @@ struct MenuState {
     // level play. Without them the buttons show but start nothing.
     GameMode wardenFromPauseMode = nullptr;
     GameMode wardenIntoFailedLevelMode = nullptr;
+
+    // ---- Golden-egg bonus screens ----
+    // The page the bonus screens are chosen from, and where each returns.
+    MenuPage levelSelectionPagesGoldenEggs{"levelSelectionPagesGoldenEggs"};
+    // The star popup's opener, set by the popups' creation, for the screens that award a star.
+    void (*goldenEggStarPopupOpener)(Game& game, const GoldenEggStarAward& award) = nullptr;
 };
 
 } // namespace nf

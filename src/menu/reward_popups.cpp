@@ -288,6 +288,7 @@ void createRewardPopups(Game& game) {
 
     menu.screens.goldenEggFade = {};
     menu.screens.goldenEggStarFade = {};
+    menu.goldenEggStarPopupOpener = openGoldenEggStarPopup;
 }
 
 void createEpisodeFinishedPopups(Game& game) {

@@ -7,6 +7,7 @@
 #include "frame/game.h"
 #include "frame/random.h"
 #include "frame/slide_animation.h"
+#include "frame/sound_switch.h"
 #include "menu/about_panel.h"
 #include "menu/kit/dispatch.h"
 #include "menu/kit/draw.h"
@@ -14,7 +15,6 @@
 #include "menu/kit/text.h"
 #include "menu/level_selection.h"
 #include "menu/menu_support.h"
-#include "menu/sound_switch.h"
 #include "progress/achievements.h"
 
 #include <cmath>

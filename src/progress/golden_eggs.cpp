@@ -42,6 +42,15 @@ void saveBothRecords(Game& game) {
     saveTblFileWrapper(game, "settings.tbl", "settings", true);
 }
 
+// A star keeps the content's other results (an old save may hold a level's score there).
+void markContentCompleted(Game& game, const std::string& content) {
+    if (highscoreEntry(game.highscores, content).exists()) {
+        game.highscores[content].set("completed", true);
+    } else {
+        game.highscores.set(content, discoveryEntry(true));
+    }
+}
+
 } // namespace
 
 std::string goldenEggContent(const Game& game, std::string_view slot) {
@@ -89,11 +98,7 @@ std::optional<GoldenEggStarAward> goldenEggStarAchieved(Game& game, std::string_
         game.services.audio->play("star_collect", 1, false, std::nullopt);
     }
     settings.setGoldenEggSlot(slot, 2);
-    if (highscoreEntry(game.highscores, content).exists()) {
-        game.highscores[content].set("completed", true);
-    } else {
-        game.highscores.set(content, discoveryEntry(true));
-    }
+    markContentCompleted(game, content);
     saveBothRecords(game);
     if (calculateStarsFromGoldenEggLevels(game) == 10) {
         addToAchievementUnlockQueue(game, "Egg Cracker");
@@ -107,6 +112,33 @@ void goldenEggLevelStarted(Game& game, int slotNumber) {
     const std::string slot = "Level" + std::to_string(slotNumber);
     if (settings.goldenEggSlot(slot) == 0) {
         settings.setGoldenEggSlot(slot, 1);
+    }
+}
+
+bool goldenEggPictureStarRecorded(Game& game, std::string_view slot) {
+    SettingsRecord settings(game.settings);
+    if (settings.goldenEggSlot(slot) != 1) {
+        return false;
+    }
+    settings.setGoldenEggSlot(slot, 2);
+    const std::string content = goldenEggContent(game, slot);
+    if (!content.empty()) {
+        markContentCompleted(game, content);
+    }
+    saveBothRecords(game);
+    game.services.audio->play("star_collect", 1, false, std::nullopt);
+    return true;
+}
+
+void goldenEggBonusScreenEntered(Game& game, std::string_view slot) {
+    SettingsRecord settings(game.settings);
+    const std::optional<int> state = settings.goldenEggSlot(slot);
+    if (state && *state != 0) {
+        return;
+    }
+    settings.setGoldenEggSlot(slot, 1);
+    if (!state && calculateOpenGoldenEggLevels(game) == 10) {
+        addToAchievementUnlockQueue(game, "Egg Hunter");
     }
 }
 

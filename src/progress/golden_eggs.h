@@ -29,6 +29,15 @@ std::optional<GoldenEggStarAward> goldenEggStarAchieved(Game& game, std::string_
 // The launch rule of the strip's golden-egg and pumpkin items: slot "Level<n>" goes from 0 to 1.
 void goldenEggLevelStarted(Game& game, int slotNumber);
 
+// A picture screen uncovers its star: only a slot in state 1 goes to 2, with the content
+// completed (its other results kept), both records written and the star's clip; no popup.
+// Whether the star was recorded.
+bool goldenEggPictureStarRecorded(Game& game, std::string_view slot);
+
+// A bonus screen is entered: its slot, absent or 0, is started (1), so that it counts as found
+// and a picture screen can record its star. Written at the next save moment.
+void goldenEggBonusScreenEntered(Game& game, std::string_view slot);
+
 // Slots present in any state, and slots in state 2.
 int calculateOpenGoldenEggLevels(const Game& game);
 int calculateStarsFromGoldenEggLevels(const Game& game);

@@ -2,8 +2,8 @@
 // sprite keys, sheets and composites in the 480x320 sheet indexes, fonts, text keys, load-list
 // groups and clip ids. A name the art or the sound lacks draws or plays nothing at run time, so
 // each test lists every missing name with where it comes from.
-#include "frame/audio.h"
 #include "base/data_file.h"
+#include "frame/audio.h"
 #include "platform/common/file_data_loader.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +36,8 @@ const std::set<std::string> kNotAssetNames = {
     // Bird specialties, compared with the catalogue's values.
     "CLUSTER_BOMB",
     "SUMMON_SKY_WARDEN",
+    // A bonus screen's id, named by its item on the bonus page.
+    "SKY_WARDEN",
 };
 
 // Sound names the catalogue uses that play nothing on purpose (the sound generator makes no clip).

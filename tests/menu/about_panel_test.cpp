@@ -3,7 +3,7 @@
 #include "menu/about_panel.h"
 
 #include "frame/pause.h"
-#include "menu/sound_switch.h"
+#include "frame/sound_switch.h"
 #include "platform/common/local_game_service.h"
 #include "platform/temp_folder.h"
 #include "play/level_frame.h"

@@ -5,27 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace nf {
 namespace {
 
-InputEvent event(InputEventType type, double x = 0, double y = 0, const char* name = "", double notches = 0) {
+InputEvent event(InputEventType type, double x = 0, double y = 0, const char* name = "", double notches = 0,
+                 int touch = 0) {
     InputEvent e;
     e.type = type;
     e.x = x;
     e.y = y;
     e.key = name;
     e.wheel = notches;
+    e.touch = touch;
     return e;
 }
-InputEvent down(double x, double y) {
-    return event(InputEventType::Down, x, y);
+InputEvent down(double x, double y, int touch = 0) {
+    return event(InputEventType::Down, x, y, "", 0, touch);
 }
-InputEvent move(double x, double y) {
-    return event(InputEventType::Move, x, y);
+InputEvent move(double x, double y, int touch = 0) {
+    return event(InputEventType::Move, x, y, "", 0, touch);
 }
-InputEvent up() {
-    return event(InputEventType::Up);
+InputEvent up(int touch = 0) {
+    return event(InputEventType::Up, 0, 0, "", 0, touch);
 }
 InputEvent key(const char* name) {
     return event(InputEventType::Key, 0, 0, name);
@@ -87,6 +90,42 @@ TEST(EventInput, LeftButtonIsTouchZeroFromPressFrameToReleaseFrame) {
     expectSeen(input, "LBUTTON", {false, false, false, 0}, 3);
     EXPECT_EQ(input.cursorX(), 35);
     EXPECT_EQ(input.cursorY(), 45);
+}
+
+// Touches as (id, x, y) triples, in list order.
+std::vector<std::vector<double>> touchList(const EventInput& input) {
+    std::vector<std::vector<double>> out;
+    for (const Touch& t : input.touches()) {
+        out.push_back({static_cast<double>(t.id), t.x, t.y});
+    }
+    return out;
+}
+
+TEST(EventInput, FurtherTouchesComeAndGoBesideTheLeftButtonWithoutMovingThePointer) {
+    using L = std::vector<std::vector<double>>;
+    EventInput input;
+    frame(input, {down(300, 100, 1)});
+    EXPECT_EQ(touchList(input), (L{{1, 300, 100}}));
+    expectSeen(input, "LBUTTON", {false, false, false, 1}, 0);
+    EXPECT_EQ(input.cursorX(), 0) << "a further touch is no pointer";
+
+    frame(input, {down(10, 20), move(310, 90, 1), move(12, 22)});
+    EXPECT_EQ(touchList(input), (L{{0, 12, 22}, {1, 310, 90}})) << "listed by id";
+    expectSeen(input, "LBUTTON", {true, false, true, 2}, 1);
+    EXPECT_EQ(input.cursorX(), 12);
+
+    // Released, a touch is still listed where it ended in that frame, and gone in the next.
+    frame(input, {move(320, 80, 1), up(1), move(400, 400, 1)});
+    EXPECT_EQ(touchList(input), (L{{0, 12, 22}, {1, 320, 80}}));
+    expectSeen(input, "LBUTTON", {false, false, true, 2}, 2);
+    frame(input, {down(50, 60, 2)});
+    EXPECT_EQ(touchList(input), (L{{0, 12, 22}, {2, 50, 60}}));
+
+    // Leaving the window lets go of every finger.
+    frame(input, {focusLost()});
+    expectSeen(input, "LBUTTON", {false, true, false, 2}, 4);
+    frame(input, {move(1, 1, 2)});
+    EXPECT_TRUE(input.touches().empty());
 }
 
 TEST(EventInput, PressAndReleaseInOneFrameCountAsBothAndHeld) {

@@ -11,11 +11,12 @@
 namespace nf {
 namespace {
 
-InputEvent point(InputEventType type, double x, double y) {
+InputEvent point(InputEventType type, double x, double y, int touch = 0) {
     InputEvent e;
     e.type = type;
     e.x = x;
     e.y = y;
+    e.touch = touch;
     return e;
 }
 
@@ -47,6 +48,10 @@ TEST(InputScript, ReadsEachKindOfLine) {
         {"0 down 240 160", {0, point(InputEventType::Down, 240, 160)}},
         {"3 move 10.5 -2", {3, point(InputEventType::Move, 10.5, -2)}},
         {"4 up", {4, plain(InputEventType::Up)}},
+        {"4 down 300 120 touch 1", {4, point(InputEventType::Down, 300, 120, 1)}},
+        {"4 move 1 2 touch 9", {4, point(InputEventType::Move, 1, 2, 9)}},
+        {"4 up touch 2", {4, point(InputEventType::Up, 0, 0, 2)}},
+        {"4 down 1 2 touch 0", {4, point(InputEventType::Down, 1, 2)}},
         {"5 key ESCAPE", {5, key(InputEventType::Key, "ESCAPE")}},
         {"6 keyup F12", {6, key(InputEventType::KeyUp, "F12")}},
         {"7 key RBUTTON", {7, key(InputEventType::Key, "RBUTTON")}},
@@ -93,6 +98,11 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
         {"5 up now", "s.txt:1: unexpected 'now' after the event"},
         {"5 down 1 2 3", "s.txt:1: unexpected '3' after the event"},
         {"5 up\n4 up", "s.txt:2: frame 4 comes after frame 5"},
+        {"5 up touch", "s.txt:1: 'touch' needs a touch number from 0 to 9"},
+        {"5 down 1 2 touch 10", "s.txt:1: 'touch' needs a touch number from 0 to 9"},
+        {"5 move 1 2 touch -1", "s.txt:1: 'touch' needs a touch number from 0 to 9"},
+        {"5 up touch 1 2", "s.txt:1: unexpected '2' after the event"},
+        {"5 key A touch 1", "s.txt:1: unexpected 'touch' after the event"},
     };
     for (const auto& c : cases) {
         auto r = parseInputScript(c.text, "s.txt");
@@ -106,6 +116,9 @@ TEST(InputScript, WrittenLinesReadBackToTheSameEvents) {
         {0, point(InputEventType::Down, 240, 160)},
         {1, point(InputEventType::Move, 0.1, -1e-7)},
         {1, plain(InputEventType::Up)},
+        {1, point(InputEventType::Down, 300, 12.5, 1)},
+        {1, point(InputEventType::Move, 301, 13, 1)},
+        {1, point(InputEventType::Up, 0, 0, 1)},
         {2, key(InputEventType::Key, "KEY_BACK")},
         {2, key(InputEventType::KeyUp, "Z")},
         {3, wheel(0.25)},
@@ -118,6 +131,8 @@ TEST(InputScript, WrittenLinesReadBackToTheSameEvents) {
         text += formatScriptEvent(e) + "\n";
     }
     EXPECT_EQ(formatScriptEvent(events[0]), "0 down 240 160");
+    EXPECT_EQ(formatScriptEvent(events[3]), "1 down 300 12.5 touch 1");
+    EXPECT_EQ(formatScriptEvent(events[5]), "1 up touch 1");
     auto r = parseInputScript(text, "rec.txt");
     ASSERT_TRUE(r) << r.error << "\n" << text;
     ASSERT_EQ(r.value->size(), std::size(events));

@@ -89,15 +89,29 @@ public:
             return std::nullopt;
         }
         playing_.insert(std::string(id));
-        return static_cast<SoundHandle>(plays.size());
+        const auto handle = static_cast<SoundHandle>(plays.size());
+        handles_[handle] = {std::string(id), looped};
+        return handle;
     }
     void stopClip(std::string_view id) override {
         stopped.push_back(std::string(id));
         playing_.erase(std::string(id));
+        std::erase_if(handles_, [&](const auto& h) { return h.second.first == id; });
     }
-    void stopAll() override { playing_.clear(); }
+    void stopAll() override {
+        playing_.clear();
+        handles_.clear();
+    }
     bool isPlaying(std::string_view id) const override { return playing_.count(std::string(id)) > 0; }
-    bool isPlaying(SoundHandle) const override { return false; }
+    bool isPlaying(SoundHandle handle) const override { return handles_.count(handle) > 0; }
+    // Every clip played once has run out; looped ones go on.
+    void endOncePlays() {
+        std::erase_if(handles_, [](const auto& h) { return !h.second.second; });
+        playing_.clear();
+        for (const auto& [handle, clip] : handles_) {
+            playing_.insert(clip.first);
+        }
+    }
     double trackVolume(int track) const override { return volumes_.at(static_cast<std::size_t>(track)); }
     void setTrackVolume(int track, double volume) override {
         volumes_.at(static_cast<std::size_t>(track)) = volume;
@@ -122,6 +136,8 @@ private:
     bool running_ = false;
     std::array<double, 16> volumes_ = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     std::set<std::string> playing_;
+    // Each handle still sounding: its clip and whether it loops.
+    std::map<SoundHandle, std::pair<std::string, bool>> handles_;
 };
 
 // Records loads, releases, draws (composites apart) and lines; sprite sizes and composite bounds

@@ -924,10 +924,12 @@ void radioRecipe(Canvas& c) {
         // Dial slot, wheel recess and button slots.
         flat(
             cr, [&] { roundedRect(cr, 170, 106, 212, 74, 10); }, hex(0x3a2418), 1.5);
+        // The wheel sits low at the left, the presets to the right, far enough apart that a press
+        // on a preset never grabs the wheel.
         flat(
-            cr, [&] { cairo_arc(cr, 114, 186, 33, 0, 2 * kPi); }, hex(0x3a2418), 1.5);
+            cr, [&] { cairo_arc(cr, 100, 196, 28, 0, 2 * kPi); }, hex(0x3a2418), 1.5);
         flat(
-            cr, [&] { roundedRect(cr, 172, 186, 206, 36, 8); }, hex(0x3a2418), 1.5);
+            cr, [&] { roundedRect(cr, 194, 186, 186, 36, 8); }, hex(0x3a2418), 1.5);
         text(cr, "NIGHT FM", 275, 78, 16, hex(0xffd27a), 1.0);
         for (int s = 0; s < 2; ++s) {
             flat(
@@ -958,27 +960,27 @@ void radioRecipe(Canvas& c) {
         }
     } else if (part == "wheel") {
         body(
-            cr, [&] { cairo_arc(cr, 114, 186, 26, 0, 2 * kPi); }, hex(0xd8c8a8), 1.8);
+            cr, [&] { cairo_arc(cr, 100, 196, 22, 0, 2 * kPi); }, hex(0xd8c8a8), 1.8);
         for (int i = 0; i < 12; ++i) {
             const double a = i * kPi / 6;
             cairo_new_path(cr);
-            cairo_move_to(cr, 114 + std::cos(a) * 20, 186 + std::sin(a) * 20);
-            cairo_line_to(cr, 114 + std::cos(a) * 25, 186 + std::sin(a) * 25);
+            cairo_move_to(cr, 100 + std::cos(a) * 16, 196 + std::sin(a) * 16);
+            cairo_line_to(cr, 100 + std::cos(a) * 21, 196 + std::sin(a) * 21);
             setColor(cr, hex(0x8a7a5a));
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
         }
         flat(
-            cr, [&] { cairo_arc(cr, 114, 170, 4, 0, 2 * kPi); }, hex(0xd8283a), 0.8);
+            cr, [&] { cairo_arc(cr, 100, 182, 3.5, 0, 2 * kPi); }, hex(0xd8283a), 0.8);
     } else if (part == "needle") {
         flat(
             cr, [&] { roundedRect(cr, -1.5, -24, 3, 48, 1.5); }, hex(0xd8283a), 0.8);
     } else if (part == "button") {
         const int n = static_cast<int>(c.params.num("number", 1));
         const bool down = c.params.flag("down");
-        const double x = c.params.num("ox", 0) + 20, top = down ? 194 : 190;
+        const double x = c.params.num("ox", 0) + c.w / 2, top = down ? 194 : 190;
         body(
-            cr, [&] { roundedRect(cr, x - 18, top, 36, down ? 22 : 26, 5); },
+            cr, [&] { roundedRect(cr, x - c.w / 2 + 2, top, c.w - 4, down ? 22 : 26, 5); },
             down ? hex(0xc8b890) : hex(0xf4ead0), 1.4);
         text(cr, std::to_string(n), x, top + (down ? 11 : 12), 12, hex(0x5a2a10));
     }

@@ -855,6 +855,38 @@ void carvedStarRecipe(Canvas& c) {
         cr, [&] { starPath(cr, cx, cy, r, r * 0.45, 5); }, hex(0xfff6c8), 0.9);
 }
 
+// The strip's way to the bonus screens: a nest of golden eggs.
+void bonusNestRecipe(Canvas& c) {
+    cairo_t* cr = c.cr;
+    const double w = c.w, h = c.h;
+    glowSpot(cr, w / 2, h * 0.45, w * 0.5, hex(0xffe27a), 0.35);
+    const Rgb twig = hex(0x7a5230);
+    // The eggs sit in the nest's hollow, the front rim over their lower halves.
+    flat(
+        cr, [&] { ellipsePath(cr, w / 2, h * 0.62, w * 0.46, h * 0.2); }, hex(0x4a301c), 1.2);
+    drawGoldenEgg(cr, w * 0.33, h * 0.44, w * 0.11, h * 0.2);
+    drawGoldenEgg(cr, w * 0.67, h * 0.44, w * 0.11, h * 0.2);
+    drawGoldenEgg(cr, w * 0.5, h * 0.38, w * 0.13, h * 0.24);
+    body(
+        cr,
+        [&] {
+            cairo_move_to(cr, w * 0.04, h * 0.6);
+            cairo_curve_to(cr, w * 0.1, h * 0.98, w * 0.9, h * 0.98, w * 0.96, h * 0.6);
+            cairo_curve_to(cr, w * 0.8, h * 0.74, w * 0.2, h * 0.74, w * 0.04, h * 0.6);
+            cairo_close_path(cr);
+        },
+        twig, 1.2);
+    for (int i = 0; i < 7; ++i) {
+        const double x = w * (0.12 + i * 0.12);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - w * 0.06, h * 0.72);
+        cairo_curve_to(cr, x, h * 0.86, x + w * 0.04, h * 0.8, x + w * 0.1, h * 0.74);
+        setColor(cr, hex(0xb08050));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+}
+
 void eggStarRecipe(Canvas& c) {
     cairo_t* cr = c.cr;
     const bool collected = c.params.flag("collected");
@@ -1192,6 +1224,7 @@ void addUiRecipes(RecipeMap& map) {
     map["menu_pumpkin"] = menuPumpkinRecipe;
     map["golden_pumpkin"] = goldenPumpkinRecipe;
     map["carved_star"] = carvedStarRecipe;
+    map["bonus_nest"] = bonusNestRecipe;
     map["egg_star"] = eggStarRecipe;
     map["reward"] = rewardRecipe;
     map["spinner"] = spinnerRecipe;

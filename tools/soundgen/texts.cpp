@@ -26,6 +26,13 @@ const std::vector<std::string>& requiredTextKeys() {
         "TEXT_CREDITS_HALLOWEEN",
         "TEXT_CREDITS_ORIGINAL",
         "TEXT_CREDITS_ADDITIONAL",
+        "TEXT_BONUS_PAGE",
+        "TEXT_BONUS_SKY_WARDEN",
+        "TEXT_BONUS_PIGGY",
+        "TEXT_BONUS_SOUNDBOARD",
+        "TEXT_BONUS_RADIO",
+        "TEXT_BONUS_KEYBOARD",
+        "TEXT_BONUS_SEQUENCER",
     };
     return keys;
 }

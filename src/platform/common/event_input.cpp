@@ -1,6 +1,8 @@
-// EventInput: keys, the left button as touch 0, the cursor and the wheel zoom from events.
+// EventInput: keys, the left button as touch 0 beside further touches, the cursor and the wheel
+// zoom from events.
 #include "platform/common/event_input.h"
 
+#include <algorithm>
 #include <array>
 
 namespace nf {
@@ -50,9 +52,7 @@ bool isInputKeyName(std::string_view name) {
 void EventInput::beginFrame() {
     pressed_.clear();
     released_.clear();
-    if (!buttonDown_) {
-        touches_.clear();
-    }
+    std::erase_if(touches_, [&](const Touch& t) { return !touchesDown_.contains(t.id); });
 }
 
 void EventInput::press(std::string_view key) {
@@ -68,31 +68,62 @@ void EventInput::release(std::string_view key) {
     }
 }
 
+Touch* EventInput::touch(int id) {
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    return it == touches_.end() ? nullptr : &*it;
+}
+
+void EventInput::touchDown(int id, double x, double y) {
+    touchesDown_.insert(id);
+    if (Touch* t = touch(id)) {
+        t->x = x;
+        t->y = y;
+        return;
+    }
+    auto after = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id > id; });
+    touches_.insert(after, Touch{id, x, y});
+}
+
 void EventInput::pointTo(double x, double y) {
     cursorX_ = x;
     cursorY_ = y;
-    if (buttonDown_ && !touches_.empty()) {
-        touches_[0].x = x;
-        touches_[0].y = y;
+    if (buttonDown_) {
+        if (Touch* t = touch(0)) {
+            t->x = x;
+            t->y = y;
+        }
     }
 }
 
 void EventInput::apply(const InputEvent& event) {
+    const bool further = event.touch > 0;
     switch (event.type) {
     case InputEventType::Down:
+        if (further) {
+            touchDown(event.touch, event.x, event.y);
+            break;
+        }
         if (!buttonDown_) {
             buttonDown_ = true;
-            touches_.assign(1, Touch{0, event.x, event.y});
+            touchDown(0, event.x, event.y);
             press("LBUTTON");
         }
         pointTo(event.x, event.y);
         break;
     case InputEventType::Move:
+        if (further) {
+            if (Touch* t = touch(event.touch); t && touchesDown_.contains(event.touch)) {
+                t->x = event.x;
+                t->y = event.y;
+            }
+            break;
+        }
         pointTo(event.x, event.y);
         break;
     case InputEventType::Up:
-        // Touch 0 stays listed until the next frame begins, so the game sees where it ended.
-        if (buttonDown_) {
+        // The touch stays listed until the next frame begins, so the game sees where it ended.
+        touchesDown_.erase(event.touch);
+        if (!further && buttonDown_) {
             buttonDown_ = false;
             release("LBUTTON");
         }
@@ -119,6 +150,7 @@ void EventInput::apply(const InputEvent& event) {
             release(key);
         }
         buttonDown_ = false;
+        touchesDown_.clear();
         break;
     }
     case InputEventType::FocusGained:

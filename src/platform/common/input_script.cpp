@@ -65,6 +65,7 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
+// A whole number of 0 or more.
 std::optional<int> parseFrame(std::string_view text) {
     int value = 0;
     const char* end = text.data() + text.size();
@@ -142,6 +143,18 @@ Result<InputEvent> parseEvent(const std::vector<std::string_view>& words) {
     default:
         break;
     }
+    // A further touch names itself after the event: "down 300 120 touch 1", "up touch 1".
+    const bool touchEvent = event.type == InputEventType::Down || event.type == InputEventType::Move ||
+                            event.type == InputEventType::Up;
+    if (touchEvent && words.size() > wanted && words[wanted] == "touch") {
+        const std::optional<int> id =
+            words.size() > wanted + 1 ? parseFrame(words[wanted + 1]) : std::nullopt;
+        if (!id || *id > kLargestTouchId) {
+            return R::failure("'touch' needs a touch number from 0 to " + std::to_string(kLargestTouchId));
+        }
+        event.touch = *id;
+        wanted += 2;
+    }
     if (words.size() > wanted) {
         return R::failure("unexpected '" + std::string(words[wanted]) + "' after the event");
     }
@@ -217,6 +230,12 @@ std::string formatScriptEvent(const ScriptEvent& event) {
         break;
     default:
         break;
+    }
+    const bool touchEvent = event.event.type == InputEventType::Down ||
+                            event.event.type == InputEventType::Move ||
+                            event.event.type == InputEventType::Up;
+    if (touchEvent && event.event.touch != 0) {
+        line += " touch " + std::to_string(event.event.touch);
     }
     return line;
 }

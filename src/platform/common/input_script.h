@@ -2,7 +2,10 @@
 //
 //   # comment
 //   12 down 240 160
+//   13 down 300 120 touch 1
 //   14 move 250.5 162
+//   15 move 310 110 touch 1
+//   18 up touch 1
 //   20 up
 //   30 key ESCAPE
 //   31 keyup ESCAPE
@@ -13,8 +16,9 @@
 //
 // Frames are numbered from 0 (the first update call is frame 0); an event listed for frame N
 // is applied just before frame N's update, so "N quit" ends the run after N updates, as
-// --frames N does. Coordinates are logical screen pixels. Lines are in frame order; events of one
-// frame apply in the order they are listed.
+// --frames N does. Coordinates are logical screen pixels. "down", "move" and "up" are touch 0,
+// the left button, unless "touch N" (1 to 9) follows them: a further finger. Lines are in frame
+// order; events of one frame apply in the order they are listed.
 #pragma once
 
 #include "base/data_value.h"

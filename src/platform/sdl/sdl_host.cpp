@@ -253,6 +253,7 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
     Clock::time_point deadline = Clock::now();
     std::size_t nextScriptEvent = 0;
     std::vector<InputEvent> events;
+    SdlInputTranslator translator(options.width, options.height);
     bool focused = true;
 
     auto finish = [&](int frame) {
@@ -276,7 +277,7 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
         events.clear();
         SDL_Event sdlEvent;
         while (display.pollEvent(sdlEvent)) {
-            translateSdlEvent(sdlEvent, events);
+            translator.translate(sdlEvent, events);
         }
         while (nextScriptEvent < script.size() && script[nextScriptEvent].frame == frame) {
             events.push_back(script[nextScriptEvent++].event);

@@ -1,5 +1,8 @@
-// Keyboard, mouse, wheel and window-focus events of SDL turned into input events.
+// Keyboard, mouse, finger, wheel and window-focus events of SDL turned into input events, with
+// the right button's stand-in for a second finger.
 #include "platform/sdl/sdl_input.h"
+
+#include <algorithm>
 
 namespace nf {
 
@@ -39,11 +42,12 @@ InputEvent plainEvent(InputEventType type) {
     return e;
 }
 
-InputEvent pointEvent(InputEventType type, double x, double y) {
+InputEvent pointEvent(InputEventType type, double x, double y, int touch = 0) {
     InputEvent e;
     e.type = type;
     e.x = x;
     e.y = y;
+    e.touch = touch;
     return e;
 }
 
@@ -64,7 +68,103 @@ std::string_view sdlKeyName(SDL_Keycode key) {
     return {};
 }
 
-void translateSdlEvent(const SDL_Event& event, std::vector<InputEvent>& out) {
+SdlInputTranslator::SdlInputTranslator(double logicalWidth, double logicalHeight)
+    : width_(logicalWidth), height_(logicalHeight) {}
+
+SdlInputTranslator::Point SdlInputTranslator::onScreen(double x, double y) const {
+    return {std::clamp(x, 0.0, std::max(width_ - 1, 0.0)), std::clamp(y, 0.0, std::max(height_ - 1, 0.0))};
+}
+
+SdlInputTranslator::Point SdlInputTranslator::mirrored(Point left) const {
+    const Point a = *rightAnchor_;
+    // A mirrored touch past the window's edge stays on the edge.
+    return onScreen(2 * a.x - left.x, 2 * a.y - left.y);
+}
+
+void SdlInputTranslator::mouseButton(const SDL_MouseButtonEvent& b, std::vector<InputEvent>& out) {
+    const bool down = b.type == SDL_MOUSEBUTTONDOWN;
+    const Point at{static_cast<double>(b.x), static_cast<double>(b.y)};
+    if (b.button == SDL_BUTTON_LEFT) {
+        if (down) {
+            out.push_back(pointEvent(InputEventType::Down, at.x, at.y));
+            leftDown_ = true;
+            left_ = at;
+            if (rightAnchor_ && !mirrorDown_) {
+                const Point m = mirrored(at);
+                out.push_back(pointEvent(InputEventType::Down, m.x, m.y, 1));
+                mirrorDown_ = true;
+            }
+        } else {
+            // The release point comes as a move, since a script's "up" has none.
+            out.push_back(pointEvent(InputEventType::Move, at.x, at.y));
+            out.push_back(pointEvent(InputEventType::Up, at.x, at.y));
+            leftDown_ = false;
+            if (mirrorDown_) {
+                out.push_back(pointEvent(InputEventType::Up, 0, 0, 1));
+                mirrorDown_ = false;
+            }
+        }
+        return;
+    }
+    if (b.button != SDL_BUTTON_MIDDLE && b.button != SDL_BUTTON_RIGHT) {
+        return;
+    }
+    const bool right = b.button == SDL_BUTTON_RIGHT;
+    out.push_back(
+        keyEvent(down ? InputEventType::Key : InputEventType::KeyUp, right ? "RBUTTON" : "MBUTTON"));
+    if (!right) {
+        return;
+    }
+    // While the right button is held, a second finger mirrors the left one: enough for the
+    // gestures that want two fingers with only a mouse at hand.
+    if (down) {
+        rightAnchor_ = at;
+        if (leftDown_ && !mirrorDown_) {
+            const Point m = mirrored(left_);
+            out.push_back(pointEvent(InputEventType::Down, m.x, m.y, 1));
+            mirrorDown_ = true;
+        }
+    } else {
+        rightAnchor_.reset();
+        if (mirrorDown_) {
+            out.push_back(pointEvent(InputEventType::Up, 0, 0, 1));
+            mirrorDown_ = false;
+        }
+    }
+}
+
+void SdlInputTranslator::finger(const SDL_TouchFingerEvent& f, Uint32 type, std::vector<InputEvent>& out) {
+    const auto [x, y] = onScreen(f.x * width_, f.y * height_);
+    auto known = fingers_.find(f.fingerId);
+    if (type == SDL_FINGERDOWN) {
+        if (known != fingers_.end()) {
+            return;
+        }
+        // The first free touch; touch 0 is the pointer unless the mouse holds it.
+        for (int id = 0; id <= kLargestTouchId; ++id) {
+            const bool taken =
+                (id == 0 && leftDown_) || std::any_of(fingers_.begin(), fingers_.end(),
+                                                      [&](const auto& entry) { return entry.second == id; });
+            if (!taken) {
+                fingers_.emplace(f.fingerId, id);
+                out.push_back(pointEvent(InputEventType::Down, x, y, id));
+                return;
+            }
+        }
+        return;
+    }
+    if (known == fingers_.end()) {
+        return;
+    }
+    const int id = known->second;
+    out.push_back(pointEvent(InputEventType::Move, x, y, id));
+    if (type == SDL_FINGERUP) {
+        out.push_back(pointEvent(InputEventType::Up, x, y, id));
+        fingers_.erase(known);
+    }
+}
+
+void SdlInputTranslator::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -80,26 +180,30 @@ void translateSdlEvent(const SDL_Event& event, std::vector<InputEvent>& out) {
         break;
     }
     case SDL_MOUSEMOTION:
+        // The mouse that SDL makes from a finger is the finger's own events' business.
+        if (event.motion.which == SDL_TOUCH_MOUSEID) {
+            break;
+        }
         out.push_back(pointEvent(InputEventType::Move, event.motion.x, event.motion.y));
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        const auto& b = event.button;
-        if (b.button == SDL_BUTTON_LEFT) {
-            if (down) {
-                out.push_back(pointEvent(InputEventType::Down, b.x, b.y));
-            } else {
-                // The release point comes as a move, since a script's "up" has none.
-                out.push_back(pointEvent(InputEventType::Move, b.x, b.y));
-                out.push_back(pointEvent(InputEventType::Up, b.x, b.y));
+        if (leftDown_) {
+            left_ = {static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)};
+            if (mirrorDown_) {
+                const Point m = mirrored(left_);
+                out.push_back(pointEvent(InputEventType::Move, m.x, m.y, 1));
             }
-        } else if (b.button == SDL_BUTTON_MIDDLE || b.button == SDL_BUTTON_RIGHT) {
-            out.push_back(keyEvent(down ? InputEventType::Key : InputEventType::KeyUp,
-                                   b.button == SDL_BUTTON_MIDDLE ? "MBUTTON" : "RBUTTON"));
         }
         break;
-    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID) {
+            mouseButton(event.button, out);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        finger(event.tfinger, event.type, out);
+        break;
     case SDL_MOUSEWHEEL: {
         double notches = event.wheel.preciseY;
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
@@ -115,6 +219,11 @@ void translateSdlEvent(const SDL_Event& event, std::vector<InputEvent>& out) {
     }
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // The window hears no more of its buttons and fingers until it has the focus again.
+            leftDown_ = false;
+            mirrorDown_ = false;
+            rightAnchor_.reset();
+            fingers_.clear();
             out.push_back(plainEvent(InputEventType::FocusLost));
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             out.push_back(plainEvent(InputEventType::FocusGained));

@@ -1,5 +1,5 @@
 // The sound switch and its fade.
-#include "menu/sound_switch.h"
+#include "frame/sound_switch.h"
 
 #include "frame/audio.h"
 #include "frame/game.h"
