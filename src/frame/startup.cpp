@@ -11,8 +11,8 @@
 #include "frame/pause.h"
 #include "frame/random.h"
 #include "frame/slide_animation.h"
-#include "menu/menu_pages.h"
 #include "menu/level_launch.h"
+#include "menu/menu_pages.h"
 #include "play/object_catalogue.h"
 #include "progress/initialize_menu.h"
 #include "progress/saved_records.h"
@@ -130,7 +130,7 @@ void setConfigurationFlags(Game& game) {
     Configuration& config = game.config;
     // Only a tester run (the host's --developer) is no release build.
     config.releaseBuild = !game.services.host->testerRun();
-    config.showEditor = false;
+    config.showEditor = game.services.host->editorRun();
     config.postHighscores = true;
     config.android1280x800assets = false;
     config.hasHalloweenPack = deviceModelOf(game).storeBuild;

@@ -43,6 +43,7 @@ public:
     bool playOn() const override { return playOn_; }
     void requestResolution(std::string_view wanted) override;
     bool testerRun() const override { return testerRun_; }
+    bool editorRun() const override { return editorRun_; }
 
 private:
     int width_;
@@ -54,6 +55,7 @@ private:
     bool quit_ = false;
     bool playOn_ = false;
     bool testerRun_ = false;
+    bool editorRun_ = false;
 };
 
 } // namespace nf

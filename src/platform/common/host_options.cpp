@@ -145,6 +145,9 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
             options.gameService = false;
         } else if (option == "--developer") {
             options.developer = true;
+        } else if (option == "--editor") {
+            options.developer = true;
+            options.editor = true;
         } else if (option == "--frames") {
             auto v = need("frame count");
             if (!v) {
@@ -270,6 +273,8 @@ std::string hostUsage(std::string_view program) {
            "  --no-game-service      start with the local game service signed out\n"
            "  --developer            tester run: every level open, key C completes a level, the\n"
            "                         arrow keys step through levels; saves in <user-dir>/developer\n"
+           "  --editor               a tester run with the level editor on the title screen; it\n"
+           "                         saves levels into <data>/levels\n"
            "  --help                 show this text\n";
 }
 

@@ -50,6 +50,8 @@ struct HostOptions {
     // A tester run: the game's tester shortcuts act (every level open, key C completes a level,
     // the arrow keys step through levels), and its saves default to their own folder.
     bool developer = false;
+    // A tester run (as --developer) that offers the level editor on the title screen.
+    bool editor = false;
     bool help = false;
 };
 
