@@ -1,6 +1,7 @@
 // The Game aggregate's set-up and the names of the game modes.
 #include "frame/game.h"
 
+#include "editor/editor_mode.h"
 #include "editor/play_test.h"
 #include "frame/menu_mode.h"
 #include "frame/startup.h"
@@ -59,6 +60,7 @@ const char* gameModeName(GameMode mode) {
         {updateMenu, "updateMenu"},
         {updateGame, "updateGame"},
         {updateEditor, "updateEditor"},
+        {returnFromPlayTest, "returnFromPlayTest"},
         {updateLoading, "updateLoading"},
         {updateLoadingEx, "updateLoadingEx"},
         {gotoLevelSelectionPackH, "gotoLevelSelectionPackH"},

@@ -5,6 +5,7 @@
 #include "frame/game.h"
 #include "menu/about_panel.h"
 #include "menu/cut_scenes.h"
+#include "menu/editor_pages.h"
 #include "menu/kit/box.h"
 #include "menu/kit/dispatch.h"
 #include "menu/kit/layout.h"
@@ -31,6 +32,9 @@ void createMenuPages(Game& game) {
     createCutScenePages(game);
     createRewardPopups(game);
     createLevelSelectionStrip(game);
+    if (game.config.showEditor) {
+        createEditorPages(game);
+    }
     const SpriteSize pauseButton = spriteSize(game, "MENU_BUTTON", "BUTTONS_SHEET_1");
     const double factor = deviceModelOf(game).pauseHotSpotScale;
     menu.pauseButtonW = pauseButton.width * factor;

@@ -37,8 +37,9 @@ inline constexpr const char* kPlayableLevel = R"(world = {
 )";
 
 struct MenuGame : TestGame {
-    explicit MenuGame(DataValue settings = DataValue::table(), DataValue highscores = DataValue::table())
-        : TestGame(shippedData(), std::move(settings), std::move(highscores)) {
+    explicit MenuGame(DataValue settings = DataValue::table(), DataValue highscores = DataValue::table(),
+                      const ServiceSwap& swap = {})
+        : TestGame(shippedData(), std::move(settings), std::move(highscores), swap) {
         // Six pixels a character, leading 10; wraps at spaces and at line breaks.
         fonts.measure(6, 10, 8, 2, true);
         setSpriteSizes();
