@@ -151,31 +151,31 @@ int main() {
     int waited = 0;
     int still = 0;
     nf::ViewTransform lastView = play.view;
-    while (waited < kWaitLimit && (!play.birdReady || !play.currentBirdName || still < 10)) {
+    while (waited < kWaitLimit && (!play.queue.birdReady || !play.queue.currentBirdName || still < 10)) {
         hg.timedFrame();
         ++waited;
         still = sameView(play.view, lastView) ? still + 1 : 0;
         lastView = play.view;
     }
-    if (!play.birdReady || !play.currentBirdName) {
+    if (!play.queue.birdReady || !play.queue.currentBirdName) {
         std::printf("%s: no bird sat ready in %d frames (mode %s, %zu tutorial pictures queued)\n",
                     level.path.c_str(), waited, nf::gameModeName(game.frame.currentGameMode),
-                    play.birdTutorialPopups.size());
+                    play.tutorials.birdTutorialPopups.size());
         return 1;
     }
 
     // Press on the seat, pull back over a few frames, release.
-    const std::string bird = *play.currentBirdName;
-    const nf::Vec2 seat =
-        nf::physicsToScreenTransform(play.view, play.levelStartPosition.x, play.levelStartPosition.y);
+    const std::string bird = *play.queue.currentBirdName;
+    const nf::Vec2 seat = nf::physicsToScreenTransform(play.view, play.band.levelStartPosition.x,
+                                                       play.band.levelStartPosition.y);
     hg.timedFrame({pointerEvent(nf::InputEventType::Down, seat)});
-    const bool picked = play.selectedBird.has_value();
+    const bool picked = play.sling.selectedBird.has_value();
     for (int i = 1; i <= kPullSteps; ++i) {
         const double t = static_cast<double>(i) / kPullSteps;
         hg.timedFrame({pointerEvent(nf::InputEventType::Move, {seat.x + kPullX * t, seat.y + kPullY * t})});
     }
-    const double bandLength = play.rubberBandLength;
-    const double shootMaxLength = play.shootMaxLength;
+    const double bandLength = play.band.rubberBandLength;
+    const double shootMaxLength = play.sling.shootMaxLength;
     const std::size_t logBefore = hg.logLines.size();
     std::vector<double> whole;
     std::vector<double> steps;
@@ -203,7 +203,7 @@ int main() {
             furthestX = std::max(furthestX, it->second.x);
         }
     }
-    const bool launched = play.birdsShot > 0;
+    const bool launched = play.queue.birdsShot > 0;
     std::string launchLine;
     for (std::size_t i = logBefore; i < hg.logLines.size(); ++i) {
         if (hg.logLines[i].rfind("launch ", 0) == 0) {
@@ -237,7 +237,7 @@ int main() {
                     w.p99 / s.p99);
     }
     std::printf("  at the end: bird reached x %.1f, %zu bodies, %d particles (most %d), score %.0f, %s\n",
-                furthestX, hg.physics->bodyCount(), hg.particles->count(), maxParticles, play.score,
+                furthestX, hg.physics->bodyCount(), hg.particles->count(), maxParticles, play.scoring.score,
                 hg.physics->anyBodyMoving() ? "still moving" : "at rest");
     std::printf("whole frame: input, physics step, cleared picture, game update with its drawing, present;\n"
                 "physics: the frames whose step ran; percentiles by nearest rank\n");

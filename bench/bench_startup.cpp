@@ -2,15 +2,15 @@
 // (frames and wall time of the game logic), the peak memory, and how long the build's asset
 // generators take to write a fresh asset folder.
 #include "headless_game.h"
+#include "platform/common/child_program.h"
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,43 +27,36 @@ double peakMegabytes(int who) {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-std::string shellQuoted(const fs::path& path) {
-    std::string out = "'";
-    for (char c : path.string()) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
 // The font faces' folder the build was configured with, else the build's default.
 std::string fontSourceDir() {
     std::ifstream cache(kBuildDir / "CMakeCache.txt");
-    const std::string prefix = "NF_FONT_SOURCE_DIR:PATH=";
+    const std::string prefix = "NF_FONT_ROOT:PATH=";
     for (std::string line; std::getline(cache, line);) {
         if (line.rfind(prefix, 0) == 0) {
             return line.substr(prefix.size());
         }
     }
-    return "/usr/share/fonts/truetype/dejavu";
+    return "/usr/share/fonts";
 }
 
 // Runs one generator as the build does, its output to a log; prints the time or why it failed.
-void timeTool(const char* name, const fs::path& tool, const std::string& arguments, const fs::path& logFile) {
+void timeTool(const char* name, const fs::path& tool, const std::vector<std::string>& arguments,
+              const fs::path& logFile) {
     std::error_code ec;
     if (!fs::exists(tool, ec)) {
         std::printf("%-10s not built (%s missing)\n", name, tool.c_str());
         return;
     }
-    const std::string command = shellQuoted(tool) + " " + arguments + " >" + shellQuoted(logFile) + " 2>&1";
+    std::vector<std::string> argv{tool.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     const Clock::time_point start = Clock::now();
-    const int status = std::system(command.c_str());
+    const int status = nf::runProgram(argv, logFile.string());
     const double seconds = nf::bench::secondsSince(start);
     if (status == 0) {
         std::printf("%-10s %8.2f s\n", name, seconds);
         return;
     }
-    std::printf("%-10s failed after %.2f s (exit %d); its output:\n", name, seconds,
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::printf("%-10s failed after %.2f s (exit %d); its output:\n", name, seconds, status);
     std::ifstream log(logFile);
     int shown = 0;
     for (std::string line; std::getline(log, line) && shown < 10; ++shown) {
@@ -121,15 +114,16 @@ void benchAssetGeneration() {
     }
     const fs::path root = out.path();
     std::printf("asset generation into a fresh folder, as the build runs it\n");
-    const std::string assetgenArgs = "--manifest " + shellQuoted(kSourceDir / "tools/assetgen/manifest.tbl") +
-                                     " --loadlist " + shellQuoted(kSourceDir / "data/scripts/loadlist.tbl") +
-                                     " --out " + shellQuoted(root / "images/480x320") + " --contact " +
-                                     shellQuoted(root / "contact") + " --stamp " +
-                                     shellQuoted(root / "images/480x320.stamp");
+    const std::vector<std::string> assetgenArgs{"--manifest", kSourceDir / "tools/assetgen/manifest.tbl",
+                                                "--loadlist", kSourceDir / "data/scripts/loadlist.tbl",
+                                                "--out",      root / "images/480x320",
+                                                "--contact",  root / "contact",
+                                                "--stamp",    root / "images/480x320.stamp"};
     timeTool("assetgen", kBuildDir / "tools/assetgen/assetgen", assetgenArgs, root / "assetgen.log");
-    const std::string soundgenArgs =
-        "--out " + shellQuoted(root) + " --texts " + shellQuoted(kSourceDir / "tools/soundgen/texts.tbl") +
-        " --font-source " + shellQuoted(fontSourceDir()) + " --stamp " + shellQuoted(root / "soundgen.stamp");
+    const std::vector<std::string> soundgenArgs{"--out",         root,
+                                                "--texts",       kSourceDir / "tools/soundgen/texts.tbl",
+                                                "--font-source", fontSourceDir(),
+                                                "--stamp",       root / "soundgen.stamp"};
     timeTool("soundgen", kBuildDir / "tools/soundgen/soundgen", soundgenArgs, root / "soundgen.log");
     std::printf("  peak memory of the generators:   %8.1f MB\n", peakMegabytes(RUSAGE_CHILDREN));
 }

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nf::LevelUse use = size > 0 && (data[size - 1] & 1) ? nf::LevelUse::Edit : nf::LevelUse::Play;
     const nf::LevelLoadReport report = nf::loadLevelInternal(game, "levels/fuzz/Level", use);
     if (use == nf::LevelUse::Play && report.loaded() &&
-        (game.play.levelGoals.empty() || game.play.birds.empty())) {
+        (game.play.cast.levelGoals.empty() || game.play.cast.birds.empty())) {
         failWith("play took a level without a pig or a bird", world.levels.text);
     }
     world.physics.run();

@@ -26,7 +26,7 @@ void setViewOutright(Game& game, double x, double y, double scale) {
     handScale(game, scale);
     play.view.screen.x = x;
     play.view.screen.y = y;
-    play.oldScale = play.view.worldScale;
+    play.cameraRig.oldScale = play.view.worldScale;
     defaultCamera(game);
 }
 
@@ -36,19 +36,19 @@ void applyZoom(Game& game) {
     PlayState& play = game.play;
     InputState& input = *game.services.input;
     if (const double zoom = input.zoom(); zoom != 0 && std::isfinite(zoom)) {
-        play.zoomLevel += zoom;
+        play.camera.zoomLevel += zoom;
     }
     input.setZoom(0);
-    if (play.zoomLevel != play.oldZoomLevel) {
-        handScale(game, play.view.worldScale + (play.zoomLevel - play.oldZoomLevel));
-        play.oldZoomLevel = play.zoomLevel;
+    if (play.camera.zoomLevel != play.camera.oldZoomLevel) {
+        handScale(game, play.view.worldScale + (play.camera.zoomLevel - play.camera.oldZoomLevel));
+        play.camera.oldZoomLevel = play.camera.zoomLevel;
     }
 }
 
 void updateScale(Game& game) {
     PlayState& play = game.play;
     ViewTransform& view = play.view;
-    if (view.worldScale == play.oldScale) {
+    if (view.worldScale == play.cameraRig.oldScale) {
         return;
     }
     const InputState& input = *game.services.input;
@@ -56,13 +56,13 @@ void updateScale(Game& game) {
     const double py = input.cursorY();
     const double w = game.services.host->screenWidth();
     const double h = game.services.host->screenHeight();
-    if (std::isfinite(px) && std::isfinite(py) && play.oldScale > 0) {
-        const double left = px / play.oldScale + view.screen.left - px / view.worldScale;
-        const double top = py / play.oldScale + view.screen.top - py / view.worldScale;
+    if (std::isfinite(px) && std::isfinite(py) && play.cameraRig.oldScale > 0) {
+        const double left = px / play.cameraRig.oldScale + view.screen.left - px / view.worldScale;
+        const double top = py / play.cameraRig.oldScale + view.screen.top - py / view.worldScale;
         view.screen.x = left + w / 2 / view.worldScale;
         view.screen.y = top + h / 2 / view.worldScale;
     }
-    play.oldScale = view.worldScale;
+    play.cameraRig.oldScale = view.worldScale;
     defaultCamera(game);
 }
 
@@ -78,8 +78,8 @@ void resetView(Game& game, bool aboutPointer) {
 
 void panView(Game& game) {
     PlayState& play = game.play;
-    play.view.screen.x -= (play.cursorWorld.x - play.draggingStartPosWorld.x) / 2;
-    play.view.screen.y -= (play.cursorWorld.y - play.draggingStartPosWorld.y) / 2;
+    play.view.screen.x -= (play.pointer.cursorWorld.x - play.pointer.draggingStartPosWorld.x) / 2;
+    play.view.screen.y -= (play.pointer.cursorWorld.y - play.pointer.draggingStartPosWorld.y) / 2;
     defaultCamera(game);
 }
 

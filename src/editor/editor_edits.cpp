@@ -92,7 +92,7 @@ bool dressForTheme(Game& game, const std::string& theme) {
         const std::string sprite = variant->second["sprite"].stringOr("");
         object.definition = variant->first;
         object.sprite = sprite;
-        object.fields.set("damageSprite", sprite);
+        object.state.damageSprite = sprite;
         game.services.physics->setSprite(name, sprite);
         changed = true;
     }
@@ -130,12 +130,12 @@ void placeAndPaste(Game& game) {
     PlayState& play = game.play;
     EditorState& editor = game.editor;
     const InputState& input = *game.services.input;
-    play.oldCursor = {input.cursorX(), input.cursorY()};
+    play.pointer.oldCursor = {input.cursorX(), input.cursorY()};
     if (input.held("SPACE")) {
         return;
     }
     bool made = false;
-    const Vec2 at = play.cursorPhysics;
+    const Vec2 at = play.pointer.cursorPhysics;
     if (editor.objectToAdd) {
         Result<std::string> placed =
             createPlacedObject(game, *editor.objectToAdd, std::nullopt, at.x, at.y, editor.objectToAddAngle);
@@ -165,8 +165,8 @@ void placeAndPaste(Game& game) {
 void dragSelection(Game& game) {
     PlayState& play = game.play;
     const InputState& input = *game.services.input;
-    const double moveX = input.cursorX() - play.oldCursor.x;
-    const double moveY = input.cursorY() - play.oldCursor.y;
+    const double moveX = input.cursorX() - play.pointer.oldCursor.x;
+    const double moveY = input.cursorY() - play.pointer.oldCursor.y;
     const double toPhysics = play.view.worldScale * play.view.physicsToWorld;
     const bool turning = input.held("CONTROL");
     for (WorldObject* object : selected(game)) {

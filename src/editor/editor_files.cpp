@@ -21,7 +21,7 @@ std::string fileName(const std::string& path) {
 
 // The view a load sets is shown as it is: the anchoring starts from its scale.
 void takeLoadedView(Game& game) {
-    game.play.oldScale = game.play.view.worldScale;
+    game.play.cameraRig.oldScale = game.play.view.worldScale;
 }
 
 } // namespace

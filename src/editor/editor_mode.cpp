@@ -28,8 +28,8 @@ void takePointer(Game& game) {
     const InputState& input = *game.services.input;
     const double x = input.cursorX(), y = input.cursorY();
     if (std::isfinite(x) && std::isfinite(y)) {
-        play.cursorPhysics = screenToPhysicsTransform(play.view, x, y);
-        play.cursorWorld = screenToWorldTransform(play.view, x, y);
+        play.pointer.cursorPhysics = screenToPhysicsTransform(play.view, x, y);
+        play.pointer.cursorWorld = screenToWorldTransform(play.view, x, y);
     }
 }
 
@@ -166,11 +166,11 @@ void updateEditor(Game& game, double frameTime, double) {
     shapeRows(game, m);
     // While no button drags, the start of the next drag follows the pointer.
     if (!input.held("LBUTTON") && !input.held("RBUTTON")) {
-        play.draggingStartPosWorld = play.cursorWorld;
+        play.pointer.draggingStartPosWorld = play.pointer.cursorWorld;
     }
-    defaultCamera(game);                                 // 5
-    play.oldCursor = {input.cursorX(), input.cursorY()}; // 6
-    drawGame(game);                                      // 7
+    defaultCamera(game);                                         // 5
+    play.pointer.oldCursor = {input.cursorX(), input.cursorY()}; // 6
+    drawGame(game);                                              // 7
 }
 
 } // namespace nf

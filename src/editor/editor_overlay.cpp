@@ -47,8 +47,8 @@ void drawSelectionRectangle(Game& game) {
     const PlayState& play = game.play;
     SpriteRenderer& sprites = *game.services.sprites;
     sprites.setTransform(worldTransform(game));
-    sprites.drawRect(play.draggingStartPosWorld.x, play.draggingStartPosWorld.y, play.cursorWorld.x,
-                     play.cursorWorld.y, 1, 0, 0, 0.5, true);
+    sprites.drawRect(play.pointer.draggingStartPosWorld.x, play.pointer.draggingStartPosWorld.y,
+                     play.pointer.cursorWorld.x, play.pointer.cursorWorld.y, 1, 0, 0, 0.5, true);
     sprites.resetTransform();
 }
 
@@ -98,8 +98,9 @@ void drawAtPointer(Game& game) {
     const PlayState& play = game.play;
     const EditorState& editor = game.editor;
     if (editor.objectToAdd) {
-        drawTurnedInWorld(game, definitionSprite(game, *editor.objectToAdd), std::floor(play.cursorWorld.x),
-                          std::floor(play.cursorWorld.y), editor.objectToAddAngle);
+        drawTurnedInWorld(game, definitionSprite(game, *editor.objectToAdd),
+                          std::floor(play.pointer.cursorWorld.x), std::floor(play.pointer.cursorWorld.y),
+                          editor.objectToAddAngle);
     }
     if (!editor.copiedObjects) {
         return;
@@ -107,8 +108,8 @@ void drawAtPointer(Game& game) {
     const double toWorld = play.view.physicsToWorld;
     for (const auto& [name, entry] : *editor.copiedObjects) {
         drawTurnedInWorld(game, definitionSprite(game, entry.definition),
-                          (play.cursorPhysics.x + entry.x) * toWorld,
-                          (play.cursorPhysics.y + entry.y) * toWorld, entry.angle);
+                          (play.pointer.cursorPhysics.x + entry.x) * toWorld,
+                          (play.pointer.cursorPhysics.y + entry.y) * toWorld, entry.angle);
     }
 }
 

@@ -37,7 +37,7 @@ std::vector<Vertex> unitVertices(const DataValue& definition) {
 }
 
 bool isUnder(const Game& game, const WorldObject& object, Vec2 p) {
-    const std::string type = std::as_const(object.fields)["type"].stringOr("");
+    const std::string type = object.type;
     if (type == "circle") {
         return distance(object.x, object.y, p.x, p.y) < object.radius;
     }
@@ -81,8 +81,8 @@ void clickSelection(Game& game) {
     if (!input.held("SHIFT") && !input.held("ALT")) {
         editor.selectedObjects.clear();
     }
-    game.play.draggingStartPosWorld = game.play.cursorWorld;
-    for (const std::string& name : objectsUnderPoint(game, game.play.cursorPhysics)) {
+    game.play.pointer.draggingStartPosWorld = game.play.pointer.cursorWorld;
+    for (const std::string& name : objectsUnderPoint(game, game.play.pointer.cursorPhysics)) {
         addObjectToSelection(game, name, true);
     }
 }
@@ -91,9 +91,9 @@ void rectangleSelection(Game& game) {
     EditorState& editor = game.editor;
     const InputState& input = *game.services.input;
     const PlayState& play = game.play;
-    const std::vector<std::string> inside =
-        getObjectsInsideRect(play.view, play.objects, play.draggingStartPosWorld.x,
-                             play.draggingStartPosWorld.y, play.cursorWorld.x, play.cursorWorld.y);
+    const std::vector<std::string> inside = getObjectsInsideRect(
+        play.view, play.objects, play.pointer.draggingStartPosWorld.x, play.pointer.draggingStartPosWorld.y,
+        play.pointer.cursorWorld.x, play.pointer.cursorWorld.y);
     if (editor.selectedObjects.empty()) {
         editor.selectedObjects = inside;
     } else {

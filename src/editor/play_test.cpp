@@ -20,7 +20,7 @@ void playCopy(Game& game, LevelRead read) {
     physics.pause();
     loadEditorFile(game, EditorFile::PlayTest, std::move(read));
     // The loader clears the mark at the end of every load.
-    game.play.startedFromEditor = true;
+    game.play.run.startedFromEditor = true;
     setGameMode(game, updateGame);
     game.menu.currentThemeNumber = game.editor.currentThemeIndex;
 }
@@ -48,7 +48,7 @@ bool startPlayTest(Game& game) {
     const int editorPage = game.menu.currentThemeNumber;
     playCopy(game, std::move(*read.value));
     // The page the editor came from, for the way back.
-    game.play.levelSelectionPageNumber = editorPage;
+    game.play.session.levelSelectionPageNumber = editorPage;
     return true;
 }
 
@@ -66,9 +66,9 @@ void returnToEditor(Game& game) {
     EditorState& editor = game.editor;
     PhysicsWorld& physics = *game.services.physics;
     physics.setEditingMode(true);
-    game.menu.currentThemeNumber = game.play.levelSelectionPageNumber;
+    game.menu.currentThemeNumber = game.play.session.levelSelectionPageNumber;
     if (Result<void> loaded = reloadEditorFile(game, EditorFile::PlayTest); !loaded) {
-        game.play.startedFromEditor = false;
+        game.play.run.startedFromEditor = false;
         editorMessage(game, "the level of the play-test's start could not be read back: " + loaded.error +
                                 "; this is the level as the play-test left it");
     }

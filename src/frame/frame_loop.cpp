@@ -25,7 +25,7 @@ void refitAfterScreenSizeChange(Game& game) {
     if (game.play.objects.castleCameraData[game.deviceModel()].isTable()) {
         resetCameras(game);
         if (f.oldScreenWidth > 0) {
-            for (FloatingScore& score : game.play.floatingScores) {
+            for (FloatingScore& score : game.play.scoring.floatingScores) {
                 score.xs *= static_cast<double>(newWidth) / f.oldScreenWidth;
             }
         }
@@ -41,7 +41,7 @@ void prepareAfterAdvert(Game& game) {
         return;
     }
     f.prepareMenusAfterAd = false;
-    if (!game.play.birdTutorialPopups.empty()) {
+    if (!game.play.tutorials.birdTutorialPopups.empty()) {
         prepareMenuPage(game, &game.menu.tutorials);
     }
     if (f.currentMenuPage) {

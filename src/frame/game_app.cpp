@@ -42,7 +42,7 @@ DataValue editorDump(const Game& g) {
     dump.set("levelName", g.menu.levelName);
     dump.set("levelFolder", g.menu.levelFolder);
     dump.set("currentThemeNumber", g.menu.currentThemeNumber);
-    dump.set("startedFromEditor", g.play.startedFromEditor);
+    dump.set("startedFromEditor", g.play.run.startedFromEditor);
     dump.set("theme", g.play.objects.theme);
     return dump;
 }
@@ -121,25 +121,25 @@ DataValue GameApp::debugDump() {
     }
     // The level score and where it came from.
     DataValue& play = dump["play"];
-    play.set("score", g.play.score);
+    play.set("score", g.play.scoring.score);
     DataValue& scoreTable = play["scoreTable"];
     scoreTable = DataValue::table();
-    for (const auto& [source, points] : g.play.scoreTable) {
+    for (const auto& [source, points] : g.play.scoring.scoreTable) {
         scoreTable.set(source, points);
     }
-    play.set("floatingScores", static_cast<double>(g.play.floatingScores.size()));
+    play.set("floatingScores", static_cast<double>(g.play.scoring.floatingScores.size()));
     play.set("particles", g.services.particles->count());
     // The slingshot, the bird queue and the camera.
     const PlayState& p = g.play;
-    play.set("levelStartTimer", p.levelStartTimer);
-    play.set("currentBirdIndex", p.currentBirdIndex.value_or(-1));
-    play.set("currentBirdName", p.currentBirdName.value_or(""));
-    play.set("birdReady", p.birdReady);
-    play.set("flyingBird", p.flyingBird.value_or(""));
-    play.set("birdsShot", p.birdsShot);
-    play.set("rubberBandLength", p.rubberBandLength);
-    play.set("cameraTargetObject", p.cameraTargetObject.value_or(""));
-    play.set("trailPoints", static_cast<double>(p.birdTrajectory[0].size()));
+    play.set("levelStartTimer", p.run.levelStartTimer);
+    play.set("currentBirdIndex", p.queue.currentBirdIndex.value_or(-1));
+    play.set("currentBirdName", p.queue.currentBirdName.value_or(""));
+    play.set("birdReady", p.queue.birdReady);
+    play.set("flyingBird", p.shot.flyingBird.value_or(""));
+    play.set("birdsShot", p.queue.birdsShot);
+    play.set("rubberBandLength", p.band.rubberBandLength);
+    play.set("cameraTargetObject", p.camera.cameraTargetObject.value_or(""));
+    play.set("trailPoints", static_cast<double>(p.trails.birdTrajectory[0].size()));
     DataValue& view = play["view"];
     view.set("x", p.view.screen.x);
     view.set("y", p.view.screen.y);
@@ -147,16 +147,16 @@ DataValue GameApp::debugDump() {
     view.set("top", p.view.screen.top);
     view.set("worldScale", p.view.worldScale);
     DataValue& seat = play["seat"];
-    seat.set("x", p.levelStartPosition.x);
-    seat.set("y", p.levelStartPosition.y);
+    seat.set("x", p.band.levelStartPosition.x);
+    seat.set("y", p.band.levelStartPosition.y);
     // Where the seat shows on screen, for scripts that pull the band.
     const Vec2 seatOnScreen =
-        physicsToScreenTransform(p.view, p.levelStartPosition.x, p.levelStartPosition.y);
+        physicsToScreenTransform(p.view, p.band.levelStartPosition.x, p.band.levelStartPosition.y);
     seat.set("screenX", seatOnScreen.x);
     seat.set("screenY", seatOnScreen.y);
     DataValue& queue = play["birds"];
     queue = DataValue::table();
-    for (const std::string& name : p.birds) {
+    for (const std::string& name : p.cast.birds) {
         auto it = p.objects.world.find(name);
         if (it != p.objects.world.end() && it->second.startNumber) {
             queue.set(name, *it->second.startNumber);
@@ -165,12 +165,12 @@ DataValue GameApp::debugDump() {
     // The level end and the level it ends.
     DataValue& end = play["levelEnd"];
     end.set("levelName", g.menu.levelName);
-    end.set("levelCompleted", p.levelCompleted);
-    end.set("levelCompleteTimer", p.levelCompleteTimer);
-    end.set("levelFailedTimer", p.levelFailedTimer);
-    end.set("birdsLeftCounter", p.birdsLeftCounter);
-    end.set("levelEndMenuPage", p.levelEndMenuPage);
-    end.set("pigsLeft", static_cast<double>(p.levelGoals.size()));
+    end.set("levelCompleted", p.levelEnd.levelCompleted);
+    end.set("levelCompleteTimer", p.levelEnd.levelCompleteTimer);
+    end.set("levelFailedTimer", p.levelEnd.levelFailedTimer);
+    end.set("birdsLeftCounter", p.countdown.birdsLeftCounter);
+    end.set("levelEndMenuPage", p.countdown.levelEndMenuPage);
+    end.set("pigsLeft", static_cast<double>(p.cast.levelGoals.size()));
     dump.set("editor", editorDump(g));
     return dump;
 }
@@ -178,7 +178,7 @@ DataValue GameApp::debugDump() {
 std::string GameApp::screenState() {
     const Game& g = *game_;
     auto word = [](std::string_view name) { return name.empty() ? std::string("-") : std::string(name); };
-    const std::vector<std::string>& pictures = g.play.birdTutorialPopups;
+    const std::vector<std::string>& pictures = g.play.tutorials.birdTutorialPopups;
     return word(gameModeName(g.frame.currentGameMode)) + " " +
            word(g.frame.currentMenuPage ? g.frame.currentMenuPage->name : "") + " " +
            word(g.frame.popupPage ? g.frame.popupPage->name : "") + " " +

@@ -70,10 +70,10 @@ void gamePaused(Game& game) {
 
 void gameResumed(Game& game) {
     PlayState& play = game.play;
-    if (play.currentBirdIndex) {
-        play.rubberBandPos = play.levelStartPosition;
-        play.rubberBandLength = 0;
-        play.dragStarted = false;
+    if (play.queue.currentBirdIndex) {
+        play.band.rubberBandPos = play.band.levelStartPosition;
+        play.band.rubberBandLength = 0;
+        play.band.dragStarted = false;
     }
     if (game.progress.gameCenterEnabled && game.services.gameService->status()["leaderboards"].isTable() &&
         game.data.leaderboards.isTable() && !game.progress.levelOrder_allLevels.isNil()) {

@@ -38,7 +38,7 @@ void show(SlideAnimation& a, const char* state, double percentage, const char* p
 
 void resumePlayAfterPausePanel(Game& game) {
     onExitPage(game, &game.menu.pausePage);
-    if (deviceModelOf(game).switchableResolution && game.play.birdTutorialPopups.empty()) {
+    if (deviceModelOf(game).switchableResolution && game.play.tutorials.birdTutorialPopups.empty()) {
         game.services.host->requestResolution("FULL");
     }
     setGameMode(game, updateGame);

@@ -153,7 +153,7 @@ void setConfigurationFlags(Game& game) {
     f.fpsTimer = 0;
     f.fpsFrames = 0;
     f.fps = 0;
-    game.play.zoomLevel = 0;
+    game.play.camera.zoomLevel = 0;
 }
 
 void createStartUpAssets(Game& game) {
@@ -219,56 +219,56 @@ void initialize(Game& game) {
     game.frame.oldScreenWidth = width;
     game.frame.oldScreenHeight = height;
     game.services.input->setCursor(0, 0);
-    play.cursorPhysics = {};
-    play.cursorWorld = {};
-    play.oldCursor = {};
+    play.pointer.cursorPhysics = {};
+    play.pointer.cursorWorld = {};
+    play.pointer.oldCursor = {};
     game.frame.doubleClickTimer = 0.0;
-    play.quadClickTimer = 0;
-    play.quadClickCounter = 0;
-    play.zoomLevel = 0;
+    play.pointer.quadClickTimer = 0;
+    play.taps.quadClickCounter = 0;
+    play.camera.zoomLevel = 0;
 
     // Camera. Its camera function starts as the default camera, which the camera keeps itself.
-    play.cameraShakeX = 0;
-    play.cameraShakeY = 0;
-    play.cameraTargetObject.reset();
-    play.castleCameraTimer = 0;
-    play.oldScale = 1;
-    play.animationScreen = {};
-    play.animationWorldScale = 1;
+    play.cameraRig.cameraShakeX = 0;
+    play.cameraRig.cameraShakeY = 0;
+    play.camera.cameraTargetObject.reset();
+    play.camera.castleCameraTimer = 0;
+    play.cameraRig.oldScale = 1;
+    play.cameraRig.animationScreen = {};
+    play.cameraRig.animationWorldScale = 1;
 
     // Slingshot and birds.
-    play.rubberBandPos = {};
-    play.rubberBandSpeed = 0;
-    play.draggingStartPosPhysics = {-1, -1};
-    play.draggingStartPosWorld = {-1, -1};
-    play.draggingStartPosScreen = {-1, -1};
-    play.selectedBird.reset();
-    play.currentBirdIndex = 1;
-    play.currentBirdName.reset();
-    play.flyingBird.reset();
-    play.birdSpecialtyAvailable = false;
-    play.birdFired = false;
-    play.levelStartPosition = {};
+    play.band.rubberBandPos = {};
+    play.band.rubberBandSpeed = 0;
+    play.pointer.draggingStartPosPhysics = {-1, -1};
+    play.pointer.draggingStartPosWorld = {-1, -1};
+    play.pointer.draggingStartPosScreen = {-1, -1};
+    play.sling.selectedBird.reset();
+    play.queue.currentBirdIndex = 1;
+    play.queue.currentBirdName.reset();
+    play.shot.flyingBird.reset();
+    play.shot.birdSpecialtyAvailable = false;
+    play.shot.birdFired = false;
+    play.band.levelStartPosition = {};
 
     // Scoring and level flow.
-    play.floatingScores.clear();
-    play.scoreTable.clear();
-    play.score = 0;
-    play.floatingScoreScaling = deviceModelOf(game).floatingScoreScaling;
-    play.levelCompleteTimer = 0;
-    play.levelStartTimer = 0;
-    play.birdBuffTimer = 0;
+    play.scoring.floatingScores.clear();
+    play.scoring.scoreTable.clear();
+    play.scoring.score = 0;
+    play.session.floatingScoreScaling = deviceModelOf(game).floatingScoreScaling;
+    play.levelEnd.levelCompleteTimer = 0;
+    play.run.levelStartTimer = 0;
+    play.countdown.birdBuffTimer = 0;
     MenuState& menu = game.menu;
     menu.loading = false;
     menu.loadingPageDrawn = false;
 
     // Physics and slingshot constants.
-    play.springConstant = 1500;
-    play.springDampening = 50;
+    play.sling.springConstant = 1500;
+    play.sling.springDampening = 50;
     play.view.physicsToWorld = 20;
     play.view.physicsScale = 1.0 / 20;
     play.objects.physicsToWorld = 20;
-    play.shootRange = 2.2;
+    play.sling.shootRange = 2.2;
     game.services.physics->setSimulationScale(play.view.physicsToWorld);
 
     // Level identity.
@@ -328,7 +328,7 @@ void initializeMenu(Game& game) {
     newAnimation(game, "ingamePausePageScroll", "HIDDEN", &game.menu.pausePage, 600, 600);
     game.frame.popupPage = nullptr;
     // The title screen's flying birds: emptied here once the title screen has them.
-    game.play.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt};
+    game.play.session.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt};
 }
 
 void updateValues(Game& game) {

@@ -108,7 +108,7 @@ void setUpPanelPage(Game& game, MenuPage& page) {
 }
 
 void updateCompletePanel(Game& game, MenuPage&, double frameTime) {
-    if (game.play.wardenBaitLaunched) {
+    if (game.play.warden.wardenBaitLaunched) {
         updateWardenMeter(game, frameTime);
     }
 }
@@ -274,8 +274,8 @@ void setPercentText(Game& game, MenuPage& page, MenuItem& it, double percent) {
 void switchToPanel(Game& game, MenuPage& panel, MenuPage& page) {
     AudioMixer& audio = *game.services.audio;
     prepareMenuPage(game, &panel);
-    if (game.play.currentMusic) {
-        audio.stopClip(*game.play.currentMusic);
+    if (game.play.run.currentMusic) {
+        audio.stopClip(*game.play.run.currentMusic);
     }
     for (const char* clip : {"wood_rolling", "rock_rolling", "light_rolling"}) {
         audio.stopClip(clip);

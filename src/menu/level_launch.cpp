@@ -71,8 +71,8 @@ void startPlayLaunch(Game& game, MenuPage& page, const MenuItem& item) {
                 "Level restarted",
                 AnalyticsParams{{"Level", levelLabel(game)},
                                 {"Attempts", std::to_string(menu.numberOfAttemptsInLevel)},
-                                {"Birds used", std::to_string(game.play.birdsShot)},
-                                {"Birds available", std::to_string(game.play.birdsCounter)},
+                                {"Birds used", std::to_string(game.play.queue.birdsShot)},
+                                {"Birds available", std::to_string(game.play.cast.birdsCounter)},
                                 {"From", menu.levelRestartedFrom}});
             menu.numberOfAttemptsInLevel += 1;
         }

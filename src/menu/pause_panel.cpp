@@ -36,8 +36,8 @@ void leaveForPlay(Game& game, const DataValue&) {
 
 // The level's music goes on under the panel.
 void keepLevelMusicGoing(Game& game, MenuPage&, double) {
-    if (game.play.currentMusic) {
-        loopMusic(game, *game.play.currentMusic);
+    if (game.play.run.currentMusic) {
+        loopMusic(game, *game.play.run.currentMusic);
     }
 }
 
@@ -61,7 +61,7 @@ std::string wardenCounterOfLevel(const Game& game) {
 
 bool pauseOffersSkyWarden(const Game& game) {
     const MenuState& menu = game.menu;
-    if (menu.inExtraWorld || game.play.wardenBaitLaunched || checkLevelGoalsDestroyed(game)) {
+    if (menu.inExtraWorld || game.play.warden.wardenBaitLaunched || checkLevelGoalsDestroyed(game)) {
         return false;
     }
     // A level that was never scored has no entry yet; it counts as a best of 0.
@@ -306,14 +306,14 @@ void showTutorials(Game& game, double, double) {
         if (!picture) {
             continue;
         }
-        game.play.birdTutorialPopups.push_back(*picture);
+        game.play.tutorials.birdTutorialPopups.push_back(*picture);
         if (std::string_view(kind) == "BIRD_GREEN") {
-            game.play.showTutorialGoldenEgg = true;
+            game.play.tutorials.showTutorialGoldenEgg = true;
         }
     }
     setGameMode(game, hidePauseMenu);
     game.menu.pausePage.backgroundOverlay.shade = 0;
-    if (!game.play.birdTutorialPopups.empty()) {
+    if (!game.play.tutorials.birdTutorialPopups.empty()) {
         prepareMenuPage(game, &game.menu.tutorials);
     }
     drawMenu(game);
@@ -327,7 +327,8 @@ void placePausePanel(Game& game) {
     MenuState& menu = game.menu;
     const double p = slide->percentage;
     menu.pausePage.offsetX = p / 100 * menu.pauseBGw - menu.pauseBGw;
-    menu.pausePage.backgroundOverlay.shade = game.play.birdTutorialPopups.empty() ? p / 100 * 0.65 : 0;
+    menu.pausePage.backgroundOverlay.shade =
+        game.play.tutorials.birdTutorialPopups.empty() ? p / 100 * 0.65 : 0;
 }
 
 } // namespace nf

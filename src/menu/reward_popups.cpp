@@ -142,7 +142,7 @@ void createRewardPage(MenuPage& page, const char* name) {
 // Play holds the physics world only while play runs with neither the pause panel nor a
 // tutorial picture over it; anywhere else the physics stays as it is.
 bool playMayRunPhysics(Game& game) {
-    if (game.frame.currentGameMode != updateGame || !game.play.birdTutorialPopups.empty()) {
+    if (game.frame.currentGameMode != updateGame || !game.play.tutorials.birdTutorialPopups.empty()) {
         return false;
     }
     const SlideAnimation* pause = game.animations.find("ingamePausePageScroll");

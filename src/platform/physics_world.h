@@ -27,7 +27,7 @@ struct BodyDef {
     double width = 0, height = 0;
     double radius = 0;
     double density = 0;
-    double friction = 0.5;
+    double friction = kDefaultFriction;
     double restitution = 0;
     bool collision = true;
     bool controllable = false;

@@ -22,10 +22,10 @@ WorldObject& enterBody(WorldState& state, const BodyDef& body, std::string_view 
     object.sprite = body.sprite;
     object.zOrder = body.zOrder;
     object.controllable = body.controllable;
-    object.fields.set("type", shape);
-    object.fields.set("density", body.density);
-    object.fields.set("friction", body.friction);
-    object.fields.set("restitution", body.restitution);
+    object.type = shape;
+    object.density = body.density;
+    object.friction = body.friction;
+    object.restitution = body.restitution;
     return object;
 }
 

@@ -16,6 +16,71 @@ namespace nf {
 
 struct BodyDef;
 
+// Shapes made without a friction of their own slide with this one.
+inline constexpr double kDefaultFriction = 0.5;
+
+// What the game keeps per body while its level runs: the damage faces, the shot and its contacts,
+// the specialties, the SkyWarden strike and the idle animations. Absent (std::optional) where the
+// game reads an absent value otherwise than false or 0.
+struct BodyState {
+    // Faces of the damage band the body is in; a split bird's parts take the bird's own sprite when
+    // it has no damage face.
+    std::optional<std::string> damageSprite;
+    std::string blinkSprite;
+    std::string smileSprite;
+
+    // The shot and its contacts.
+    bool shot = false;
+    bool hasCollided = false;
+    bool collision = false;
+    // Cleared when the bird's trail stops.
+    bool recordTrajectory = true;
+    // Resting time left of a shot bird; absent until the resting rule first counts it.
+    std::optional<double> isReadyForRemoveTimer;
+    // The spin the flight rules give a bird (radians per second), and its angle a frame ago.
+    double angularVelocity = 0;
+    std::optional<double> prevAngle;
+    bool frozen = false;
+
+    // Specialties: the bird a part of a split came from, a lit fuse, the boomerang's turn.
+    std::optional<std::string> parentName;
+    std::optional<double> bombTimer;
+    bool boomerangActive = false;
+    double boomerangXForce = 0;
+    double boomerangYForce = 0;
+    double boomerangMinXVel = 0;
+    double boomerangMaxXVel = 0;
+
+    // The SkyWarden strike: the bait, and the strike body's dive (physics units).
+    bool isWardenBait = false;
+    bool isSkyWarden = false;
+    std::optional<double> targetX;
+    std::optional<double> targetY;
+    double initVelX = 0;
+    double initVelY = 0;
+    double particleTimer = 0;
+    std::optional<double> particleTimerLimit;
+    bool lowerThanGround = false;
+    bool hitGround = false;
+
+    // Idle animations: pigs blink and grunt, waiting birds show expressions and hop.
+    double animTimer = 0;
+    bool animOn = false;
+    double blinkTimer = 0;
+    bool blinkOn = false;
+    double oinkTimer = 0;
+    double jumpTimer = 0;
+    bool jumpOn = false;
+    double jumpHeight = 0;
+    double jumpSpeed = 0;
+    double jumpAngle = 0;
+    bool jumpRebound = false;
+    int jumpRoll = 0;
+    // Where the hop began; absent before the first hop, when the bird's own y stands for it.
+    std::optional<double> oldY;
+    double oldAngle = 0;
+};
+
 struct WorldObject {
     std::string name;
     std::string definition;
@@ -25,6 +90,11 @@ struct WorldObject {
     double mass = 0;
     bool sleeping = false;
     double width = 0, height = 0, radius = 0;
+    // The shape ("box", "polygon" or "circle") and the physical values it was made with.
+    std::string type;
+    double density = 0;
+    double friction = kDefaultFriction;
+    double restitution = 0;
     std::string sprite;
     std::string material;
     std::string texture;
@@ -34,8 +104,14 @@ struct WorldObject {
     bool levelGoal = false;
     int zOrder = 0;
     std::optional<int> startNumber;
-    // Everything else the game keeps per body (copied definition fields, per-level state).
-    DataValue fields = DataValue::table();
+    // The sprite's pivot, when its definition's sprite has one.
+    std::optional<double> spritePivotX;
+    std::optional<double> spritePivotY;
+    // A bird's damage factors (a set name of the catalogue or a set of its own; nil for none) and
+    // whether it only deals damage, as the physics world's contact damage reads them.
+    DataValue damageFactors;
+    bool useLegacyCollisionPath = false;
+    BodyState state;
 };
 
 struct JointEntry {

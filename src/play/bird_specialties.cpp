@@ -50,10 +50,6 @@ WorldObject* live(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-const DataValue& field(const WorldObject& object, std::string_view key) {
-    return object.fields[key];
-}
-
 std::optional<std::string> soundOf(Game& game, const DataValue& definition) {
     const std::string* sound = definition["specialSound"].string();
     if (!sound || sound->empty()) {
@@ -100,9 +96,9 @@ WorldObject* createCircleLike(Game& game, const WorldObject& bird, const std::st
     body.x = at.x;
     body.y = at.y;
     body.radius = bird.radius;
-    body.density = field(bird, "density").numberOr(0);
-    body.friction = field(bird, "friction").numberOr(BodyDef{}.friction);
-    body.restitution = field(bird, "restitution").numberOr(0);
+    body.density = bird.density;
+    body.friction = bird.friction;
+    body.restitution = bird.restitution;
     body.controllable = true;
     body.zOrder = bird.zOrder;
     WorldObject* entered = game.services.physics->createCircle(body) ? enteredBody(game, name) : nullptr;
@@ -144,7 +140,7 @@ void split(Game& game, WorldObject& parent, const DataValue& definition) {
     // The parent leaves before the parts are used, so what they copy is taken now.
     const WorldObject copy = parent;
     PhysicsWorld& physics = *game.services.physics;
-    const std::string damageSprite = field(copy, "damageSprite").stringOr(copy.sprite);
+    const std::string damageSprite = copy.state.damageSprite.value_or(copy.sprite);
     struct Part {
         const char* suffix;
         double sideways;
@@ -164,14 +160,14 @@ void split(Game& game, WorldObject& parent, const DataValue& definition) {
         body->defence = copy.defence;
         body->material = copy.material;
         body->levelGoal = copy.levelGoal;
-        for (std::string_view key :
-             {"damageFactors", "spritePivotX", "spritePivotY", "useLegacyCollisionPath"}) {
-            body->fields.set(key, field(copy, key));
-        }
-        body->fields.set("damageSprite", damageSprite);
-        body->fields.set("shot", true);
-        body->fields.set("hasCollided", false);
-        body->fields.set("parentName", copy.name);
+        body->damageFactors = copy.damageFactors;
+        body->spritePivotX = copy.spritePivotX;
+        body->spritePivotY = copy.spritePivotY;
+        body->useLegacyCollisionPath = copy.useLegacyCollisionPath;
+        body->state.damageSprite = damageSprite;
+        body->state.shot = true;
+        body->state.hasCollided = false;
+        body->state.parentName = copy.name;
         body->sleeping = false;
         body->xVel = velocity.x;
         body->yVel = velocity.y;
@@ -180,14 +176,14 @@ void split(Game& game, WorldObject& parent, const DataValue& definition) {
         showSprite(game, *body, damageSprite);
         physics.setRotation(name, copy.angle);
         physics.setVelocity(name, velocity.x, velocity.y);
-        play.birds.insert(name);
+        play.cast.birds.insert(name);
     }
-    play.otherBirds = {copy.name + "a", copy.name + "b"};
+    play.trails.otherBirds = {copy.name + "a", copy.name + "b"};
     removeBird(game, copy.name);
     const std::string lead = copy.name + "c";
     if (live(game, lead)) {
-        play.flyingBird = lead;
-        play.cameraTargetObject = lead;
+        play.shot.flyingBird = lead;
+        play.camera.cameraTargetObject = lead;
     }
     // The split's sound is a clip id of its own, not an audio group.
     playClip(game, definition["specialSound"].stringOr(""));
@@ -209,14 +205,14 @@ void dropEgg(Game& game, WorldObject& bird, const DataValue& definition) {
         egg->defence = copy.defence;
         egg->material = copy.material;
         egg->levelGoal = false;
-        egg->fields.set("useLegacyCollisionPath", field(copy, "useLegacyCollisionPath"));
+        egg->useLegacyCollisionPath = copy.useLegacyCollisionPath;
         if (const DataValue* eggDefinition = findBlockDefinition(std::as_const(game), kEggDefinition)) {
-            egg->fields.set("damageFactors", (*eggDefinition)["damageFactors"]);
+            egg->damageFactors = (*eggDefinition)["damageFactors"];
         }
         const SpriteSize size = game.services.sprites->spriteSize(kBirdsSheet, kEggSprite);
-        egg->fields.set("spritePivotX", size.pivotX);
-        egg->fields.set("spritePivotY", size.pivotY);
-        egg->fields.set("damageSprite", kEggSprite);
+        egg->spritePivotX = size.pivotX;
+        egg->spritePivotY = size.pivotY;
+        egg->state.damageSprite = kEggSprite;
         egg->xVel = 0;
         egg->yVel = kEggDropSpeed;
         egg->angle = copy.angle;
@@ -225,9 +221,9 @@ void dropEgg(Game& game, WorldObject& bird, const DataValue& definition) {
         physics.setSprite(name, kEggSprite);
         physics.setRotation(name, copy.angle);
         physics.setVelocity(name, 0, kEggDropSpeed);
-        play.flyingGrenades.push_back({name, false});
+        play.shot.flyingGrenades.push_back({name, false});
         playSpecialSound(game, definition);
-        play.cameraTargetObject = name;
+        play.camera.cameraTargetObject = name;
     }
     WorldObject* kicked = live(game, birdName);
     if (!kicked) {
@@ -245,21 +241,19 @@ void startTurn(Game& game, WorldObject& bird, const DataValue& definition) {
     // Full lift in level flight, none from a slope of 2 on.
     const double lift = vx == 0 ? 0 : 2 - std::min(std::abs(vy / vx), 2.0);
     const double widest = definition["boomerangMaxHorizontalSpeed"].numberOr(0);
-    bird.fields.set("boomerangActive", true);
-    bird.fields.set("boomerangXForce",
-                    vx * scale * bird.mass * definition["boomerangHorizontalForce"].numberOr(0));
-    bird.fields.set("boomerangYForce",
-                    lift * scale * bird.mass * definition["boomerangVerticalForce"].numberOr(0));
-    bird.fields.set("boomerangMinXVel", -widest);
-    bird.fields.set("boomerangMaxXVel", widest);
+    bird.state.boomerangActive = true;
+    bird.state.boomerangXForce = vx * scale * bird.mass * definition["boomerangHorizontalForce"].numberOr(0);
+    bird.state.boomerangYForce = lift * scale * bird.mass * definition["boomerangVerticalForce"].numberOr(0);
+    bird.state.boomerangMinXVel = -widest;
+    bird.state.boomerangMaxXVel = widest;
     showSprite(game, bird, "BIRD_BOOMERANG_SPECIAL");
     playSpecialSound(game, definition);
     puffAt(game, bird);
 }
 
 void setSpin(Game& game, WorldObject& bird, double spinUp, double most, double frameTime) {
-    const double spin = std::min(field(bird, "angularVelocity").numberOr(0) + spinUp * frameTime, most);
-    bird.fields.set("angularVelocity", spin);
+    const double spin = std::min(bird.state.angularVelocity + spinUp * frameTime, most);
+    bird.state.angularVelocity = spin;
     game.services.physics->setAngularVelocity(bird.name, spin);
 }
 
@@ -267,8 +261,8 @@ void setSpin(Game& game, WorldObject& bird, double spinUp, double most, double f
 
 void activateBirdSpecialty(Game& game) {
     PlayState& play = game.play;
-    play.birdSpecialtyAvailable = false;
-    WorldObject* bird = play.flyingBird ? live(game, *play.flyingBird) : nullptr;
+    play.shot.birdSpecialtyAvailable = false;
+    WorldObject* bird = play.shot.flyingBird ? live(game, *play.shot.flyingBird) : nullptr;
     if (!bird) {
         return;
     }
@@ -290,7 +284,7 @@ void activateBirdSpecialty(Game& game) {
 }
 
 void explodeMarkedEggs(Game& game) {
-    std::vector<PlayState::FlyingGrenade>& eggs = game.play.flyingGrenades;
+    std::vector<PlayState::FlyingGrenade>& eggs = game.play.shot.flyingGrenades;
     for (std::size_t i = eggs.size(); i-- > 0;) {
         if (i >= eggs.size()) {
             continue;
@@ -308,8 +302,8 @@ void explodeMarkedEggs(Game& game) {
         addParticles(game, name, definition["particles"].stringOr(""), 6, false);
         makeExplosion(game, name, definition, getAudioName(game, "special_explosion"));
         addParticles(game, name, "eggShells", 5, false);
-        if (game.play.cameraTargetObject == name) {
-            game.play.cameraTargetObject.reset();
+        if (game.play.camera.cameraTargetObject == name) {
+            game.play.camera.cameraTargetObject.reset();
         }
         removeWorldObject(game, name);
     }
@@ -318,7 +312,7 @@ void explodeMarkedEggs(Game& game) {
 void updateBombFuses(Game& game, double frameTime) {
     std::vector<std::string> burning;
     for (const auto& [name, object] : game.play.objects.world) {
-        if (field(object, "bombTimer").isNumber()) {
+        if (object.state.bombTimer.has_value()) {
             burning.push_back(name);
         }
     }
@@ -327,15 +321,15 @@ void updateBombFuses(Game& game, double frameTime) {
         if (!bird) {
             continue;
         }
-        const double left = field(*bird, "bombTimer").numberOr(0) - frameTime;
-        bird->fields.set("bombTimer", left);
+        const double left = bird->state.bombTimer.value_or(0) - frameTime;
+        bird->state.bombTimer = left;
         if (left < 0) {
             makeExplosion(game, name, getObjectDefinition(game, name),
                           getAudioName(game, "special_explosion"));
             removeBird(game, name);
         } else if (left < kFuseSecondFace) {
             const std::string face = left < kFuseLastSecond ? "BIRD_GREY_3" : "BIRD_GREY_2";
-            bird->fields.set("damageSprite", face);
+            bird->state.damageSprite = face;
             showSprite(game, *bird, face);
         }
     }
@@ -344,10 +338,10 @@ void updateBombFuses(Game& game, double frameTime) {
 double boomerangSwishVolume(const Game& game, double x) {
     const PlayState& play = game.play;
     double outside = 0;
-    if (x < play.levelLeftEdge) {
-        outside = play.levelLeftEdge - x;
-    } else if (x > play.levelRightEdge) {
-        outside = x - play.levelRightEdge;
+    if (x < play.cast.levelLeftEdge) {
+        outside = play.cast.levelLeftEdge - x;
+    } else if (x > play.cast.levelRightEdge) {
+        outside = x - play.cast.levelRightEdge;
     }
     return std::max(0.0, 1 - outside / kSwishFadeDistance);
 }
@@ -355,29 +349,29 @@ double boomerangSwishVolume(const Game& game, double x) {
 void applyBoomerangForces(Game& game, double frameTime) {
     PlayState& play = game.play;
     PhysicsWorld& physics = *game.services.physics;
-    const std::vector<std::string> names(play.birds.begin(), play.birds.end());
+    const std::vector<std::string> names(play.cast.birds.begin(), play.cast.birds.end());
     for (const std::string& name : names) {
         WorldObject* bird = live(game, name);
-        if (!bird || bird->definition != "BoomerangBird" || !field(*bird, "shot").truthy()) {
+        if (!bird || bird->definition != "BoomerangBird" || !bird->state.shot) {
             continue;
         }
-        if (field(*bird, "boomerangActive").truthy()) {
+        if (bird->state.boomerangActive) {
             // The world keeps angles within one turn, so the angle passes this one once a turn.
-            const std::optional<double> previous = field(*bird, "prevAngle").number();
+            const std::optional<double> previous = bird->state.prevAngle;
             if (previous && *previous < kSwishAngle && bird->angle >= kSwishAngle) {
                 game.services.audio->play("boomerang_swish", boomerangSwishVolume(game, bird->x), false);
             }
-            bird->fields.set("prevAngle", bird->angle);
-            const double lowest = field(*bird, "boomerangMinXVel").numberOr(0);
-            const double highest = field(*bird, "boomerangMaxXVel").numberOr(0);
+            bird->state.prevAngle = bird->angle;
+            const double lowest = bird->state.boomerangMinXVel;
+            const double highest = bird->state.boomerangMaxXVel;
             if (lowest <= bird->xVel && bird->xVel <= highest) {
-                physics.applyForce(name, field(*bird, "boomerangXForce").numberOr(0), 0, bird->x, bird->y);
+                physics.applyForce(name, bird->state.boomerangXForce, 0, bird->x, bird->y);
             }
             if (bird->yVel > kTurnLiftFallSpeed) {
-                physics.applyForce(name, 0, field(*bird, "boomerangYForce").numberOr(0), bird->x, bird->y);
+                physics.applyForce(name, 0, bird->state.boomerangYForce, bird->x, bird->y);
             }
             setSpin(game, *bird, kTurnSpinUp, kTurnSpin, frameTime);
-        } else if (play.flyingBird == name && play.birdSpecialtyAvailable) {
+        } else if (play.shot.flyingBird == name && play.shot.birdSpecialtyAvailable) {
             const double lift = getObjectDefinition(game, name)["flyVerticalForce"].numberOr(0);
             physics.applyForce(name, 0, lift, bird->x, bird->y);
             setSpin(game, *bird, kFlightSpinUp, kFlightSpin, frameTime);

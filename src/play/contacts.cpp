@@ -39,14 +39,6 @@ constexpr int kMostImpactParticles = 20;
 constexpr double kClockAfterThump = 4;
 constexpr double kThumpShake = 100;
 
-bool flag(const WorldObject& object, std::string_view field) {
-    return object.fields[field].truthy();
-}
-
-void setFlag(WorldObject& object, std::string_view field, bool value = true) {
-    object.fields.set(field, value);
-}
-
 WorldObject* live(Game& game, const std::string& name) {
     auto it = game.play.objects.world.find(name);
     return it == game.play.objects.world.end() ? nullptr : &it->second;
@@ -68,9 +60,9 @@ std::optional<std::string> nameOf(const DataValue& record, std::string_view fiel
 
 void renewDamageSprites(Game& game, WorldObject& object) {
     const DamageSprites sprites = getDamageSprite(game, object);
-    object.fields.set("damageSprite", sprites.sprite);
-    object.fields.set("blinkSprite", sprites.blink);
-    object.fields.set("smileSprite", sprites.smile);
+    object.state.damageSprite = sprites.sprite;
+    object.state.blinkSprite = sprites.blink;
+    object.state.smileSprite = sprites.smile;
 }
 
 void queueAchievement(Game& game, std::string_view settingsFlag, std::string_view achievement) {
@@ -84,76 +76,76 @@ bool settingsFlag(const Game& game, std::string_view name) {
 
 // A shot bird's first contact with a pig far right of the seat.
 bool bullsEye(Game& game, WorldObject& bird, const WorldObject& pig) {
-    if (flag(bird, "hasCollided") || !(pig.x - game.play.levelStartPosition.x > kBullsEyeDistance)) {
+    if (bird.state.hasCollided || !(pig.x - game.play.band.levelStartPosition.x > kBullsEyeDistance)) {
         return false;
     }
-    setFlag(bird, "hasCollided");
+    bird.state.hasCollided = true;
     queueAchievement(game, "bullsEye", "Bull's Eye");
     return true;
 }
 
 void contactAchievements(Game& game, WorldObject& a, WorldObject& b) {
-    const bool shotA = flag(a, "shot"), shotB = flag(b, "shot");
+    const bool shotA = a.state.shot, shotB = b.state.shot;
     if (shotA && shotB) {
-        if (!flag(a, "hasCollided") && !flag(b, "hasCollided") && !settingsFlag(game, "appleShot") &&
-            !flag(a, "isWardenBait") && !flag(b, "isWardenBait")) {
-            const std::string* parentA = a.fields["parentName"].string();
-            const std::string* parentB = b.fields["parentName"].string();
+        if (!a.state.hasCollided && !b.state.hasCollided && !settingsFlag(game, "appleShot") &&
+            !a.state.isWardenBait && !b.state.isWardenBait) {
+            const std::optional<std::string>& parentA = a.state.parentName;
+            const std::optional<std::string>& parentB = b.state.parentName;
             if (!(parentA && parentB && *parentA == *parentB)) {
-                setFlag(a, "hasCollided");
-                setFlag(b, "hasCollided");
+                a.state.hasCollided = true;
+                b.state.hasCollided = true;
                 queueAchievement(game, "appleShot", "Apple Shot");
             }
-        } else if (flag(a, "isSkyWarden") && flag(b, "isWardenBait")) {
-            setFlag(b, "frozen");
-        } else if (flag(b, "isSkyWarden") && flag(a, "isWardenBait")) {
-            setFlag(a, "frozen");
+        } else if (a.state.isSkyWarden && b.state.isWardenBait) {
+            b.state.frozen = true;
+        } else if (b.state.isSkyWarden && a.state.isWardenBait) {
+            a.state.frozen = true;
         }
     } else if (shotA && b.levelGoal && !settingsFlag(game, "bullsEye")) {
         bullsEye(game, a, b);
     } else if (shotB && a.levelGoal && !settingsFlag(game, "bullsEye")) {
         bullsEye(game, b, a);
     } else if (shotA) {
-        setFlag(a, "hasCollided");
+        a.state.hasCollided = true;
     } else if (shotB) {
-        setFlag(b, "hasCollided");
+        b.state.hasCollided = true;
     }
 }
 
 void flyingBirdContact(Game& game, WorldObject& a, WorldObject& b) {
     PlayState& play = game.play;
-    if (!play.flyingBird || (*play.flyingBird != a.name && *play.flyingBird != b.name)) {
+    if (!play.shot.flyingBird || (*play.shot.flyingBird != a.name && *play.shot.flyingBird != b.name)) {
         return;
     }
-    if ((!a.controllable || !b.controllable) && play.cameraTargetObject &&
-        (*play.cameraTargetObject == a.name || *play.cameraTargetObject == b.name)) {
-        play.cameraTargetObject.reset();
-        play.animationScreen = {play.view.screen.x, play.view.screen.y};
-        play.animationWorldScale = play.view.worldScale;
+    if ((!a.controllable || !b.controllable) && play.camera.cameraTargetObject &&
+        (*play.camera.cameraTargetObject == a.name || *play.camera.cameraTargetObject == b.name)) {
+        play.camera.cameraTargetObject.reset();
+        play.cameraRig.animationScreen = {play.view.screen.x, play.view.screen.y};
+        play.cameraRig.animationWorldScale = play.view.worldScale;
     }
-    WorldObject& bird = *play.flyingBird == a.name ? a : b;
+    WorldObject& bird = *play.shot.flyingBird == a.name ? a : b;
     const DataValue& definition = getObjectDefinition(game, bird.name);
     const std::string specialty = definition["specialty"].stringOr("");
     if (specialty != "BOMB") {
         const std::optional<std::string> collisionSprite = nameOf(definition, "spriteCollision");
-        if (collisionSprite && (specialty != "GRENADE" || play.birdSpecialtyAvailable)) {
+        if (collisionSprite && (specialty != "GRENADE" || play.shot.birdSpecialtyAvailable)) {
             bird.sprite = *collisionSprite;
             game.services.physics->setSprite(bird.name, bird.sprite);
         }
-        play.birdSpecialtyAvailable = false;
-        if (specialty == "SUMMON_SKY_WARDEN" && !play.wardenTimer) {
-            play.wardenTimer = kStrikeClockStart;
-            play.wardenMoving = true;
+        play.shot.birdSpecialtyAvailable = false;
+        if (specialty == "SUMMON_SKY_WARDEN" && !play.warden.wardenTimer) {
+            play.warden.wardenTimer = kStrikeClockStart;
+            play.warden.wardenMoving = true;
         }
-    } else if (!flag(bird, "collision")) {
+    } else if (!bird.state.collision) {
         // The bomb's fuse: a press before it burns down still sets it off.
-        bird.fields.set("bombTimer", kBombFuse);
+        bird.state.bombTimer = kBombFuse;
         bird.sprite = "BIRD_GREY_1";
-        bird.fields.set("damageSprite", bird.sprite);
+        bird.state.damageSprite = bird.sprite;
         game.services.physics->setSprite(bird.name, bird.sprite);
-        play.birdSpecialtyAvailable = true;
+        play.shot.birdSpecialtyAvailable = true;
     }
-    setFlag(bird, "collision");
+    bird.state.collision = true;
 }
 
 void strikeContact(Game& game, WorldObject& a, WorldObject& b) {
@@ -161,12 +153,12 @@ void strikeContact(Game& game, WorldObject& a, WorldObject& b) {
         b.strength = 0;
         return;
     }
-    if (!flag(a, "lowerThanGround") && !(a.definition == "SkyWardenBird" && b.name == "ground")) {
+    if (!a.state.lowerThanGround && !(a.definition == "SkyWardenBird" && b.name == "ground")) {
         return;
     }
     PlayState& play = game.play;
-    setFlag(a, "hitGround");
-    play.cameraShake = kThumpShake;
+    a.state.hitGround = true;
+    play.warden.cameraShake = kThumpShake;
     if (DataValue* definition = findBlockDefinition(game, a.definition)) {
         definition->set("spriteCollision", "BIRD_SKY_WARDEN_RADIAL");
     }
@@ -178,17 +170,17 @@ void strikeContact(Game& game, WorldObject& a, WorldObject& b) {
             game.services.physics->applyImpulse(name, 0, -15 * object.mass, object.x, object.y);
             object.strength = 0.0001;
             object.defence = 0;
-        } else if (flag(object, "isWardenBait")) {
+        } else if (object.state.isWardenBait) {
             object.strength = 0;
         }
     }
-    play.destroyJoints = true;
-    play.wardenTimer = kClockAfterThump;
+    play.warden.destroyJoints = true;
+    play.warden.wardenTimer = kClockAfterThump;
 }
 
 double impactMultiplier(const Game& game, const WorldObject& bird, const DataValue& birdDefinition,
                         const std::string& material) {
-    const DataValue& own = bird.fields["damageFactors"];
+    const DataValue& own = bird.damageFactors;
     const DataValue& setName = own.isNil() ? birdDefinition["damageFactors"] : own;
     const DataValue& set =
         setName.isTable() ? setName : game.data.blockTable["damageFactors"][setName.stringOr("")];
@@ -200,7 +192,7 @@ void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const Data
     const PlayState& play = game.play;
     const std::string materialB = defB["material"].stringOr("");
     double impact = 0;
-    if ((materialB == "immovable" || materialB == "staticGround") && play.birds.count(a.name)) {
+    if ((materialB == "immovable" || materialB == "staticGround") && play.cast.birds.count(a.name)) {
         impact = std::hypot(a.xVel, a.yVel) * a.mass / 10;
     }
     const double threshold = game.tuning.collisionParticleForceThreshold;
@@ -230,7 +222,7 @@ void impactEffects(Game& game, WorldObject& a, const DataValue& defA, const Data
     }
 
     double volume = kBirdImpactVolume;
-    if (play.birds.count(a.name)) {
+    if (play.cast.birds.count(a.name)) {
         double base = 6 * a.mass;
         const double multiplier = impactMultiplier(game, a, defA, materialB);
         if (multiplier > 1) {
@@ -270,26 +262,26 @@ void birdCollision(Game& game, const std::string& nameA, const std::string& name
     if (a->controllable && damage > 0) {
         const double points = damage * 10;
         addTextFloatingScore(game, a->x, a->y, points);
-        play.scoreTable[a->name] += points;
+        play.scoring.scoreTable[a->name] += points;
     }
     contactAchievements(game, *a, *b);
     flyingBirdContact(game, *a, *b);
     for (WorldObject* bird : {a, b}) {
         if (getObjectDefinition(game, bird->name)["specialty"].stringOr("") == "BOOMERANG") {
-            setFlag(*bird, "boomerangActive", false);
+            bird->state.boomerangActive = false;
         }
     }
     for (auto [bird, other] : {std::pair{a, b}, std::pair{b, a}}) {
-        if (flag(*bird, "shot")) {
-            setFlag(*bird, "collision");
+        if (bird->state.shot) {
+            bird->state.collision = true;
             if (!other->controllable) {
-                setFlag(*bird, "recordTrajectory", false);
+                bird->state.recordTrajectory = false;
             }
         }
     }
     // Eggs go off at the next frame when they touch anything but a bird.
     bool eggIsA = false;
-    for (auto it = play.flyingGrenades.rbegin(); it != play.flyingGrenades.rend(); ++it) {
+    for (auto it = play.shot.flyingGrenades.rbegin(); it != play.shot.flyingGrenades.rend(); ++it) {
         const bool isA = it->name == a->name, isB = it->name == b->name;
         if (!isA && !isB) {
             continue;
@@ -324,12 +316,12 @@ void blockCollision(Game& game, const std::string& nameA, const std::string& nam
     if (damaged) {
         for (auto [object, definition] : {std::pair{a, &defA}, std::pair{b, &defB}}) {
             const DamageSprites sprites = getDamageSprite(game, *object);
-            if (sprites.sprite == object->fields["damageSprite"].stringOr("")) {
+            if (sprites.sprite == object->state.damageSprite.value_or("")) {
                 continue;
             }
-            object->fields.set("damageSprite", sprites.sprite);
-            object->fields.set("blinkSprite", sprites.blink);
-            object->fields.set("smileSprite", sprites.smile);
+            object->state.damageSprite = sprites.sprite;
+            object->state.blinkSprite = sprites.blink;
+            object->state.smileSprite = sprites.smile;
             if (const std::optional<std::string> sound = nameOf(*definition, "damageSound")) {
                 playFromGroup(game, *sound, kBlockImpactVolume, kImpactTrack);
             }
@@ -407,7 +399,7 @@ void addParticles(Game& game, std::string_view objectName, std::string_view effe
     }
     const WorldObject& object = it->second;
     const double toWorld = game.play.view.physicsToWorld;
-    const bool circle = std::as_const(object.fields)["type"].stringOr("") == "circle";
+    const bool circle = object.type == "circle";
     const double width = (circle ? 2 * object.radius : object.width) * toWorld;
     const double height = (circle ? 2 * object.radius : object.height) * toWorld;
     newParticles(game, effect, count, object.x * toWorld, object.y * toWorld, width, height, object.angle,

@@ -77,7 +77,7 @@ void countDestruction(Game& game, const std::string& material) {
     }
     SettingsRecord settings(game.settings);
     for (const MaterialCount& row : kMaterialCounts) {
-        if (material != row.material || (row.outsideStrikeOnly && game.play.wardenBaitLaunched)) {
+        if (material != row.material || (row.outsideStrikeOnly && game.play.warden.wardenBaitLaunched)) {
             continue;
         }
         queueReachedCount(game, row.counter, settings.addToCount(row.counter, 1));
@@ -86,7 +86,7 @@ void countDestruction(Game& game, const std::string& material) {
 }
 
 void awardHiddenEgg(Game& game, const std::string& name) {
-    if (game.play.wardenBaitLaunched) {
+    if (game.play.warden.wardenBaitLaunched) {
         return;
     }
     for (const HiddenEgg& egg : kHiddenEggs) {
@@ -127,7 +127,7 @@ void destroyObject(Game& game, const std::string& name) {
     } else {
         addTextFloatingScore(game, x, y, points);
     }
-    play.scoreTable["blocks"] += points;
+    play.scoring.scoreTable["blocks"] += points;
 
     const DataValue* material = findMaterial(game, object.material);
     std::string effect;
@@ -187,19 +187,20 @@ void removeWorldObject(Game& game, std::string_view nameView) {
     if (!level.world.count(name)) {
         return;
     }
-    dropName(play.cameraTargetObject, name);
-    if (play.flyingBird && *play.flyingBird == name) {
-        play.flyingBird.reset();
-        play.birdSpecialtyAvailable = false;
+    dropName(play.camera.cameraTargetObject, name);
+    if (play.shot.flyingBird && *play.shot.flyingBird == name) {
+        play.shot.flyingBird.reset();
+        play.shot.birdSpecialtyAvailable = false;
     }
-    dropName(play.currentBirdName, name);
-    dropName(play.selectedBird, name);
+    dropName(play.queue.currentBirdName, name);
+    dropName(play.sling.selectedBird, name);
     std::erase(game.editor.selectedObjects, name);
-    play.birds.erase(name);
-    play.levelGoals.erase(name);
-    std::erase_if(play.flyingGrenades, [&](const PlayState::FlyingGrenade& egg) { return egg.name == name; });
+    play.cast.birds.erase(name);
+    play.cast.levelGoals.erase(name);
+    std::erase_if(play.shot.flyingGrenades,
+                  [&](const PlayState::FlyingGrenade& egg) { return egg.name == name; });
     // A split bird's trails are kept by position, so its name is blanked, not erased.
-    for (std::string& other : play.otherBirds) {
+    for (std::string& other : play.trails.otherBirds) {
         if (other == name) {
             other.clear();
         }
@@ -217,8 +218,8 @@ void addTextFloatingScore(Game& game, double x, double y, double points) {
     score.text = formatLogNumber(points);
     score.score = points;
     score.lifetime = kTextLifetime;
-    score.maxScale = game.play.floatingScoreScaling * (0.25 + points / 3000);
-    game.play.floatingScores.push_back(std::move(score));
+    score.maxScale = game.play.session.floatingScoreScaling * (0.25 + points / 3000);
+    game.play.scoring.floatingScores.push_back(std::move(score));
 }
 
 void addSpriteFloatingScore(Game& game, double x, double y, std::string_view sprite, double points) {
@@ -228,12 +229,12 @@ void addSpriteFloatingScore(Game& game, double x, double y, std::string_view spr
     score.sprite = std::string(sprite);
     score.score = points;
     score.lifetime = kSpriteLifetime;
-    score.maxScale = game.play.floatingScoreScaling;
-    game.play.floatingScores.push_back(std::move(score));
+    score.maxScale = game.play.session.floatingScoreScaling;
+    game.play.scoring.floatingScores.push_back(std::move(score));
 }
 
 void updateFloatingScores(Game& game, double frameTime) {
-    std::vector<FloatingScore>& scores = game.play.floatingScores;
+    std::vector<FloatingScore>& scores = game.play.scoring.floatingScores;
     for (FloatingScore& score : scores) {
         score.time += frameTime;
         if (score.time < kGrowTime) {
@@ -251,10 +252,10 @@ void updateFloatingScores(Game& game, double frameTime) {
 
 void updateScore(Game& game) {
     double sum = 0;
-    for (const auto& [source, points] : game.play.scoreTable) {
+    for (const auto& [source, points] : game.play.scoring.scoreTable) {
         sum += points;
     }
-    game.play.score = sum;
+    game.play.scoring.score = sum;
 }
 
 void newParticles(Game& game, std::string_view effect, int count, double x, double y, double width,

@@ -37,7 +37,7 @@ std::string wholeText(double value) {
 
 // The frame after a screen-size change draws at its own scale.
 double levelScale(const Game& game) {
-    return game.play.tempWorldScale.value_or(game.play.view.worldScale);
+    return game.play.cameraRig.tempWorldScale.value_or(game.play.view.worldScale);
 }
 
 // The level's world transform without the camera shake.
@@ -60,7 +60,7 @@ void drawFloatingScores(Game& game) {
     const ViewTransform& view = game.play.view;
     const double s = levelScale(game);
     fonts.setCurrentFont("FONT_SCORE");
-    for (const FloatingScore& score : game.play.floatingScores) {
+    for (const FloatingScore& score : game.play.scoring.floatingScores) {
         if (!(score.xs > 0) || !std::isfinite(score.xs)) {
             continue;
         }
@@ -87,12 +87,12 @@ void drawScoreLines(Game& game) {
     PlayState& play = game.play;
     const double right = game.services.host->screenWidth() - kRightMargin;
 
-    const std::string current = wholeText(play.score);
-    double column = std::max(fonts.textWidth(current), static_cast<double>(play.oldScoreTextLength));
-    play.oldScoreTextLength = static_cast<int>(std::ceil(column));
+    const std::string current = wholeText(play.scoring.score);
+    double column = std::max(fonts.textWidth(current), static_cast<double>(play.scoring.oldScoreTextLength));
+    play.scoring.oldScoreTextLength = static_cast<int>(std::ceil(column));
 
     const HighscoreEntryView entry = highscoreEntry(game.highscores, game.menu.levelName);
-    if (play.wardenBaitLaunched) {
+    if (play.warden.wardenBaitLaunched) {
         const double best = entry.number("wardenScore").value_or(0);
         if (best > 0) {
             const std::string percent = wholeText(best) + "%";
@@ -137,10 +137,10 @@ const MenuItem* tutorialPicture(const Game& game, std::string_view name) {
 
 void drawOffscreenArrow(Game& game) {
     const PlayState& play = game.play;
-    if (!play.cameraTargetObject) {
+    if (!play.camera.cameraTargetObject) {
         return;
     }
-    auto it = play.objects.world.find(*play.cameraTargetObject);
+    auto it = play.objects.world.find(*play.camera.cameraTargetObject);
     if (it == play.objects.world.end()) {
         return;
     }
@@ -180,10 +180,10 @@ void drawHud(Game& game) {
 }
 
 void drawTutorial(Game& game) {
-    if (game.play.birdTutorialPopups.empty()) {
+    if (game.play.tutorials.birdTutorialPopups.empty()) {
         return;
     }
-    const MenuItem* picture = tutorialPicture(game, game.play.birdTutorialPopups.front());
+    const MenuItem* picture = tutorialPicture(game, game.play.tutorials.birdTutorialPopups.front());
     if (!picture) {
         return;
     }
@@ -234,20 +234,20 @@ void drawWardenDarkness(Game& game) {
     PlayState& play = game.play;
     auto strike = play.objects.world.find("SkyWarden_a");
     if (strike != play.objects.world.end()) {
-        const std::optional<double> targetX = strike->second.fields["targetX"].number();
+        const std::optional<double> targetX = strike->second.state.targetX;
         if (targetX && *targetX > strike->second.x) {
-            play.wardenDarkness =
+            play.session.wardenDarkness =
                 (kDarknessReach - std::min(std::abs(*targetX - strike->second.x), kDarknessReach)) /
                 (2 * kDarknessReach);
         }
     }
-    if (!play.wardenDarkness || !(*play.wardenDarkness > 0)) {
+    if (!play.session.wardenDarkness || !(*play.session.wardenDarkness > 0)) {
         return;
     }
     const DeviceHost& host = *game.services.host;
     SpriteRenderer& sprites = *game.services.sprites;
     sprites.resetTransform();
-    sprites.drawRect(0, 0, host.screenWidth(), host.screenHeight(), 0, 0, 0, *play.wardenDarkness);
+    sprites.drawRect(0, 0, host.screenWidth(), host.screenHeight(), 0, 0, 0, *play.session.wardenDarkness);
 }
 
 void drawLevelOverlay(Game& game) {

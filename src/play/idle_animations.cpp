@@ -25,24 +25,16 @@ constexpr double kLowestRollingHop = 0.9;
 constexpr double kReboundHeight = 0.3;
 constexpr double kReboundSpeedUp = 2;
 
-const DataValue& field(const WorldObject& object, std::string_view key) {
-    return object.fields[key];
-}
-
-bool flag(const WorldObject& object, std::string_view key) {
-    return field(object, key).truthy();
-}
-
 // A whole number from lo to hi, divided: the game's way of drawing a time or a length.
 double draw(Game& game, int lo, int hi, double divisor) {
     return randomInt(game, lo, hi) / divisor;
 }
 
-void show(Game& game, WorldObject& object, std::string_view spriteField) {
-    const std::string* sprite = field(object, spriteField).string();
-    if (sprite && !sprite->empty()) {
-        object.sprite = *sprite;
-        game.services.physics->setSprite(object.name, *sprite);
+// One of the body's faces; a face it lacks leaves the sprite as it is.
+void show(Game& game, WorldObject& object, const std::string& face) {
+    if (!face.empty()) {
+        object.sprite = face;
+        game.services.physics->setSprite(object.name, face);
     }
 }
 
@@ -76,82 +68,82 @@ WorldObject* live(Game& game, const std::string& name) {
 void pigFaces(Game& game, double frameTime) {
     const bool lost = checkLevelFailed(game);
     for (const std::string& name :
-         std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
+         std::vector<std::string>(game.play.cast.levelGoals.begin(), game.play.cast.levelGoals.end())) {
         WorldObject* pig = live(game, name);
         if (!pig) {
             continue;
         }
         if (lost) {
-            show(game, *pig, "smileSprite");
+            show(game, *pig, pig->state.smileSprite);
             continue;
         }
-        const double timer = field(*pig, "blinkTimer").numberOr(0) - frameTime;
-        pig->fields.set("blinkTimer", timer);
+        const double timer = pig->state.blinkTimer - frameTime;
+        pig->state.blinkTimer = timer;
         if (timer >= 0) {
             continue;
         }
-        if (flag(*pig, "blinkOn")) {
-            pig->fields.set("blinkOn", false);
-            show(game, *pig, "damageSprite");
-            pig->fields.set("blinkTimer", draw(game, 1, 30, 10));
+        if (pig->state.blinkOn) {
+            pig->state.blinkOn = false;
+            show(game, *pig, pig->state.damageSprite.value_or(""));
+            pig->state.blinkTimer = draw(game, 1, 30, 10);
         } else {
-            pig->fields.set("blinkOn", true);
-            show(game, *pig, "blinkSprite");
-            pig->fields.set("blinkTimer", draw(game, 1, 4, 10));
+            pig->state.blinkOn = true;
+            show(game, *pig, pig->state.blinkSprite);
+            pig->state.blinkTimer = draw(game, 1, 4, 10);
         }
     }
 }
 
 void pigGrunts(Game& game, double frameTime) {
     for (const std::string& name :
-         std::vector<std::string>(game.play.levelGoals.begin(), game.play.levelGoals.end())) {
+         std::vector<std::string>(game.play.cast.levelGoals.begin(), game.play.cast.levelGoals.end())) {
         WorldObject* pig = live(game, name);
         if (!pig) {
             continue;
         }
-        const double timer = field(*pig, "oinkTimer").numberOr(0) - frameTime;
-        pig->fields.set("oinkTimer", timer);
+        const double timer = pig->state.oinkTimer - frameTime;
+        pig->state.oinkTimer = timer;
         if (timer < 0) {
-            pig->fields.set("oinkTimer", draw(game, 10, 60, 10));
+            pig->state.oinkTimer = draw(game, 10, 60, 10);
             playHeard(game, "piglette", heardVolume(game, pig->x, pig->y));
         }
     }
 }
 
 void birdExpression(Game& game, WorldObject& bird, const DataValue& definition, double frameTime) {
-    const double timer = field(bird, "animTimer").numberOr(0) - frameTime;
-    bird.fields.set("animTimer", timer);
+    const double timer = bird.state.animTimer - frameTime;
+    bird.state.animTimer = timer;
     if (timer >= 0) {
         return;
     }
-    if (flag(bird, "animOn")) {
-        show(game, bird, "damageSprite");
-        bird.fields.set("animOn", false);
-        bird.fields.set("animTimer", draw(game, 10, 150, 100));
+    if (bird.state.animOn) {
+        show(game, bird, bird.state.damageSprite.value_or(""));
+        bird.state.animOn = false;
+        bird.state.animTimer = draw(game, 10, 150, 100);
         return;
     }
-    bird.fields.set("animTimer", draw(game, 10, 20, 100));
+    bird.state.animTimer = draw(game, 10, 20, 100);
     if (randomInt(game, 1, 4) == 1) {
         showDefinitionSprite(game, bird, definition, "spriteYell");
-        const Vec2& seat = game.play.levelStartPosition;
+        const Vec2& seat = game.play.band.levelStartPosition;
         playHeard(game, "bird_misc", heardVolume(game, seat.x, seat.y));
     } else {
         showDefinitionSprite(game, bird, definition, "spriteBlink");
     }
     // The expression counts as showing even for a bird without its sprite.
-    bird.fields.set("animOn", true);
+    bird.state.animOn = true;
 }
 
 void startHop(Game& game, WorldObject& bird, const DataValue& definition) {
     double height = 0;
     double speed = 0;
-    if (game.play.levelCompleted) {
+    if (game.play.levelEnd.levelCompleted) {
         // After a win the birds hop high without pause.
-        bird.fields.set("jumpTimer", 0);
+        bird.state.jumpTimer = 0;
         height = draw(game, 25, 35, 10);
         speed = 7 / height * 1.6;
     } else {
-        bird.fields.set("jumpTimer", draw(game, 0, 35, 10));
+        bird.state.jumpTimer = draw(game, 0, 35, 10);
         height = draw(game, 5, 15, 10);
         speed = 7 / height * 1.2;
     }
@@ -159,25 +151,25 @@ void startHop(Game& game, WorldObject& bird, const DataValue& definition) {
     if (definition["allowRoll"].boolOr(false) && height > kLowestRollingHop) {
         roll = randomInt(game, 0, 4) - 1;
     }
-    bird.fields.set("jumpHeight", height);
-    bird.fields.set("jumpSpeed", speed);
-    bird.fields.set("jumpAngle", 0);
-    bird.fields.set("jumpOn", true);
-    bird.fields.set("jumpRebound", false);
-    bird.fields.set("jumpRoll", roll);
-    bird.fields.set("oldY", bird.y);
-    bird.fields.set("oldAngle", bird.angle);
+    bird.state.jumpHeight = height;
+    bird.state.jumpSpeed = speed;
+    bird.state.jumpAngle = 0;
+    bird.state.jumpOn = true;
+    bird.state.jumpRebound = false;
+    bird.state.jumpRoll = roll;
+    bird.state.oldY = bird.y;
+    bird.state.oldAngle = bird.angle;
 }
 
 void continueHop(Game& game, WorldObject& bird, double frameTime) {
     PhysicsWorld& physics = *game.services.physics;
-    const double oldY = field(bird, "oldY").numberOr(bird.y);
-    const double height = field(bird, "jumpHeight").numberOr(0);
-    const double speed = field(bird, "jumpSpeed").numberOr(0);
-    const double angle = field(bird, "jumpAngle").numberOr(0) + frameTime * speed;
-    const bool rebound = flag(bird, "jumpRebound");
-    const int roll = static_cast<int>(field(bird, "jumpRoll").numberOr(0));
-    bird.fields.set("jumpAngle", angle);
+    const double oldY = bird.state.oldY.value_or(bird.y);
+    const double height = bird.state.jumpHeight;
+    const double speed = bird.state.jumpSpeed;
+    const double angle = bird.state.jumpAngle + frameTime * speed;
+    const bool rebound = bird.state.jumpRebound;
+    const int roll = bird.state.jumpRoll;
+    bird.state.jumpAngle = angle;
     bird.y = oldY - std::sin(angle) * height;
     physics.placeBody(bird.name, bird.x, bird.y);
     if ((roll == -1 || roll == 1) && !rebound) {
@@ -189,8 +181,8 @@ void continueHop(Game& game, WorldObject& bird, double frameTime) {
         return;
     }
     if (rebound) {
-        const double oldAngle = field(bird, "oldAngle").numberOr(0);
-        bird.fields.set("jumpOn", false);
+        const double oldAngle = bird.state.oldAngle;
+        bird.state.jumpOn = false;
         bird.y = oldY;
         bird.angle = oldAngle;
         physics.placeBody(bird.name, bird.x, oldY);
@@ -198,20 +190,20 @@ void continueHop(Game& game, WorldObject& bird, double frameTime) {
         return;
     }
     // A small second bounce, in half the time and without rolling.
-    bird.fields.set("jumpRebound", true);
-    bird.fields.set("jumpAngle", 0);
-    bird.fields.set("jumpHeight", height * kReboundHeight);
-    bird.fields.set("jumpSpeed", speed * kReboundSpeedUp);
+    bird.state.jumpRebound = true;
+    bird.state.jumpAngle = 0;
+    bird.state.jumpHeight = height * kReboundHeight;
+    bird.state.jumpSpeed = speed * kReboundSpeedUp;
 }
 
 void birdHop(Game& game, WorldObject& bird, const DataValue& definition, double frameTime) {
-    if (!flag(bird, "jumpOn")) {
-        bird.fields.set("jumpTimer", field(bird, "jumpTimer").numberOr(0) - frameTime);
+    if (!bird.state.jumpOn) {
+        bird.state.jumpTimer -= frameTime;
     }
-    if (field(bird, "jumpTimer").numberOr(0) < 0) {
+    if (bird.state.jumpTimer < 0) {
         startHop(game, bird, definition);
     }
-    if (flag(bird, "jumpOn")) {
+    if (bird.state.jumpOn) {
         continueHop(game, bird, frameTime);
     }
 }
@@ -222,14 +214,14 @@ void updateCharacterAnimations(Game& game, double frameTime) {
     pigFaces(game, frameTime);
     pigGrunts(game, frameTime);
     const PlayState& play = game.play;
-    for (const std::string& name : std::vector<std::string>(play.birds.begin(), play.birds.end())) {
+    for (const std::string& name : std::vector<std::string>(play.cast.birds.begin(), play.cast.birds.end())) {
         WorldObject* bird = live(game, name);
-        if (!bird || flag(*bird, "shot")) {
+        if (!bird || bird->state.shot) {
             continue;
         }
         const DataValue& definition = getObjectDefinition(game, name);
         birdExpression(game, *bird, definition, frameTime);
-        if (play.currentBirdName != name) {
+        if (play.queue.currentBirdName != name) {
             birdHop(game, *bird, definition, frameTime);
         }
     }

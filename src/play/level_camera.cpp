@@ -143,7 +143,7 @@ CameraView blend(const CameraView& a, const CameraView& b, double s) {
 }
 
 double presetScaleOfCurrentEnd(const Game& game) {
-    return game.play.cameraAnimationSliderTarget == 0 ? birdPreset(game).sx : castlePreset(game).sx;
+    return game.play.cameraRig.cameraAnimationSliderTarget == 0 ? birdPreset(game).sx : castlePreset(game).sx;
 }
 
 void resetDoubleClick(Game& game) {
@@ -153,8 +153,8 @@ void resetDoubleClick(Game& game) {
 
 void easedValuesTakeView(Game& game) {
     PlayState& p = game.play;
-    p.animationScreen = viewCentre(game);
-    p.animationWorldScale = p.view.worldScale;
+    p.cameraRig.animationScreen = viewCentre(game);
+    p.cameraRig.animationWorldScale = p.view.worldScale;
 }
 
 bool isRestart(const Game& game) {
@@ -181,11 +181,11 @@ void initCameras(Game& game) {
     const std::string& model = game.deviceModel();
     const double w = screenWidth(game), h = screenHeight(game);
 
-    p.cameraFunction = levelStartCamera;
-    p.leftSweep = p.rightSweep = false;
-    p.forceSprings = false;
-    p.animateScale = true;
-    p.tempWorldScale.reset();
+    p.cameraRig.cameraFunction = levelStartCamera;
+    p.cameraRig.leftSweep = p.cameraRig.rightSweep = false;
+    p.cameraRig.forceSprings = false;
+    p.cameraRig.animateScale = true;
+    p.cameraRig.tempWorldScale.reset();
     // Wheel notches turned before the level belong to no view of it.
     game.services.input->setZoom(0);
     v.worldScale = positiveOr(v.worldScale, 1);
@@ -196,7 +196,7 @@ void initCameras(Game& game) {
         DataValue& e = completeAndFit(game, level.castleCameraData, viewCentre(game));
         const double sx = *std::as_const(e)["sx"].number();
         const double sy = *std::as_const(e)["sy"].number();
-        p.originalCcd = PlayState::PresetScale{sx, sy};
+        p.cameraRig.originalCcd = PlayState::PresetScale{sx, sy};
         handScale(game, sx);
         double px = *std::as_const(e)["px"].number();
         double py = *std::as_const(e)["py"].number();
@@ -221,13 +221,13 @@ void initCameras(Game& game) {
         level.castleCameraData = DataValue::table();
         level.castleCameraData.set("version", "0.02");
         level.castleCameraData.set(model, std::move(entry));
-        p.originalCcd = PlayState::PresetScale{1, 1};
+        p.cameraRig.originalCcd = PlayState::PresetScale{1, 1};
     }
     // Without a table of its own the structure view keeps its own edges, not the last view's.
     recomputeEdges(game);
     setEdges(level.castleCameraData[model], v.screen.left, v.screen.top, v.screen.right, v.screen.bottom);
-    p.cameraAnimationSlider = 1;
-    p.cameraAnimationSliderTarget = 1;
+    p.cameraRig.cameraAnimationSlider = 1;
+    p.cameraRig.cameraAnimationSliderTarget = 1;
     defaultCamera(game);
     scene.setTheme(level.theme);
 
@@ -274,22 +274,23 @@ void initCameras(Game& game) {
     // Limits.
     const CameraPreset bird = birdPreset(game);
     const CameraPreset castle = castlePreset(game);
-    p.leftLimit = bird.left - 0.2 * w;
-    p.rightLimit = castle.right + 0.2 * w;
+    p.cameraRig.leftLimit = bird.left - 0.2 * w;
+    p.cameraRig.rightLimit = castle.right + 0.2 * w;
     const double toWorld = v.physicsToWorld;
-    p.levelLeftEdge = std::min(p.levelLeftEdge, p.leftLimit / toWorld);
-    p.levelRightEdge = std::max(p.levelRightEdge, p.rightLimit / toWorld);
-    p.levelLimitMinX = p.levelLeftEdge - 0.75 * w / toWorld;
-    p.levelLimitMaxX = p.levelRightEdge + 0.75 * w / toWorld;
-    game.services.physics->setLevelLimits(p.levelLimitMinX, -10000, p.levelLimitMaxX, 20);
+    p.cast.levelLeftEdge = std::min(p.cast.levelLeftEdge, p.cameraRig.leftLimit / toWorld);
+    p.cast.levelRightEdge = std::max(p.cast.levelRightEdge, p.cameraRig.rightLimit / toWorld);
+    p.cameraRig.levelLimitMinX = p.cast.levelLeftEdge - 0.75 * w / toWorld;
+    p.cameraRig.levelLimitMaxX = p.cast.levelRightEdge + 0.75 * w / toWorld;
+    game.services.physics->setLevelLimits(p.cameraRig.levelLimitMinX, -10000, p.cameraRig.levelLimitMaxX, 20);
     // Never narrower than the wider of the two views, so the smallest scale stays at or below
     // both preset scales even when the views lie oddly (the structure left of the slingshot).
-    p.maxLevelWidth = std::max(p.rightLimit - p.leftLimit, w / std::min(bird.sx, castle.sx));
-    p.minWorldScale = w / p.maxLevelWidth;
-    p.groundLimit = h / (5 * p.minWorldScale);
+    p.cameraRig.maxLevelWidth =
+        std::max(p.cameraRig.rightLimit - p.cameraRig.leftLimit, w / std::min(bird.sx, castle.sx));
+    p.cameraRig.minWorldScale = w / p.cameraRig.maxLevelWidth;
+    p.cameraRig.groundLimit = h / (5 * p.cameraRig.minWorldScale);
 
-    if (!isRestart(game) || p.startedFromEditor || !p.currentZoomedScale) {
-        p.currentZoomedScale = std::max(bird.sx, castle.sx);
+    if (!isRestart(game) || p.run.startedFromEditor || !p.cameraRig.currentZoomedScale) {
+        p.cameraRig.currentZoomedScale = std::max(bird.sx, castle.sx);
     }
 }
 
@@ -297,13 +298,13 @@ void resetCameras(Game& game) {
     PlayState& p = game.play;
     const CameraPreset castle = castlePreset(game);
     const PlayState::PresetScale original =
-        p.originalCcd.value_or(PlayState::PresetScale{castle.sx, castle.sy});
+        p.cameraRig.originalCcd.value_or(PlayState::PresetScale{castle.sx, castle.sy});
     const double w = screenWidth(game), h = screenHeight(game);
     const double aspect = castle.screenWidth / castle.screenHeight;
     const double refitted =
         aspect <= w / h ? original.sx * h / castle.screenHeight : original.sx * w / castle.screenWidth;
-    p.tempWorldScale = p.view.worldScale * refitted / castle.sx;
-    game.services.scene->setWorldScale(*p.tempWorldScale);
+    p.cameraRig.tempWorldScale = p.view.worldScale * refitted / castle.sx;
+    game.services.scene->setWorldScale(*p.cameraRig.tempWorldScale);
 }
 
 CameraView getTempBirdCamera(const Game& game) {
@@ -311,20 +312,21 @@ CameraView getTempBirdCamera(const Game& game) {
     const CameraPreset bird = birdPreset(game);
     const CameraPreset castle = castlePreset(game);
     const double w = screenWidth(game), h = screenHeight(game);
-    double scale = std::min(p.currentZoomedScale.value_or(bird.sx), bird.sx);
-    scale = positiveOr(std::max(scale, p.minWorldScale), bird.sx);
+    double scale = std::min(p.cameraRig.currentZoomedScale.value_or(bird.sx), bird.sx);
+    scale = positiveOr(std::max(scale, p.cameraRig.minWorldScale), bird.sx);
     // At a preset scale that is also the smallest scale there is nothing to weigh: the view is
     // the preset's own.
-    const double range = bird.sx - p.minWorldScale;
-    const double weight = range > 1e-9 ? std::clamp((scale - p.minWorldScale) / range, 0.0, 1.0) : 1.0;
+    const double range = bird.sx - p.cameraRig.minWorldScale;
+    const double weight =
+        range > 1e-9 ? std::clamp((scale - p.cameraRig.minWorldScale) / range, 0.0, 1.0) : 1.0;
     CameraView view{scale, bird.px, bird.py * weight + castle.py * (1 - weight)};
     const double bottom = view.py + h / 2 / scale;
-    if (bottom > p.groundLimit) {
-        view.py -= bottom - p.groundLimit;
+    if (bottom > p.cameraRig.groundLimit) {
+        view.py -= bottom - p.cameraRig.groundLimit;
     }
     const double left = view.px - w / 2 / scale;
-    if (left < p.leftLimit) {
-        view.px += p.leftLimit - left;
+    if (left < p.cameraRig.leftLimit) {
+        view.px += p.cameraRig.leftLimit - left;
     }
     return view;
 }
@@ -333,16 +335,16 @@ CameraView getTempCastleCamera(const Game& game) {
     const PlayState& p = game.play;
     const CameraPreset castle = castlePreset(game);
     const double w = screenWidth(game), h = screenHeight(game);
-    double scale = std::min(p.currentZoomedScale.value_or(castle.sx), castle.sx);
-    scale = positiveOr(std::max(scale, p.minWorldScale), castle.sx);
+    double scale = std::min(p.cameraRig.currentZoomedScale.value_or(castle.sx), castle.sx);
+    scale = positiveOr(std::max(scale, p.cameraRig.minWorldScale), castle.sx);
     CameraView view{scale, castle.px, castle.py};
     const double bottom = view.py + h / 2 / scale;
-    if (bottom > p.groundLimit) {
-        view.py -= bottom - p.groundLimit;
+    if (bottom > p.cameraRig.groundLimit) {
+        view.py -= bottom - p.cameraRig.groundLimit;
     }
     const double right = view.px + w / 2 / scale;
-    if (right > p.rightLimit) {
-        view.px -= right - p.rightLimit;
+    if (right > p.cameraRig.rightLimit) {
+        view.px -= right - p.cameraRig.rightLimit;
     }
     return view;
 }
@@ -350,25 +352,25 @@ CameraView getTempCastleCamera(const Game& game) {
 void levelStartCamera(Game& game, double frameTime) {
     PlayState& p = game.play;
     const CameraPreset castle = castlePreset(game);
-    if (p.castleCameraTimer < kOpeningHold) {
-        const bool restart = isRestart(game) && !p.startedFromEditor;
+    if (p.camera.castleCameraTimer < kOpeningHold) {
+        const bool restart = isRestart(game) && !p.run.startedFromEditor;
         handScale(game, restart ? getTempCastleCamera(game).sx : castle.sx);
         p.view.screen.x = castle.px;
         p.view.screen.y = castle.py;
-        p.castleCameraTimer += frameTime;
+        p.camera.castleCameraTimer += frameTime;
         easedValuesTakeView(game);
-        if (!(p.startedFromEditor && !isRestart(game))) {
+        if (!(p.run.startedFromEditor && !isRestart(game))) {
             repositionScreen(game);
         }
         defaultCamera(game);
         return;
     }
-    p.castleCameraTimer = 0;
-    p.cameraAnimationSlider = 1;
-    p.cameraAnimationSliderTarget = 0;
-    p.sweepSpeed = castle.px - birdPreset(game).px;
-    p.showTapIcon = false;
-    p.cameraFunction = doItAllCamera;
+    p.camera.castleCameraTimer = 0;
+    p.cameraRig.cameraAnimationSlider = 1;
+    p.cameraRig.cameraAnimationSliderTarget = 0;
+    p.camera.sweepSpeed = castle.px - birdPreset(game).px;
+    p.taps.showTapIcon = false;
+    p.cameraRig.cameraFunction = doItAllCamera;
     easedValuesTakeView(game);
     defaultCamera(game);
 }
@@ -381,13 +383,13 @@ void doItAllCamera(Game& game, double frameTime) {
     const CameraPreset castle = castlePreset(game);
 
     // 1. The zoom input.
-    if (p.zoomLevel != p.oldZoomLevel) {
-        double zoom =
-            p.currentZoomedScale.value_or(std::max(bird.sx, castle.sx)) + (p.zoomLevel - p.oldZoomLevel);
-        zoom = std::max(std::min(zoom, presetScaleOfCurrentEnd(game)), p.minWorldScale);
-        p.currentZoomedScale = zoom;
-        p.oldZoomLevel = p.zoomLevel;
-        p.animationWorldScale = zoom;
+    if (p.camera.zoomLevel != p.camera.oldZoomLevel) {
+        double zoom = p.cameraRig.currentZoomedScale.value_or(std::max(bird.sx, castle.sx)) +
+                      (p.camera.zoomLevel - p.camera.oldZoomLevel);
+        zoom = std::max(std::min(zoom, presetScaleOfCurrentEnd(game)), p.cameraRig.minWorldScale);
+        p.cameraRig.currentZoomedScale = zoom;
+        p.camera.oldZoomLevel = p.camera.zoomLevel;
+        p.cameraRig.animationWorldScale = zoom;
     }
 
     // 2.
@@ -398,53 +400,54 @@ void doItAllCamera(Game& game, double frameTime) {
     const double span = std::max(tc.px - tb.px, 1.0);
 
     // 3. The slider springs back from beyond an end.
-    double& s = p.cameraAnimationSlider;
-    p.animateScale = true;
+    double& s = p.cameraRig.cameraAnimationSlider;
+    p.cameraRig.animateScale = true;
     if (s < 0) {
         s += (0 - s) * kSliderSpring;
         if (s < -0.01) {
-            p.animateScale = false;
+            p.cameraRig.animateScale = false;
         }
-        p.forceSprings = true;
-        p.sweepSpeed = 0;
+        p.cameraRig.forceSprings = true;
+        p.camera.sweepSpeed = 0;
     } else if (s > 1) {
         s += (1 - s) * kSliderSpring;
         if (s > 1.01) {
-            p.animateScale = false;
+            p.cameraRig.animateScale = false;
         }
-        p.forceSprings = true;
-        p.sweepSpeed = 0;
+        p.cameraRig.forceSprings = true;
+        p.camera.sweepSpeed = 0;
     } else {
-        p.forceSprings = false;
-        p.cameraAnimationSliderTarget = s < 0.5 ? 0 : 1;
+        p.cameraRig.forceSprings = false;
+        p.cameraRig.cameraAnimationSliderTarget = s < 0.5 ? 0 : 1;
     }
 
     const WorldObject* target = nullptr;
-    if (p.cameraTargetObject) {
-        auto it = p.objects.world.find(*p.cameraTargetObject);
+    if (p.camera.cameraTargetObject) {
+        auto it = p.objects.world.find(*p.camera.cameraTargetObject);
         if (it != p.objects.world.end()) {
             target = &it->second;
         } else {
-            p.cameraTargetObject.reset();
+            p.camera.cameraTargetObject.reset();
         }
     }
 
     if (!target) {
         // 4. Free mode: the slider's view, eased.
-        if (!game.services.input->held("LBUTTON") && p.sweepSpeed == 0) {
-            s += (p.cameraAnimationSliderTarget - s) * kSliderSpring;
-        } else if (!p.forceSprings) {
+        if (!game.services.input->held("LBUTTON") && p.camera.sweepSpeed == 0) {
+            s += (p.cameraRig.cameraAnimationSliderTarget - s) * kSliderSpring;
+        } else if (!p.cameraRig.forceSprings) {
             k = 1;
         }
-        s -= frameTime * p.sweepSpeed / (span * bird.sx);
+        s -= frameTime * p.camera.sweepSpeed / (span * bird.sx);
         const CameraView goal = blend(tb, tc, s);
-        p.animationScreen = {ease(p.animationScreen.x, goal.px, k), ease(p.animationScreen.y, goal.py, k)};
-        if (p.animateScale) {
-            p.animationWorldScale = ease(p.animationWorldScale, goal.sx, k);
+        p.cameraRig.animationScreen = {ease(p.cameraRig.animationScreen.x, goal.px, k),
+                                       ease(p.cameraRig.animationScreen.y, goal.py, k)};
+        if (p.cameraRig.animateScale) {
+            p.cameraRig.animationWorldScale = ease(p.cameraRig.animationWorldScale, goal.sx, k);
         }
-        v.screen.x = p.animationScreen.x;
-        v.screen.y = p.animationScreen.y;
-        handScale(game, p.animationWorldScale);
+        v.screen.x = p.cameraRig.animationScreen.x;
+        v.screen.y = p.cameraRig.animationScreen.y;
+        handScale(game, p.cameraRig.animationWorldScale);
         repositionScreen(game);
     } else {
         // 5. Follow mode: the slider's view widened to hold the target.
@@ -454,39 +457,40 @@ void doItAllCamera(Game& game, double frameTime) {
             s = std::min(s + target->xVel * v.physicsToWorld * frameTime * 10 / span, 1.0);
         }
         const CameraView goal = blend(tb, tc, s);
-        p.animationWorldScale = ease(p.animationWorldScale, goal.sx, k);
-        p.animationScreen = {ease(p.animationScreen.x, goal.px, k), ease(p.animationScreen.y, goal.py, k)};
-        const double eased = positiveOr(p.animationWorldScale, goal.sx);
-        double left = std::min(p.animationScreen.x - w / 2 / eased, tx - kFollowMargin);
-        double right = std::max(p.animationScreen.x + w / 2 / eased, tx + kFollowMargin);
-        const double top = std::min(p.animationScreen.y - h / 2 / eased, ty - kFollowMargin);
-        const double bottom = std::max(p.animationScreen.y + h / 2 / eased, ty + kFollowMargin);
-        left = std::max(left, p.leftLimit);
-        right = std::min(right, p.rightLimit);
+        p.cameraRig.animationWorldScale = ease(p.cameraRig.animationWorldScale, goal.sx, k);
+        p.cameraRig.animationScreen = {ease(p.cameraRig.animationScreen.x, goal.px, k),
+                                       ease(p.cameraRig.animationScreen.y, goal.py, k)};
+        const double eased = positiveOr(p.cameraRig.animationWorldScale, goal.sx);
+        double left = std::min(p.cameraRig.animationScreen.x - w / 2 / eased, tx - kFollowMargin);
+        double right = std::max(p.cameraRig.animationScreen.x + w / 2 / eased, tx + kFollowMargin);
+        const double top = std::min(p.cameraRig.animationScreen.y - h / 2 / eased, ty - kFollowMargin);
+        const double bottom = std::max(p.cameraRig.animationScreen.y + h / 2 / eased, ty + kFollowMargin);
+        left = std::max(left, p.cameraRig.leftLimit);
+        right = std::min(right, p.cameraRig.rightLimit);
         double f = std::min(w / std::max(right - left, 1.0), h / std::max(bottom - top, 1.0)) * r;
         // Zooms out, never in, and never past the whole width between the limits: a bird far
         // above that shows by the off-screen arrow.
-        f = std::max(std::min(f, eased), p.minWorldScale);
+        f = std::max(std::min(f, eased), p.cameraRig.minWorldScale);
         double goalX = (left + right) / 2;
         const double goalY = (top + bottom) / 2;
-        if (goalX + w / 2 / f > p.rightLimit) {
-            right = p.rightLimit;
-            left = std::max(p.rightLimit - w / f, p.leftLimit);
+        if (goalX + w / 2 / f > p.cameraRig.rightLimit) {
+            right = p.cameraRig.rightLimit;
+            left = std::max(p.cameraRig.rightLimit - w / f, p.cameraRig.leftLimit);
             goalX = (left + right) / 2;
             f = w / std::max(right - left, 1.0) * r;
-        } else if (goalX - w / 2 / f < p.leftLimit) {
-            left = p.leftLimit;
-            right = std::min(p.leftLimit + w / f, p.rightLimit);
+        } else if (goalX - w / 2 / f < p.cameraRig.leftLimit) {
+            left = p.cameraRig.leftLimit;
+            right = std::min(p.cameraRig.leftLimit + w / f, p.cameraRig.rightLimit);
             goalX = (left + right) / 2;
             f = w / std::max(right - left, 1.0) * r;
         }
         v.screen.x = ease(v.screen.x, goalX, k);
         v.screen.y = ease(v.screen.y, goalY, k);
-        p.animationWorldScale2 = ease(p.animationWorldScale2, f, k);
-        handScale(game, p.animationWorldScale2);
-        p.forceSprings = true;
-        if (tx >= p.rightLimit || tx <= p.leftLimit) {
-            p.cameraTargetObject.reset();
+        p.cameraRig.animationWorldScale2 = ease(p.cameraRig.animationWorldScale2, f, k);
+        handScale(game, p.cameraRig.animationWorldScale2);
+        p.cameraRig.forceSprings = true;
+        if (tx >= p.cameraRig.rightLimit || tx <= p.cameraRig.leftLimit) {
+            p.camera.cameraTargetObject.reset();
             easedValuesTakeView(game);
         }
     }
@@ -495,33 +499,34 @@ void doItAllCamera(Game& game, double frameTime) {
 
 void launchCamera(Game& game, double frameTime) {
     PlayState& p = game.play;
-    if (p.castleCameraTimer < 3) {
-        p.castleCameraTimer += frameTime;
+    if (p.camera.castleCameraTimer < 3) {
+        p.camera.castleCameraTimer += frameTime;
         defaultCamera(game);
         return;
     }
     const CameraPreset bird = birdPreset(game);
     const CameraPreset castle = castlePreset(game);
     const double k = easing(4, frameTime);
-    p.animationWorldScale = ease(p.animationWorldScale, bird.sx, k);
-    p.animationScreen = {ease(p.animationScreen.x, bird.px, k), ease(p.animationScreen.y, bird.py, k)};
+    p.cameraRig.animationWorldScale = ease(p.cameraRig.animationWorldScale, bird.sx, k);
+    p.cameraRig.animationScreen = {ease(p.cameraRig.animationScreen.x, bird.px, k),
+                                   ease(p.cameraRig.animationScreen.y, bird.py, k)};
     // Views at one place are still taken as a world unit apart.
     double apart = bird.px - castle.px;
     if (std::abs(apart) < 1) {
         apart = -1;
     }
-    p.cameraAnimationSlider = (bird.px - p.animationScreen.x) / apart;
-    p.view.screen.x = p.animationScreen.x;
-    p.view.screen.y = p.animationScreen.y;
-    handScale(game, p.animationWorldScale);
-    if (std::abs(p.animationWorldScale - bird.sx) <= 0.05 && std::abs(p.view.screen.x - bird.px) <= 5 &&
-        std::abs(p.view.screen.y - bird.py) <= 5) {
+    p.cameraRig.cameraAnimationSlider = (bird.px - p.cameraRig.animationScreen.x) / apart;
+    p.view.screen.x = p.cameraRig.animationScreen.x;
+    p.view.screen.y = p.cameraRig.animationScreen.y;
+    handScale(game, p.cameraRig.animationWorldScale);
+    if (std::abs(p.cameraRig.animationWorldScale - bird.sx) <= 0.05 &&
+        std::abs(p.view.screen.x - bird.px) <= 5 && std::abs(p.view.screen.y - bird.py) <= 5) {
         p.view.screen.x = bird.px;
         p.view.screen.y = bird.py;
         handScale(game, bird.sx);
-        p.cameraFunction = defaultCamera;
-        p.castleCameraTimer = 0;
-        p.cameraAnimationSlider = 0;
+        p.cameraRig.cameraFunction = defaultCamera;
+        p.camera.castleCameraTimer = 0;
+        p.cameraRig.cameraAnimationSlider = 0;
     }
     defaultCamera(game);
 }
@@ -531,7 +536,7 @@ void defaultCamera(Game& game, double) {
     ViewTransform& v = p.view;
     // Last line of defence: a view that lost its numbers shows the slingshot again.
     if (!std::isfinite(v.worldScale) || v.worldScale <= 0) {
-        v.worldScale = positiveOr(p.minWorldScale, 1);
+        v.worldScale = positiveOr(p.cameraRig.minWorldScale, 1);
     }
     if (!std::isfinite(v.screen.x) || !std::isfinite(v.screen.y)) {
         const CameraPreset bird = birdPreset(game);
@@ -539,11 +544,13 @@ void defaultCamera(Game& game, double) {
         v.screen.y = bird.py;
     }
     recomputeEdges(game);
-    game.services.scene->setViewTopLeft(v.screen.left + p.cameraShakeX, v.screen.top + p.cameraShakeY);
+    game.services.scene->setViewTopLeft(v.screen.left + p.cameraRig.cameraShakeX,
+                                        v.screen.top + p.cameraRig.cameraShakeY);
 }
 
 void runCameraStep(Game& game, double frameTime) {
-    PlayState::CameraStep step = game.play.cameraFunction ? game.play.cameraFunction : defaultCamera;
+    PlayState::CameraStep step =
+        game.play.cameraRig.cameraFunction ? game.play.cameraRig.cameraFunction : defaultCamera;
     step(game, frameTime);
 }
 
@@ -551,81 +558,81 @@ void repositionScreen(Game& game) {
     PlayState& p = game.play;
     ViewTransform& v = p.view;
     const double w = screenWidth(game), h = screenHeight(game);
-    if (v.worldScale < p.minWorldScale) {
-        handScale(game, p.minWorldScale);
+    if (v.worldScale < p.cameraRig.minWorldScale) {
+        handScale(game, p.cameraRig.minWorldScale);
     }
     const double scale = positiveOr(v.worldScale, 1);
     const double bottom = v.screen.y + h / 2 / scale;
-    if (bottom > p.groundLimit) {
-        v.screen.y -= bottom - p.groundLimit;
+    if (bottom > p.cameraRig.groundLimit) {
+        v.screen.y -= bottom - p.cameraRig.groundLimit;
     }
     const double right = v.screen.x + w / 2 / scale;
-    if (right > p.rightLimit) {
-        v.screen.x -= right - p.rightLimit;
+    if (right > p.cameraRig.rightLimit) {
+        v.screen.x -= right - p.cameraRig.rightLimit;
     }
     const double left = v.screen.x - w / 2 / scale;
-    if (left < p.leftLimit) {
-        v.screen.x += p.leftLimit - left;
+    if (left < p.cameraRig.leftLimit) {
+        v.screen.x += p.cameraRig.leftLimit - left;
     }
 }
 
 void updateCameraShake(Game& game) {
     PlayState& p = game.play;
-    p.cameraShakeX = 0;
-    p.cameraShakeY = 0;
-    if (p.cameraShake && *p.cameraShake != 0 && std::isfinite(*p.cameraShake)) {
-        const int a = static_cast<int>(std::min(std::abs(*p.cameraShake), 1e6));
-        p.cameraShakeX = randomInt(game, -a, a);
-        p.cameraShakeY = randomInt(game, -a, a);
+    p.cameraRig.cameraShakeX = 0;
+    p.cameraRig.cameraShakeY = 0;
+    if (p.warden.cameraShake && *p.warden.cameraShake != 0 && std::isfinite(*p.warden.cameraShake)) {
+        const int a = static_cast<int>(std::min(std::abs(*p.warden.cameraShake), 1e6));
+        p.cameraRig.cameraShakeX = randomInt(game, -a, a);
+        p.cameraRig.cameraShakeY = randomInt(game, -a, a);
     }
 }
 
 void evaluateCameraTaps(Game& game, double frameTime) {
     PlayState& p = game.play;
-    if (!p.tapStarted) {
+    if (!p.taps.tapStarted) {
         return;
     }
-    p.tapTimer += frameTime;
-    if (p.tapTimer <= kTapTime) {
+    p.taps.tapTimer += frameTime;
+    if (p.taps.tapTimer <= kTapTime) {
         return;
     }
-    if (p.tapCount == 1 && p.showTapIcon) {
+    if (p.taps.tapCount == 1 && p.taps.showTapIcon) {
         returnToSlingshotView(game);
-    } else if (p.tapCount == 2) {
-        p.currentZoomedScale = presetScaleOfCurrentEnd(game);
+    } else if (p.taps.tapCount == 2) {
+        p.cameraRig.currentZoomedScale = presetScaleOfCurrentEnd(game);
     }
-    p.tapTimer = 0;
-    p.tapCount = 0;
-    p.tapStarted = false;
+    p.taps.tapTimer = 0;
+    p.taps.tapCount = 0;
+    p.taps.tapStarted = false;
 }
 
 void cameraPress(Game& game) {
     PlayState& p = game.play;
     const Vec2 cursor{game.services.input->cursorX(), game.services.input->cursorY()};
-    p.draggingStartPosScreen = cursor;
-    p.oldCursor = cursor;
-    if (!p.tapStarted) {
-        p.tapStarted = true;
-        p.tapPosition = cursor;
-        p.tapTimer = 0;
+    p.pointer.draggingStartPosScreen = cursor;
+    p.pointer.oldCursor = cursor;
+    if (!p.taps.tapStarted) {
+        p.taps.tapStarted = true;
+        p.taps.tapPosition = cursor;
+        p.taps.tapTimer = 0;
     }
 }
 
 void beginDrag(Game& game, double frameTime) {
     PlayState& p = game.play;
-    p.dragStarted = true;
-    p.dragSamples.assign(1, PlayState::DragSample{0, 0, frameTime});
-    p.dragSampleIndex = 1;
+    p.band.dragStarted = true;
+    p.camera.dragSamples.assign(1, PlayState::DragSample{0, 0, frameTime});
+    p.camera.dragSampleIndex = 1;
 }
 
 void recordDragSample(Game& game, Vec2 movement, double frameTime) {
     PlayState& p = game.play;
-    p.dragSampleIndex = p.dragSampleIndex % 5 + 1;
-    const auto at = static_cast<std::size_t>(p.dragSampleIndex - 1);
-    if (p.dragSamples.size() <= at) {
-        p.dragSamples.resize(at + 1, PlayState::DragSample{0, 0, 0});
+    p.camera.dragSampleIndex = p.camera.dragSampleIndex % 5 + 1;
+    const auto at = static_cast<std::size_t>(p.camera.dragSampleIndex - 1);
+    if (p.camera.dragSamples.size() <= at) {
+        p.camera.dragSamples.resize(at + 1, PlayState::DragSample{0, 0, 0});
     }
-    p.dragSamples[at] = {movement.x, movement.y, frameTime};
+    p.camera.dragSamples[at] = {movement.x, movement.y, frameTime};
 }
 
 void cameraDragStep(Game& game, Vec2 movement) {
@@ -633,14 +640,14 @@ void cameraDragStep(Game& game, Vec2 movement) {
     const double apart = castlePreset(game).px - birdPreset(game).px;
     if (apart > 1) {
         // The level follows the finger.
-        p.cameraAnimationSlider -= movement.x / (apart * p.view.worldScale);
-        p.sweepSpeed = 0;
-        p.cameraFunction = doItAllCamera;
+        p.cameraRig.cameraAnimationSlider -= movement.x / (apart * p.view.worldScale);
+        p.camera.sweepSpeed = 0;
+        p.cameraRig.cameraFunction = doItAllCamera;
     }
     if (deviceModelOf(game).dragZooms && (movement.x != 0 || movement.y != 0)) {
         const double angle = std::abs(std::atan2(movement.y, movement.x));
         if (angle > 0.3333 * std::numbers::pi && angle < 0.6666 * std::numbers::pi) {
-            p.zoomLevel += movement.y * 0.00125;
+            p.camera.zoomLevel += movement.y * 0.00125;
         }
     }
 }
@@ -649,7 +656,7 @@ void cameraSwipe(Game& game) {
     PlayState& p = game.play;
     const InputState& input = *game.services.input;
     double sumDx = 0, sumDt = 0;
-    for (const PlayState::DragSample& sample : p.dragSamples) {
+    for (const PlayState::DragSample& sample : p.camera.dragSamples) {
         sumDx += sample.dx;
         sumDt += sample.dt;
     }
@@ -658,47 +665,47 @@ void cameraSwipe(Game& game) {
         v = 0;
     }
     const Vec2 cursor{input.cursorX(), input.cursorY()};
-    const Vec2 start = p.draggingStartPosScreen;
+    const Vec2 start = p.pointer.draggingStartPosScreen;
     const bool travelled = input.touches().size() == 1 &&
                            distance(cursor.x, cursor.y, start.x, start.y) > 0.1 * screenWidth(game);
     if (!(travelled || std::abs(v) > 200)) {
-        p.sweepSpeed = 0;
+        p.camera.sweepSpeed = 0;
         return;
     }
     if (v != 0) {
         if (std::abs(cursor.x - start.x) > std::abs(cursor.y - start.y)) {
-            (cursor.x < start.x ? p.leftSweep : p.rightSweep) = true;
+            (cursor.x < start.x ? p.cameraRig.leftSweep : p.cameraRig.rightSweep) = true;
         }
         v = std::copysign(std::clamp(std::abs(v), 200.0, 5000.0), v);
     }
-    p.sweepSpeed = v;
+    p.camera.sweepSpeed = v;
 }
 
 void cameraReleaseEnd(Game& game) {
     PlayState& p = game.play;
-    p.dragSamples.clear();
-    if (p.leftSweep && p.sweepSpeed < 0) {
-        p.cameraFunction = doItAllCamera;
-        p.cameraAnimationSliderTarget = 1;
-        p.cameraAnimationSlider = std::max(p.cameraAnimationSlider, 0.0);
+    p.camera.dragSamples.clear();
+    if (p.cameraRig.leftSweep && p.camera.sweepSpeed < 0) {
+        p.cameraRig.cameraFunction = doItAllCamera;
+        p.cameraRig.cameraAnimationSliderTarget = 1;
+        p.cameraRig.cameraAnimationSlider = std::max(p.cameraRig.cameraAnimationSlider, 0.0);
         resetDoubleClick(game);
     }
-    if (p.rightSweep && p.sweepSpeed > 0) {
+    if (p.cameraRig.rightSweep && p.camera.sweepSpeed > 0) {
         easedValuesTakeView(game);
-        p.cameraFunction = doItAllCamera;
-        p.cameraAnimationSliderTarget = 0;
-        p.cameraAnimationSlider = std::min(p.cameraAnimationSlider, 1.0);
-        p.allowResetToBirdCamera = false;
-        p.cameraTargetObject.reset();
+        p.cameraRig.cameraFunction = doItAllCamera;
+        p.cameraRig.cameraAnimationSliderTarget = 0;
+        p.cameraRig.cameraAnimationSlider = std::min(p.cameraRig.cameraAnimationSlider, 1.0);
+        p.camera.allowResetToBirdCamera = false;
+        p.camera.cameraTargetObject.reset();
         resetDoubleClick(game);
-        p.showTapIcon = false;
-        p.showTapTimer = 0;
+        p.taps.showTapIcon = false;
+        p.taps.showTapTimer = 0;
     }
     const InputState& input = *game.services.input;
-    if (p.tapStarted && distance(input.cursorX(), input.cursorY(), p.tapPosition.x, p.tapPosition.y) <
-                            game.config.tapRadius) {
-        p.tapCount += 1;
-        p.tapTimer = 0;
+    if (p.taps.tapStarted && distance(input.cursorX(), input.cursorY(), p.taps.tapPosition.x,
+                                      p.taps.tapPosition.y) < game.config.tapRadius) {
+        p.taps.tapCount += 1;
+        p.taps.tapTimer = 0;
     }
 }
 
@@ -706,58 +713,58 @@ void cameraRestAndTapHint(Game& game, double frameTime) {
     PlayState& p = game.play;
     const PhysicsWorld& physics = *game.services.physics;
     // The automatic return: half a second of rest in total, counted over frames of rest.
-    if (p.allowResetToBirdCamera && !physics.anyBodyMoving() && !physics.strictMoving() &&
-        !p.levelCompleted && !p.birdSpecialtyAvailable) {
-        if (p.cameraResetTimer <= 0) {
-            p.cameraResetTimer = 0.5;
+    if (p.camera.allowResetToBirdCamera && !physics.anyBodyMoving() && !physics.strictMoving() &&
+        !p.levelEnd.levelCompleted && !p.shot.birdSpecialtyAvailable) {
+        if (p.camera.cameraResetTimer <= 0) {
+            p.camera.cameraResetTimer = 0.5;
         }
-        p.cameraResetTimer -= frameTime;
-        if (p.cameraResetTimer <= 0) {
+        p.camera.cameraResetTimer -= frameTime;
+        if (p.camera.cameraResetTimer <= 0) {
             returnToSlingshotView(game);
         }
     }
     // The tap permission.
-    if (p.showTapTimer <= 0 && p.cameraAnimationSliderTarget == 1 && !p.birdSpecialtyAvailable &&
-        !p.cameraTargetObject) {
-        p.showTapTimer = 0.5;
+    if (p.taps.showTapTimer <= 0 && p.cameraRig.cameraAnimationSliderTarget == 1 &&
+        !p.shot.birdSpecialtyAvailable && !p.camera.cameraTargetObject) {
+        p.taps.showTapTimer = 0.5;
     }
-    if (p.cameraAnimationSliderTarget == 0) {
-        p.showTapTimer = 0;
-        p.showTapIcon = false;
+    if (p.cameraRig.cameraAnimationSliderTarget == 0) {
+        p.taps.showTapTimer = 0;
+        p.taps.showTapIcon = false;
     }
-    if (p.showTapTimer > 0) {
-        p.showTapTimer -= frameTime;
-        if (p.showTapTimer <= 0) {
-            p.showTapIcon = true;
+    if (p.taps.showTapTimer > 0) {
+        p.taps.showTapTimer -= frameTime;
+        if (p.taps.showTapTimer <= 0) {
+            p.taps.showTapIcon = true;
         }
     }
 }
 
 void returnToSlingshotView(Game& game) {
     PlayState& p = game.play;
-    p.cameraFunction = doItAllCamera;
-    p.sweepSpeed = castlePreset(game).px - birdPreset(game).px;
-    p.cameraAnimationSliderTarget = 0;
-    p.cameraAnimationSlider = std::min(p.cameraAnimationSlider, 1.0);
-    p.allowResetToBirdCamera = false;
-    p.showTapIcon = false;
-    p.showTapTimer = 0;
-    p.cameraTargetObject.reset();
-    p.flyingBird.reset();
+    p.cameraRig.cameraFunction = doItAllCamera;
+    p.camera.sweepSpeed = castlePreset(game).px - birdPreset(game).px;
+    p.cameraRig.cameraAnimationSliderTarget = 0;
+    p.cameraRig.cameraAnimationSlider = std::min(p.cameraRig.cameraAnimationSlider, 1.0);
+    p.camera.allowResetToBirdCamera = false;
+    p.taps.showTapIcon = false;
+    p.taps.showTapTimer = 0;
+    p.camera.cameraTargetObject.reset();
+    p.shot.flyingBird.reset();
 }
 
 void followLaunchedBird(Game& game, const std::string& bird, bool fliesRight) {
     PlayState& p = game.play;
-    p.cameraTargetObject = bird;
-    p.cameraFunction = doItAllCamera;
-    p.cameraAnimationSliderTarget = fliesRight ? 1 : 0;
-    p.animationScreen = viewCentre(game);
-    p.animationWorldScale = p.view.worldScale;
-    p.animationWorldScale2 = p.view.worldScale;
-    p.allowResetToBirdCamera = true;
-    p.showTapIcon = false;
-    p.cameraResetTimer = 0;
-    p.showTapTimer = 0;
+    p.camera.cameraTargetObject = bird;
+    p.cameraRig.cameraFunction = doItAllCamera;
+    p.cameraRig.cameraAnimationSliderTarget = fliesRight ? 1 : 0;
+    p.cameraRig.animationScreen = viewCentre(game);
+    p.cameraRig.animationWorldScale = p.view.worldScale;
+    p.cameraRig.animationWorldScale2 = p.view.worldScale;
+    p.camera.allowResetToBirdCamera = true;
+    p.taps.showTapIcon = false;
+    p.camera.cameraResetTimer = 0;
+    p.taps.showTapTimer = 0;
     game.services.physics->raiseStrictMoving();
 }
 

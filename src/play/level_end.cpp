@@ -44,9 +44,9 @@ bool waitsForMovement(const Game& game) {
 // bird that comes next (the one hopping to the seat, if any).
 int firstBirdLeft(const Game& game) {
     const PlayState& p = game.play;
-    int first = p.currentBirdIndex.value_or(0);
-    const WorldObject* seated = p.currentBirdName ? live(game, *p.currentBirdName) : nullptr;
-    if (!seated || seated->fields["shot"].truthy()) {
+    int first = p.queue.currentBirdIndex.value_or(0);
+    const WorldObject* seated = p.queue.currentBirdName ? live(game, *p.queue.currentBirdName) : nullptr;
+    if (!seated || seated->state.shot) {
         ++first;
     }
     return first;
@@ -69,40 +69,40 @@ const char* bonusBirdFlag(const Game& game) {
 
 void winLevel(Game& game) {
     PlayState& p = game.play;
-    p.rubberBandPos = p.levelStartPosition;
-    p.rubberBandSpeed = 0;
-    p.allowResetToBirdCamera = false;
-    p.showTapIcon = false;
-    p.showTapTimer = 0;
-    p.levelCompleted = true;
-    p.birdsLeftCounter = firstBirdLeft(game);
-    if (getNextBird(game, p.birdsLeftCounter)) {
+    p.band.rubberBandPos = p.band.levelStartPosition;
+    p.band.rubberBandSpeed = 0;
+    p.camera.allowResetToBirdCamera = false;
+    p.taps.showTapIcon = false;
+    p.taps.showTapTimer = 0;
+    p.levelEnd.levelCompleted = true;
+    p.countdown.birdsLeftCounter = firstBirdLeft(game);
+    if (getNextBird(game, p.countdown.birdsLeftCounter)) {
         // The view holds a moment, then goes back to the slingshot, where the birds left wait.
-        p.birdBuffTimer = kFirstBirdCount;
-        p.castleCameraTimer = 1;
-        p.cameraFunction = launchCamera;
-        p.animationScreen = {p.view.screen.x, p.view.screen.y};
-        p.animationWorldScale = p.view.worldScale;
+        p.countdown.birdBuffTimer = kFirstBirdCount;
+        p.camera.castleCameraTimer = 1;
+        p.cameraRig.cameraFunction = launchCamera;
+        p.cameraRig.animationScreen = {p.view.screen.x, p.view.screen.y};
+        p.cameraRig.animationWorldScale = p.view.worldScale;
     } else {
         // Nothing to count: the countdown starts on the next frame, whatever an earlier level left.
-        p.birdBuffTimer = 0;
+        p.countdown.birdBuffTimer = 0;
     }
     playFromGroup(game, "level_clear_military");
-    p.levelCompleteTimer = p.wardenBaitLaunched ? kWonCountdownAfterStrike : kWonCountdown;
-    p.showBoomerangBirdPopup = bonusBirdFlag(game) != nullptr;
+    p.levelEnd.levelCompleteTimer = p.warden.wardenBaitLaunched ? kWonCountdownAfterStrike : kWonCountdown;
+    p.countdown.showBoomerangBirdPopup = bonusBirdFlag(game) != nullptr;
 }
 
 void detectEnd(Game& game, double dt) {
     PlayState& p = game.play;
-    const bool keyed = std::exchange(p.levelCompleteRequested, false);
-    if (checkLevelComplete(game) || keyed || p.quadClick) {
+    const bool keyed = std::exchange(p.countdown.levelCompleteRequested, false);
+    if (checkLevelComplete(game) || keyed || p.taps.quadClick) {
         winLevel(game);
     }
     if (checkLevelFailed(game)) {
         // Kept across frames in which the test stops holding.
-        p.levelFailedTimer += dt;
-        if (p.levelFailedTimer > kFailedHold) {
-            p.levelCompleteTimer = kLostCountdown;
+        p.levelEnd.levelFailedTimer += dt;
+        if (p.levelEnd.levelFailedTimer > kFailedHold) {
+            p.levelEnd.levelCompleteTimer = kLostCountdown;
             playFromGroup(game, "level_failed_piglets");
         }
     }
@@ -112,9 +112,9 @@ void detectEnd(Game& game, double dt) {
 void countBirdLeft(Game& game, const std::string& name) {
     PlayState& p = game.play;
     const double bonus = game.tuning.birdsLeftScoreIncrement;
-    ++p.birdsLeftCounter;
-    if (!p.wardenBaitLaunched) {
-        p.scoreTable["birds"] += bonus;
+    ++p.countdown.birdsLeftCounter;
+    if (!p.warden.wardenBaitLaunched) {
+        p.scoring.scoreTable["birds"] += bonus;
     }
     playFromGroup(game, "bird_misc", 1, kFirstEffectTrack);
     const WorldObject& bird = *live(game, name);
@@ -123,12 +123,12 @@ void countBirdLeft(Game& game, const std::string& name) {
         sprite && !sprite->empty()) {
         addSpriteFloatingScore(game, bird.x, bird.y, *sprite, bonus);
     }
-    p.birdBuffTimer = kNextBirdCount;
+    p.countdown.birdBuffTimer = kNextBirdCount;
 }
 
 void showBonusBirdPopup(Game& game) {
     PlayState& p = game.play;
-    p.showBoomerangBirdPopup = false;
+    p.countdown.showBoomerangBirdPopup = false;
     setActivePopupPage(game, &game.menu.boomerangBirdAchievedPage);
     playFromGroup(game, "star_collect");
     if (const char* flag = bonusBirdFlag(game)) {
@@ -142,24 +142,24 @@ void showBonusBirdPopup(Game& game) {
 
 void wonCountdownStep(Game& game, double dt) {
     PlayState& p = game.play;
-    p.wardenDarkness.reset();
-    p.birdBuffTimer -= dt;
-    if (p.birdBuffTimer >= 0) {
+    p.session.wardenDarkness.reset();
+    p.countdown.birdBuffTimer -= dt;
+    if (p.countdown.birdBuffTimer >= 0) {
         return;
     }
-    if (const std::optional<std::string> bird = getNextBird(game, p.birdsLeftCounter)) {
+    if (const std::optional<std::string> bird = getNextBird(game, p.countdown.birdsLeftCounter)) {
         countBirdLeft(game, *bird);
-    } else if (p.showBoomerangBirdPopup && p.levelCompleteTimer - dt <= 0) {
+    } else if (p.countdown.showBoomerangBirdPopup && p.levelEnd.levelCompleteTimer - dt <= 0) {
         // The countdown waits for the popup; it ends on the first frame after the popup closed.
         showBonusBirdPopup(game);
     } else {
-        p.levelCompleteTimer -= dt;
+        p.levelEnd.levelCompleteTimer -= dt;
     }
     updateScore(game);
-    if (p.quadClick) {
+    if (p.taps.quadClick) {
         const std::optional<StarLimits> limits = starLimitsFor(game, game.menu.levelName);
         if (limits && limits->goldScore) {
-            p.score = *limits->goldScore;
+            p.scoring.score = *limits->goldScore;
         }
     }
 }
@@ -179,27 +179,27 @@ int worldLength(const MenuState& menu, int fallback) {
 // The countdown ran out: the result is recorded and its panel requested over the frozen level.
 void finishLevel(Game& game) {
     PlayState& p = game.play;
-    if (p.startedFromEditor) {
+    if (p.run.startedFromEditor) {
         returnToEditor(game);
         return;
     }
     LevelResult result = levelResultFromMenu(game.menu);
-    result.won = p.levelCompleted;
-    result.score = p.score;
-    result.birdsShot = p.birdsShot;
-    result.birdsCounter = p.birdsCounter;
-    result.wardenBaitLaunched = p.wardenBaitLaunched;
+    result.won = p.levelEnd.levelCompleted;
+    result.score = p.scoring.score;
+    result.birdsShot = p.queue.birdsShot;
+    result.birdsCounter = p.cast.birdsCounter;
+    result.wardenBaitLaunched = p.warden.wardenBaitLaunched;
     result.attempts = game.menu.numberOfAttemptsInLevel;
     result.levelsPerPage = worldLength(game.menu, result.levelsPerPage);
     const LevelOutcome outcome = recordLevelResult(game, result);
-    p.levelEndMenuPage = outcome.pageToOpen;
+    p.countdown.levelEndMenuPage = outcome.pageToOpen;
     showLevelEndPanel(game, outcome);
 }
 
 } // namespace
 
 bool checkLevelGoalsDestroyed(const Game& game) {
-    for (const std::string& name : game.play.levelGoals) {
+    for (const std::string& name : game.play.cast.levelGoals) {
         const WorldObject* pig = live(game, name);
         if (pig && pig->levelGoal) {
             return false;
@@ -216,7 +216,7 @@ bool checkLevelFailed(const Game& game) {
     if (waitsForMovement(game)) {
         return false;
     }
-    for (const std::string& name : game.play.birds) {
+    for (const std::string& name : game.play.cast.birds) {
         const WorldObject* bird = live(game, name);
         if (bird && bird->controllable) {
             return false;
@@ -227,18 +227,18 @@ bool checkLevelFailed(const Game& game) {
 
 bool updateLevelEnd(Game& game, double frameTime) {
     PlayState& p = game.play;
-    if (!(p.levelCompleteTimer > 0)) {
+    if (!(p.levelEnd.levelCompleteTimer > 0)) {
         detectEnd(game, frameTime);
         return false;
     }
     // A countdown cannot be undone; key C has nothing left to do.
-    p.levelCompleteRequested = false;
-    if (p.levelCompleted) {
+    p.countdown.levelCompleteRequested = false;
+    if (p.levelEnd.levelCompleted) {
         wonCountdownStep(game, frameTime);
     } else {
-        p.levelCompleteTimer -= frameTime;
+        p.levelEnd.levelCompleteTimer -= frameTime;
     }
-    if (p.levelCompleteTimer > 0) {
+    if (p.levelEnd.levelCompleteTimer > 0) {
         return false;
     }
     finishLevel(game);
@@ -246,8 +246,8 @@ bool updateLevelEnd(Game& game, double frameTime) {
 }
 
 void levelCompleteCommand(Game& game) {
-    if (!(game.play.levelCompleteTimer > 0)) {
-        game.play.levelCompleteRequested = true;
+    if (!(game.play.levelEnd.levelCompleteTimer > 0)) {
+        game.play.countdown.levelCompleteRequested = true;
     }
 }
 

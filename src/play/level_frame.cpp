@@ -45,7 +45,7 @@ void prepareAfterSizeChange(Game& game) {
     if (!screenSizeChanged(game)) {
         return;
     }
-    if (!game.play.birdTutorialPopups.empty()) {
+    if (!game.play.tutorials.birdTutorialPopups.empty()) {
         prepareMenuPage(game, &game.menu.tutorials);
     }
     MenuPage* popup = game.frame.popupPage;
@@ -76,15 +76,15 @@ void takePointer(Game& game, double frameTime) {
     InputState& input = *game.services.input;
     const Vec2 cursor = cursorOf(game);
     if (std::isfinite(cursor.x) && std::isfinite(cursor.y)) {
-        p.cursorPhysics = screenToPhysicsTransform(p.view, cursor.x, cursor.y);
-        p.cursorWorld = screenToWorldTransform(p.view, cursor.x, cursor.y);
+        p.pointer.cursorPhysics = screenToPhysicsTransform(p.view, cursor.x, cursor.y);
+        p.pointer.cursorWorld = screenToWorldTransform(p.view, cursor.x, cursor.y);
     }
-    p.rightSweep = false;
-    p.leftSweep = false;
-    p.quadClickTimer -= frameTime;
+    p.cameraRig.rightSweep = false;
+    p.cameraRig.leftSweep = false;
+    p.pointer.quadClickTimer -= frameTime;
     // The wheel's zoom is the level's from here on.
     if (const double zoom = input.zoom(); zoom != 0 && std::isfinite(zoom)) {
-        p.zoomLevel += zoom;
+        p.camera.zoomLevel += zoom;
     }
     input.setZoom(0);
 }
@@ -94,7 +94,7 @@ void handleLevelKeys(Game& game) {
     const InputState& input = *game.services.input;
     MenuState& menu = game.menu;
     const bool restart = input.pressed("F5") || input.pressed("R");
-    if (!game.play.startedFromEditor) {
+    if (!game.play.run.startedFromEditor) {
         // Stepping by key skips the unlock rules, so it is a tester's shortcut; the panels'
         // own next and previous buttons stay for everyone.
         const bool tester = !game.config.releaseBuild;
@@ -124,24 +124,24 @@ void handleLevelKeys(Game& game) {
 // 9.
 void startLevel(Game& game) {
     PlayState& p = game.play;
-    if (p.levelStartTimer != 0) {
+    if (p.run.levelStartTimer != 0) {
         return;
     }
-    p.levelStartTimer = 0.01;
+    p.run.levelStartTimer = 0.01;
     AudioMixer& audio = *game.services.audio;
     audio.play(getAudioName(game, "level_start_military"), 1, false);
     if (!game.audio.currentMainMenuSong.empty()) {
         audio.stopClip(game.audio.currentMainMenuSong);
     }
-    p.currentBirdIndex = 0;
-    p.fillInNextBird = true;
-    p.allowTrajectoryClearing = false;
+    p.queue.currentBirdIndex = 0;
+    p.queue.fillInNextBird = true;
+    p.sling.allowTrajectoryClearing = false;
     offerSkyWardenLaunches(game);
 }
 
 // 10.
 void keepMusicPlaying(Game& game) {
-    if (const std::optional<std::string>& music = game.play.currentMusic) {
+    if (const std::optional<std::string>& music = game.play.run.currentMusic) {
         loopMusic(game, *music);
     }
 }
@@ -157,7 +157,7 @@ std::optional<std::string> tutorialPictureOf(const Game& game, const char* bird)
 // 11. True when the frame ends: while a picture shows, nothing of the level moves.
 bool showQueuedTutorial(Game& game) {
     PlayState& p = game.play;
-    std::vector<std::string>& queue = p.birdTutorialPopups;
+    std::vector<std::string>& queue = p.tutorials.birdTutorialPopups;
     if (queue.empty()) {
         return false;
     }
@@ -179,8 +179,9 @@ bool showQueuedTutorial(Game& game) {
     if (game.services.input->pressed("LBUTTON")) {
         const std::optional<std::string> green = tutorialPictureOf(game, "BIRD_GREEN");
         const TutorialGoldenEggPosition& egg = game.menu.tutorialGoldenEggPosition;
-        if (p.showTutorialGoldenEgg && green && queue.front() == *green && cursor.x >= egg.hitBoxMinX &&
-            cursor.x < egg.hitBoxMaxX && cursor.y >= egg.hitBoxMinY && cursor.y < egg.hitBoxMaxY) {
+        if (p.tutorials.showTutorialGoldenEgg && green && queue.front() == *green &&
+            cursor.x >= egg.hitBoxMinX && cursor.x < egg.hitBoxMaxX && cursor.y >= egg.hitBoxMinY &&
+            cursor.y < egg.hitBoxMaxY) {
             goldenEggAchieved(game, "Level1", false);
         }
         const MenuPage& page = game.menu.tutorials;
@@ -195,7 +196,7 @@ bool showQueuedTutorial(Game& game) {
             }
         }
     }
-    p.oldCursor = cursor;
+    p.pointer.oldCursor = cursor;
     drawGame(game);
     game.menu.pausePage.backgroundOverlay.shade = 0;
     return true;
@@ -224,7 +225,8 @@ void findHiddenTreasure(Game& game) {
     }
     auto chest = p.objects.world.find("ExtraTreasureChest_1");
     if (chest == p.objects.world.end() ||
-        !(distance(chest->second.x, chest->second.y, p.cursorPhysics.x, p.cursorPhysics.y) < 2.5)) {
+        !(distance(chest->second.x, chest->second.y, p.pointer.cursorPhysics.x, p.pointer.cursorPhysics.y) <
+          2.5)) {
         return;
     }
     goldenEggAchieved(game, "Level6", false);
@@ -234,25 +236,25 @@ void findHiddenTreasure(Game& game) {
 // 16. The bodies stay still for the first second of the level.
 void startPhysicsAfterOneSecond(Game& game, double frameTime) {
     PlayState& p = game.play;
-    if (p.levelStartTimer < 1) {
-        p.levelStartTimer += frameTime;
-        if (p.levelStartTimer >= 1) {
+    if (p.run.levelStartTimer < 1) {
+        p.run.levelStartTimer += frameTime;
+        if (p.run.levelStartTimer >= 1) {
             game.services.physics->run();
-            p.levelStartTimer = 10;
+            p.run.levelStartTimer = 10;
         }
         return;
     }
-    p.levelStartTimer += frameTime;
+    p.run.levelStartTimer += frameTime;
 }
 
 // 19 to 21: press, drag and release.
 void handlePointer(Game& game, double frameTime) {
     PlayState& p = game.play;
     const InputState& input = *game.services.input;
-    if (input.pressed("LBUTTON") && !p.levelCompleted) {
+    if (input.pressed("LBUTTON") && !p.levelEnd.levelCompleted) {
         cameraPress(game);
-        p.draggingStartPosPhysics = p.cursorPhysics;
-        if (p.birdSpecialtyAvailable) {
+        p.pointer.draggingStartPosPhysics = p.pointer.cursorPhysics;
+        if (p.shot.birdSpecialtyAvailable) {
             activateBirdSpecialty(game);
         } else {
             beginDrag(game, frameTime);
@@ -260,20 +262,20 @@ void handlePointer(Game& game, double frameTime) {
         }
     }
     const bool held = input.held("LBUTTON");
-    if (held && p.dragStarted && !p.levelCompleted) {
+    if (held && p.band.dragStarted && !p.levelEnd.levelCompleted) {
         const Vec2 cursor = cursorOf(game);
-        const Vec2 movement{cursor.x - p.oldCursor.x, cursor.y - p.oldCursor.y};
+        const Vec2 movement{cursor.x - p.pointer.oldCursor.x, cursor.y - p.pointer.oldCursor.y};
         recordDragSample(game, movement, frameTime);
-        if (p.selectedBird) {
+        if (p.sling.selectedBird) {
             pullBand(game);
         } else {
             cameraDragStep(game, movement);
         }
     }
-    if ((input.released("LBUTTON") || !held) && p.dragStarted) {
-        p.dragStarted = false;
+    if ((input.released("LBUTTON") || !held) && p.band.dragStarted) {
+        p.band.dragStarted = false;
         bool launched = false;
-        if (p.selectedBird && !p.levelCompleted) {
+        if (p.sling.selectedBird && !p.levelEnd.levelCompleted) {
             launched = launchSelectedBird(game);
             // Only a real release counts; a button that is simply no longer held does not.
             if (launched && input.released("LBUTTON")) {
@@ -296,16 +298,16 @@ void countTesterTaps(Game& game) {
     const Vec2 cursor = cursorOf(game);
     const bool corner =
         cursor.x > game.services.host->screenWidth() - kQuadClickCorner && cursor.y < kQuadClickCorner;
-    if (p.quadClickTimer > 0 && corner) {
-        p.quadClickCounter += 1;
-        p.quadClickTimer = kQuadClickWindow;
-        if (p.quadClickCounter >= 4) {
-            p.quadClick = true;
+    if (p.pointer.quadClickTimer > 0 && corner) {
+        p.taps.quadClickCounter += 1;
+        p.pointer.quadClickTimer = kQuadClickWindow;
+        if (p.taps.quadClickCounter >= 4) {
+            p.taps.quadClick = true;
         }
     } else {
-        p.quadClick = false;
-        p.quadClickTimer = kQuadClickWindow;
-        p.quadClickCounter = 1;
+        p.taps.quadClick = false;
+        p.pointer.quadClickTimer = kQuadClickWindow;
+        p.taps.quadClickCounter = 1;
     }
 }
 
@@ -314,7 +316,7 @@ void drawPausePanelOverPlay(Game& game) {
     MenuPage& pause = game.menu.pausePage;
     const SlideAnimation* slide = game.animations.find("ingamePausePageScroll");
     if (game.frame.currentMenuPage != &pause || !slide || slide->state == "HIDDEN" ||
-        !game.play.birdTutorialPopups.empty()) {
+        !game.play.tutorials.birdTutorialPopups.empty()) {
         return;
     }
     const double bgw = game.menu.pauseBGw;
@@ -327,8 +329,8 @@ void drawPausePanelOverPlay(Game& game) {
 DrawTransform shakenWorldTransform(const Game& game, double scale) {
     const PlayState& p = game.play;
     DrawTransform t;
-    t.tx = -p.view.screen.left - p.cameraShakeX;
-    t.ty = -p.view.screen.top - p.cameraShakeY;
+    t.tx = -p.view.screen.left - p.cameraRig.cameraShakeX;
+    t.ty = -p.view.screen.top - p.cameraRig.cameraShakeY;
     t.sx = t.sy = scale;
     return t;
 }
@@ -346,18 +348,18 @@ BandPicture bandPicture(const Game& game) {
     const PlayState& p = game.play;
     const double toWorld = p.view.physicsToWorld;
     BandPicture band;
-    band.seat = {p.levelStartPosition.x * toWorld, p.levelStartPosition.y * toWorld};
-    band.end = {p.rubberBandPos.x * toWorld, p.rubberBandPos.y * toWorld};
-    if (p.currentBirdName && !p.flyingBird) {
-        auto it = p.objects.world.find(*p.currentBirdName);
+    band.seat = {p.band.levelStartPosition.x * toWorld, p.band.levelStartPosition.y * toWorld};
+    band.end = {p.band.rubberBandPos.x * toWorld, p.band.rubberBandPos.y * toWorld};
+    if (p.queue.currentBirdName && !p.shot.flyingBird) {
+        auto it = p.objects.world.find(*p.queue.currentBirdName);
         if (it != p.objects.world.end()) {
             const WorldObject& bird = it->second;
             const double back = ((bird.radius > 0 ? bird.radius : bird.width / 2) + 0.05) * toWorld;
-            band.end.x -= std::cos(p.rubberBandAngle) * back;
-            band.end.y -= std::sin(p.rubberBandAngle) * back;
+            band.end.x -= std::cos(p.band.rubberBandAngle) * back;
+            band.end.y -= std::sin(p.band.rubberBandAngle) * back;
         }
     }
-    band.width = rubberBandWidth(p.rubberBandLength);
+    band.width = rubberBandWidth(p.band.rubberBandLength);
     return band;
 }
 
@@ -387,7 +389,7 @@ void drawSlingshotBack(Game& game, const BandPicture& band, double scale) {
     sprites.setTransform(shakenWorldTransform(game, scale));
     sprites.drawSprite(kBirdsSheet, "SLING_SHOT_01_BACK", band.seat.x, band.seat.y);
     drawBand(sprites, {band.seat.x + 20, band.seat.y}, band.end, band.width, scale);
-    if (!game.play.selectedBird) {
+    if (!game.play.sling.selectedBird) {
         sprites.drawSprite(kBirdsSheet, "SLING_HOLDER", band.end.x, band.end.y);
     }
 }
@@ -397,11 +399,11 @@ void drawSlingshotFront(Game& game, const BandPicture& band, double scale) {
     const DrawTransform world = shakenWorldTransform(game, scale);
     sprites.setTransform(world);
     drawBand(sprites, {band.seat.x - 21, band.seat.y - 3}, band.end, band.width, scale);
-    if (game.play.selectedBird) {
+    if (game.play.sling.selectedBird) {
         // The pouch turns with the band and lies in front of the pulled bird.
         const SpriteSize pouch = sprites.spriteSize(kBirdsSheet, "SLING_HOLDER");
         DrawTransform turned = world;
-        turned.rotation = game.play.rubberBandAngle;
+        turned.rotation = game.play.band.rubberBandAngle;
         turned.pivotX = pouch.pivotX;
         turned.pivotY = pouch.pivotY;
         sprites.setTransform(turned);
@@ -447,10 +449,10 @@ void updateGame(Game& game, double frameTime, double) {
     updateAnimations(game, dt);    // 5
     takePointer(game, dt);         // 6
     if (input.pressed("ESCAPE")) { // 7
-        if (p.currentMusic) {
-            game.services.audio->stopClip(*p.currentMusic);
+        if (p.run.currentMusic) {
+            game.services.audio->stopClip(*p.run.currentMusic);
         }
-        if (p.startedFromEditor) {
+        if (p.run.startedFromEditor) {
             returnToEditor(game);
         } else {
             goToMenu(game);
@@ -464,7 +466,7 @@ void updateGame(Game& game, double frameTime, double) {
         return;
     }
     if (input.pressed("LBUTTON") && onPauseHotSpot(game, cursorOf(game))) { // 12
-        if (p.startedFromEditor) {
+        if (p.run.startedFromEditor) {
             returnToEditor(game);
             return;
         }
@@ -508,11 +510,11 @@ void updateGame(Game& game, double frameTime, double) {
     updateCharacterAnimations(game, dt); // 32
     updateFloatingScores(game, dt);      // 33
     updateScore(game);
-    p.oldCursor = cursorOf(game); // 34
-    drawGame(game);               // 35
-    drawPausePanelOverPlay(game); // 36
-    if (p.tempWorldScale) {       // 37
-        p.tempWorldScale.reset();
+    p.pointer.oldCursor = cursorOf(game); // 34
+    drawGame(game);                       // 35
+    drawPausePanelOverPlay(game);         // 36
+    if (p.cameraRig.tempWorldScale) {     // 37
+        p.cameraRig.tempWorldScale.reset();
         game.log("tempWorldScale = nil");
     }
 }
@@ -522,14 +524,15 @@ void drawGame(Game& game) {
     SpriteRenderer& sprites = *game.services.sprites;
     SceneRenderer& scene = *game.services.scene;
     const bool showBG = game.frame.showBG;
-    const double scale = p.tempWorldScale.value_or(p.view.worldScale);
+    const double scale = p.cameraRig.tempWorldScale.value_or(p.view.worldScale);
 
     setThemeClearColour(game);
     setFont(game, game.frame.fontBasic);
     // The scene draws for the view the camera handed it; handing it again keeps the level and
     // the slingshot on one view whoever moved it last.
     scene.setWorldScale(scale);
-    scene.setViewTopLeft(p.view.screen.left + p.cameraShakeX, p.view.screen.top + p.cameraShakeY);
+    scene.setViewTopLeft(p.view.screen.left + p.cameraRig.cameraShakeX,
+                         p.view.screen.top + p.cameraRig.cameraShakeY);
     if (showBG) {
         scene.drawBackground();
     }
@@ -544,7 +547,7 @@ void drawGame(Game& game) {
     sprites.resetTransform();
     drawLevelOverlay(game);
     sprites.resetTransform();
-    p.oldZoomLevel = p.zoomLevel;
+    p.camera.oldZoomLevel = p.camera.zoomLevel;
     if (game.frame.popupPage) {
         drawMenuPage(game, game.frame.popupPage);
     }

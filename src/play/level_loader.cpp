@@ -123,8 +123,8 @@ public:
             angle = 0;
         }
         PlayState& play = game_.play;
-        Result<std::string> created = createPlacedObject(game_, *definition, name, *x * play.scaleFactor,
-                                                         *y * play.scaleFactor, *angle);
+        Result<std::string> created = createPlacedObject(game_, *definition, name, *x * play.run.scaleFactor,
+                                                         *y * play.run.scaleFactor, *angle);
         if (!created) {
             problem("object " + inQuotes(name) + ": " + created.error + "; skipped");
             return;
@@ -132,22 +132,21 @@ public:
         WorldObject& object = play.objects.world.at(*created.value);
 
         if (object.controllable) {
-            ++play.birdsCounter;
+            ++play.cast.birdsCounter;
             const DataValue& start = entry["startNumber"];
             std::optional<int> number = wholeNumber(start);
             if (!start.isNil() && (!number || *number < 1)) {
                 problem("bird " + inQuotes(name) +
                         " has a start number that is no whole number from 1; it takes " +
-                        std::to_string(play.birdsCounter));
+                        std::to_string(play.cast.birdsCounter));
                 number.reset();
             }
-            object.startNumber = number.value_or(play.birdsCounter);
+            object.startNumber = number.value_or(play.cast.birdsCounter);
         }
 
-        const double margin =
-            std::as_const(object.fields)["type"].stringOr("") == "circle" ? object.radius : object.width;
-        play.levelLeftEdge = std::min(play.levelLeftEdge, object.x - margin);
-        play.levelRightEdge = std::max(play.levelRightEdge, object.x + margin);
+        const double margin = object.type == "circle" ? object.radius : object.width;
+        play.cast.levelLeftEdge = std::min(play.cast.levelLeftEdge, object.x - margin);
+        play.cast.levelRightEdge = std::max(play.cast.levelRightEdge, object.x + margin);
     }
 
     void buildJoint(const std::string& key, const DataValue& entry) {
@@ -218,75 +217,25 @@ private:
     LevelLoadReport report_;
 };
 
-// Every piece of per-level state to its value before a level starts.
+// Every per-level part of the play state to its start values. The parts kept across loads are
+// not touched here; what the load itself sets (the seat, the extent, the birds and pigs) it fills
+// in later.
 void resetLevelState(Game& game) {
     PlayState& p = game.play;
-    p.quadClick = false;
-    p.quadClickCounter = 0;
-    p.wardenBaitLaunched = false;
-    p.wardenTimer.reset();
-    p.cameraShake.reset();
-
-    p.birdToSlingshotAnimationTimer = 0;
-    p.birdToSlingshotAnimationAngle = 0.75 * std::numbers::pi;
-    p.birdToSlingshotAnimationSurplusAngle = p.birdToSlingshotAnimationAngle - std::numbers::pi / 2;
-    p.birdToSlingshotAnimationHeight = 0;
-    p.birdToSlingshotAnimationStartX = 0;
-    p.birdToSlingshotAnimationStartY = 0;
-    p.birdToSlingshotBirdName.reset();
-
-    p.currentBirdIndex = 1;
-    p.currentBirdName.reset();
-    p.flyingBird.reset();
-    p.birdSpecialtyAvailable = false;
-    p.birdFired = false;
-    p.birdReady = false;
-    p.fillInNextBird = false;
-    p.birdSelected = false;
-    p.birdsShot = 0;
-    p.dragStarted = false;
-
-    p.tapStarted = false;
-    p.tapCount = 0;
-    p.tapTimer = 0;
-    p.tapPosition = {};
-    p.showTapIcon = true;
-    game.frame.doubleClickTimer = 0.0;
-
-    p.levelCompleteTimer = 0;
-    p.levelCompleted = false;
-    p.levelFailedTimer = 0;
-    p.birdsLeftCountTimer = 0;
-
-    p.castleCameraTimer = 0;
-    p.dragSamples = {PlayState::DragSample{}};
-    p.dragSampleIndex = 1;
-    p.cameraResetTimer = 0;
-    p.showTapTimer = 0;
-    p.zoomLevel = 0;
-    p.oldZoomLevel = 0;
+    p.band = {};
+    p.queue = {};
+    p.shot = {};
+    p.cast = {};
+    p.camera = {};
+    p.taps = {};
+    p.warden = {};
+    p.scoring = {};
+    p.levelEnd = {};
+    p.trails = {};
+    p.tutorials = {};
     p.view.worldScale = 1;
-    p.sweepSpeed = 0;
-    p.cameraTargetObject.reset();
-    p.allowResetToBirdCamera = false;
-
-    p.rubberBandAngle = 0;
-    p.rubberBandLength = 0;
-    p.oldRubberBandLength = 0;
-    p.nextBirdTimer = 0.5;
-    p.oldScoreTextLength = 0;
-
-    p.levelLeftEdge = 100000;
-    p.levelRightEdge = -100000;
-    p.birdsCounter = 0;
-    p.maxScore = 0;
-
-    p.floatingScores.clear();
-    p.score = 0;
-    p.scoreTable = {{"blocks", 0}, {"birds", 0}};
+    game.frame.doubleClickTimer = 0.0;
     game.editor.selectedObjects.clear();
-    p.birdTutorialPopups.clear();
-    p.showTutorialGoldenEgg = false;
 }
 
 void hidePausePanel(Game& game) {
@@ -343,7 +292,7 @@ void makeThemeCurrent(Game& game, const std::string& name, const DataValue& them
     game.editor.currentTheme = name;
     game.settings.set("currentMainMenuTheme", name);
     if (const std::string* music = theme["music"].string()) {
-        game.play.currentMusic = *music;
+        game.play.run.currentMusic = *music;
     }
 }
 
@@ -390,7 +339,7 @@ void meetBirdKind(Game& game, const std::string& sprite, const std::string& pict
     DataValue record = DataValue::table();
     record.set("sprite", picture);
     tutorials.set(sprite, std::move(record));
-    game.play.birdTutorialPopups.push_back(picture);
+    game.play.tutorials.birdTutorialPopups.push_back(picture);
     for (const auto& [kind, achievement] : kBirdKindAchievements) {
         if (std::as_const(game.settings)["tutorials"].has(kind)) {
             addToAchievementUnlockQueue(game, achievement);
@@ -407,28 +356,28 @@ double setUpObjects(Game& game) {
     for (auto& [name, object] : play.objects.world) {
         const DataValue& def = getObjectDefinition(game, name);
         if (object.controllable) {
-            object.fields.set("animTimer", randomInt(game, 10, 30) / 10.0);
-            object.fields.set("jumpTimer", randomInt(game, 10, 30) / 10.0);
+            object.state.animTimer = randomInt(game, 10, 30) / 10.0;
+            object.state.jumpTimer = randomInt(game, 10, 30) / 10.0;
             // Waiting birds stand upright whatever their stored angle.
             physics.setRotation(name, 0);
             object.angle = 0;
             physics.setObjectParameter(name, 2, 0);
-            play.birds.insert(name);
+            play.cast.birds.insert(name);
             if (const std::string* picture = def["tutorialInfo"].string()) {
                 meetBirdKind(game, object.sprite, *picture);
             }
         }
         if (object.levelGoal) {
-            object.fields.set("blinkTimer", randomInt(game, 5, 30) / 10.0);
-            object.fields.set("oinkTimer", randomInt(game, 5, 30) / 10.0);
-            play.levelGoals.insert(name);
+            object.state.blinkTimer = randomInt(game, 5, 30) / 10.0;
+            object.state.oinkTimer = randomInt(game, 5, 30) / 10.0;
+            play.cast.levelGoals.insert(name);
             physics.setObjectParameter(name, 1, 1);
         }
         const DamageSprites sprites = getDamageSprite(game, object);
-        object.fields.set("damageSprite", sprites.sprite);
-        object.fields.set("blinkSprite", sprites.blink);
-        object.fields.set("smileSprite", sprites.smile);
-        object.fields.set("frozen", false);
+        object.state.damageSprite = sprites.sprite;
+        object.state.blinkSprite = sprites.blink;
+        object.state.smileSprite = sprites.smile;
+        object.state.frozen = false;
 
         if (object.controllable) {
             maxScore += tuning.birdsLeftScoreIncrement;
@@ -446,7 +395,7 @@ double setUpObjects(Game& game) {
 void placeSeat(Game& game) {
     PlayState& play = game.play;
     const WorldObject* first = nullptr;
-    for (const std::string& name : play.birds) {
+    for (const std::string& name : play.cast.birds) {
         const WorldObject& bird = play.objects.world.at(name);
         if (bird.controllable && bird.startNumber == 1) {
             first = &bird;
@@ -459,11 +408,12 @@ void placeSeat(Game& game) {
     game.services.physics->setObjectParameter(first->name, 2, 1);
     const SpriteSize sling = game.services.sprites->spriteSize("", "SLING_SHOT_01_BACK");
     const double below = std::isfinite(sling.height - sling.pivotY) ? sling.height - sling.pivotY : 0;
-    play.levelStartPosition = {first->x, first->y - below * play.view.physicsScale + first->radius + 0.2};
-    play.rubberBandPos = {play.levelStartPosition.x - 0.1, play.levelStartPosition.y - 0.1};
-    if (play.baitSardine) {
-        play.baitSardine->x = first->x;
-        play.baitSardine->y = first->y;
+    play.band.levelStartPosition = {first->x,
+                                    first->y - below * play.view.physicsScale + first->radius + 0.2};
+    play.band.rubberBandPos = {play.band.levelStartPosition.x - 0.1, play.band.levelStartPosition.y - 0.1};
+    if (play.session.baitSardine) {
+        play.session.baitSardine->x = first->x;
+        play.session.baitSardine->y = first->y;
     }
 }
 
@@ -482,12 +432,12 @@ void setClearColour(Game& game) {
 // Until the camera set-up widens them, bodies are held within the objects' extent and a margin.
 void setProvisionalLevelLimits(Game& game) {
     const PlayState& play = game.play;
-    if (play.levelLeftEdge > play.levelRightEdge) {
+    if (play.cast.levelLeftEdge > play.cast.levelRightEdge) {
         return;
     }
     const double margin = 0.75 * game.services.host->screenWidth() * play.view.physicsScale;
-    game.services.physics->setLevelLimits(play.levelLeftEdge - margin, -10000, play.levelRightEdge + margin,
-                                          20);
+    game.services.physics->setLevelLimits(play.cast.levelLeftEdge - margin, -10000,
+                                          play.cast.levelRightEdge + margin, 20);
 }
 
 void removeLoadedObject(DataValue& loadedObjects, const std::string& name, bool withJoints) {
@@ -544,7 +494,7 @@ void setBareView(Game& game) {
     play.view.worldScale = 1;
     play.view.screen.x = 0;
     play.view.screen.y = 0;
-    play.cameraFunction = nullptr;
+    play.cameraRig.cameraFunction = nullptr;
     defaultCamera(game);
 }
 
@@ -597,13 +547,6 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
     if (level.world.count("SkyWarden_a")) {
         physics.removeBody("SkyWarden_a");
     }
-    play.birds.clear();
-    play.levelGoals.clear();
-    play.flyingGrenades.clear();
-    play.otherBirds.clear();
-    for (std::vector<Vec2>& trail : play.birdTrajectory) {
-        trail.clear();
-    }
     // The trails on screen belong to the previous level's last shot.
     game.services.scene->clearTrails();
 
@@ -634,9 +577,6 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
     game.services.scene->setWorldScale(1);
     play.view.screen.x = 0;
     play.view.screen.y = 0;
-    play.levelStartPosition = {};
-    play.rubberBandPos = {};
-    play.rubberBandSpeed = 0;
 
     // 6. Without a file: the editor's new level, the ground alone, without view presets. It ends
     // as every load does, so a play-test or the loading mode after it starts clean.
@@ -647,7 +587,7 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
             game.services.scene->setTheme(*game.editor.currentTheme);
         }
         setBareView(game);
-        play.startedFromEditor = false;
+        play.run.startedFromEditor = false;
         game.menu.loading = false;
         game.menu.loadingPageDrawn = false;
         return std::move(build.report());
@@ -671,7 +611,7 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
                       formatLogNumber(kAbsentPhysicsToWorld));
         physicsToWorld = kAbsentPhysicsToWorld;
     }
-    play.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;
+    play.run.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;
 
     // Without a catalogue every object would be skipped and the empty level count as won.
     if (use == LevelUse::Play) {
@@ -695,7 +635,7 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
     }
 
     // 9. The ground, under the middle of the objects.
-    buildGround(game, (play.levelLeftEdge + play.levelRightEdge) / 2);
+    buildGround(game, (play.cast.levelLeftEdge + play.cast.levelRightEdge) / 2);
 
     // 10. Joints, their anchors unscaled.
     if (const DataTable* joints = file["joints"].asTable()) {
@@ -729,20 +669,21 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
     takeTheme(game, build, file["theme"]);
 
     // 13-15. Birds, pigs and the most the level can score; the first bird is always launched.
-    play.selectedBird.reset();
-    play.maxScore = setUpObjects(game) - game.tuning.birdsLeftScoreIncrement;
+    play.sling.selectedBird.reset();
+    play.scoring.maxScore = setUpObjects(game) - game.tuning.birdsLeftScoreIncrement;
     game.log("Max score for " + std::to_string(game.menu.currentWorldNumber - 11) + "-" +
-             std::to_string(game.menu.currentLevelNumberInTheme) + ": " + formatLogNumber(play.maxScore));
+             std::to_string(game.menu.currentLevelNumberInTheme) + ": " +
+             formatLogNumber(play.scoring.maxScore));
 
     // 16-19. The seat, the colours, the cameras.
-    play.levelStartTimer = 0;
+    play.run.levelStartTimer = 0;
     placeSeat(game);
     setClearColour(game);
     setProvisionalLevelLimits(game);
     initCameras(game);
 
     // 20.
-    play.startedFromEditor = false;
+    play.run.startedFromEditor = false;
     game.menu.loading = false;
     game.menu.loadingPageDrawn = false;
     return std::move(build.report());

@@ -240,14 +240,14 @@ Result<std::string> createObject(Game& game, std::string_view definitionName,
     object.material = def["material"].stringOr("");
     object.texture = def["texture"].stringOr("");
     object.levelGoal = def["levelGoal"].boolOr(false);
-    object.fields.set("damageSprite", sprite);
+    object.state.damageSprite = sprite;
     if (shape.value->pivot) {
-        object.fields.set("spritePivotX", shape.value->pivot->x);
-        object.fields.set("spritePivotY", shape.value->pivot->y);
+        object.spritePivotX = shape.value->pivot->x;
+        object.spritePivotY = shape.value->pivot->y;
     }
     if (object.controllable) {
-        object.fields.set("damageFactors", def["damageFactors"]);
-        object.fields.set("useLegacyCollisionPath", def["useLegacyCollisionPath"]);
+        object.damageFactors = def["damageFactors"];
+        object.useLegacyCollisionPath = def["useLegacyCollisionPath"].truthy();
     }
     return Result<std::string>::success(objectName);
 }

@@ -53,14 +53,6 @@ WorldObject* live(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-const DataValue& field(const WorldObject& object, std::string_view key) {
-    return object.fields[key];
-}
-
-bool flag(const WorldObject& object, std::string_view key) {
-    return field(object, key).truthy();
-}
-
 // Names first, so that removals while walking change nothing of the walk.
 std::vector<std::string> objectNames(const Game& game) {
     std::vector<std::string> names;
@@ -74,7 +66,7 @@ std::vector<std::string> objectNames(const Game& game) {
 // The bait of this attempt, when it is still in the level.
 WorldObject* liveBait(Game& game) {
     for (auto& [name, object] : game.play.objects.world) {
-        if (flag(object, "isWardenBait")) {
+        if (object.state.isWardenBait) {
             return &object;
         }
     }
@@ -83,21 +75,22 @@ WorldObject* liveBait(Game& game) {
 
 void clearTheQueue(Game& game) {
     PlayState& play = game.play;
-    int index = play.currentBirdIndex.value_or(0);
-    const WorldObject* seated = play.currentBirdName ? live(game, *play.currentBirdName) : nullptr;
-    if (seated && !flag(*seated, "shot")) {
+    int index = play.queue.currentBirdIndex.value_or(0);
+    const WorldObject* seated =
+        play.queue.currentBirdName ? live(game, *play.queue.currentBirdName) : nullptr;
+    if (seated && !seated->state.shot) {
         removeBird(game, seated->name);
-    } else if (play.birdToSlingshotBirdName && live(game, *play.birdToSlingshotBirdName)) {
+    } else if (play.queue.birdToSlingshotBirdName && live(game, *play.queue.birdToSlingshotBirdName)) {
         // The hopping bird counts as having sat.
-        removeBird(game, *play.birdToSlingshotBirdName);
+        removeBird(game, *play.queue.birdToSlingshotBirdName);
         index += 1;
     }
     // Every waiting bird after it goes; the queue then stands at the last of them.
     std::vector<std::pair<int, std::string>> waiting;
-    for (const std::string& name : play.birds) {
+    for (const std::string& name : play.cast.birds) {
         const WorldObject* bird = live(game, name);
         if (bird && bird->controllable && bird->startNumber && *bird->startNumber > index &&
-            !flag(*bird, "shot")) {
+            !bird->state.shot) {
             waiting.emplace_back(*bird->startNumber, name);
         }
     }
@@ -105,13 +98,13 @@ void clearTheQueue(Game& game) {
         removeBird(game, name);
         index = std::max(index, number);
     }
-    play.currentBirdIndex = index;
-    play.birdToSlingshotBirdName.reset();
-    play.birdToSlingshotAnimationTimer = 0;
-    play.currentBirdName.reset();
-    play.birdReady = false;
-    play.selectedBird.reset();
-    play.fillInNextBird = false;
+    play.queue.currentBirdIndex = index;
+    play.queue.birdToSlingshotBirdName.reset();
+    play.queue.birdToSlingshotAnimationTimer = 0;
+    play.queue.currentBirdName.reset();
+    play.queue.birdReady = false;
+    play.sling.selectedBird.reset();
+    play.queue.fillInNextBird = false;
 }
 
 // The bait's picture is kept for the pause panel's tutorial replay; play never shows it.
@@ -127,12 +120,13 @@ void meetTheBait(Game& game, const WorldObject& bait) {
     DataValue record = DataValue::table();
     record.set("sprite", *picture);
     tutorials.set(bait.sprite, std::move(record));
-    game.play.birdTutorialPopups.push_back(*picture);
+    game.play.tutorials.birdTutorialPopups.push_back(*picture);
 }
 
 bool outsideLevelLimits(const Game& game, const WorldObject& body) {
     const PlayState& play = game.play;
-    return body.x < play.levelLimitMinX || body.x > play.levelLimitMaxX || body.y < kTopLimit;
+    return body.x < play.cameraRig.levelLimitMinX || body.x > play.cameraRig.levelLimitMaxX ||
+           body.y < kTopLimit;
 }
 
 // Returns false when the body left the level in this step.
@@ -141,16 +135,16 @@ bool driveStrikeBody(Game& game, WorldObject& body, double frameTime) {
     PhysicsWorld& physics = *game.services.physics;
     const std::string name = body.name;
     // It has done its work once it thumped and flew off; the clock's end takes it at the latest.
-    if ((flag(body, "hitGround") && outsideLevelLimits(game, body)) ||
-        (play.wardenTimer && *play.wardenTimer < 0)) {
+    if ((body.state.hitGround && outsideLevelLimits(game, body)) ||
+        (play.warden.wardenTimer && *play.warden.wardenTimer < 0)) {
         removeWorldObject(game, name);
         return false;
     }
     if (const WorldObject* ground = live(game, "ground"); ground && ground->y - body.y < 0) {
-        body.fields.set("lowerThanGround", true);
+        body.state.lowerThanGround = true;
     }
-    const double limit = field(body, "particleTimerLimit").numberOr(kStrikeParticleInterval);
-    double timer = field(body, "particleTimer").numberOr(0) + frameTime;
+    const double limit = body.state.particleTimerLimit.value_or(kStrikeParticleInterval);
+    double timer = body.state.particleTimer + frameTime;
     if (limit > 0) {
         const int particles = static_cast<int>(std::floor(timer / limit));
         if (particles > 0) {
@@ -158,9 +152,9 @@ bool driveStrikeBody(Game& game, WorldObject& body, double frameTime) {
             addParticles(game, name, "skyWardenParticles", particles, false);
         }
     }
-    body.fields.set("particleTimer", timer);
-    const double ux = field(body, "initVelX").numberOr(0), uy = field(body, "initVelY").numberOr(0);
-    if (!flag(body, "hitGround")) {
+    body.state.particleTimer = timer;
+    const double ux = body.state.initVelX, uy = body.state.initVelY;
+    if (!body.state.hitGround) {
         physics.setVelocity(name, ux * kStrikeSpeed, uy * kStrikeSpeed);
         physics.setRotation(name, std::atan2(uy, ux));
     } else {
@@ -175,31 +169,31 @@ bool driveStrikeBody(Game& game, WorldObject& body, double frameTime) {
 
 void launchWardenBaitFromPauseMenu(Game& game, double frameTime, double gameTime) {
     PlayState& play = game.play;
-    play.wardenSoundPlayed = false;
+    play.warden.wardenSoundPlayed = false;
     // The panel slides out over the level, which already plays again.
     setAnimationState(game, "ingamePausePageScroll", "EXITING");
     setActiveMenuPage(game, &game.menu.pausePage, false);
-    play.rubberBandPos = play.levelStartPosition;
-    play.rubberBandSpeed = 0;
+    play.band.rubberBandPos = play.band.levelStartPosition;
+    play.band.rubberBandSpeed = 0;
     clearTheQueue(game);
     launchWardenBait(game, frameTime, gameTime);
     // The bait hops into the seat from the next play frame.
-    play.fillInNextBird = true;
+    play.queue.fillInNextBird = true;
 }
 
 void launchWardenBait(Game& game, double, double) {
     PlayState& play = game.play;
-    play.cameraAnimationSliderTarget = 0;
-    play.wardenBaitLaunched = true;
-    play.levelCompleteTimer = 0;
-    play.levelFailedTimer = kFailedTimerDuringStrike;
-    play.wardenSoundPlayed = false;
+    play.cameraRig.cameraAnimationSliderTarget = 0;
+    play.warden.wardenBaitLaunched = true;
+    play.levelEnd.levelCompleteTimer = 0;
+    play.levelEnd.levelFailedTimer = kFailedTimerDuringStrike;
+    play.warden.wardenSoundPlayed = false;
     // Nothing of an earlier strike aims this one or breaks this level's joints.
-    play.wardenAim.reset();
-    play.destroyJoints = false;
+    play.warden.wardenAim.reset();
+    play.warden.destroyJoints = false;
 
     WorldEntry entry =
-        play.baitSardine.value_or(WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt});
+        play.session.baitSardine.value_or(WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt});
     // A bait left from an earlier call in this attempt makes way for the new one.
     removeWorldObject(game, entry.name);
     Result<std::string> made = createObject(game, entry.definition, entry.name, entry.x, entry.y);
@@ -211,8 +205,8 @@ void launchWardenBait(Game& game, double, double) {
             angle += kTwoPi;
         }
         entry.angle = angle;
-        if (play.baitSardine) {
-            play.baitSardine->angle = angle;
+        if (play.session.baitSardine) {
+            play.session.baitSardine->angle = angle;
         }
         WorldObject& bait = play.objects.world.at(name);
         bait.angle = angle;
@@ -222,19 +216,19 @@ void launchWardenBait(Game& game, double, double) {
             physics.setTexture(name, bait.texture);
         }
         if (bait.controllable) {
-            play.birdsCounter += 1;
-            bait.startNumber = play.birdsCounter;
+            play.cast.birdsCounter += 1;
+            bait.startNumber = play.cast.birdsCounter;
         }
-        bait.fields.set("animTimer", kBaitIdleTimer);
-        bait.fields.set("jumpTimer", kBaitIdleTimer);
-        play.birds.insert(name);
+        bait.state.animTimer = kBaitIdleTimer;
+        bait.state.jumpTimer = kBaitIdleTimer;
+        play.cast.birds.insert(name);
         const DamageSprites sprites = getDamageSprite(game, bait);
-        bait.fields.set("damageSprite", sprites.sprite);
-        bait.fields.set("blinkSprite", sprites.blink);
-        bait.fields.set("smileSprite", sprites.smile);
-        bait.fields.set("frozen", false);
-        bait.fields.set("isWardenBait", true);
-        bait.fields.set("recordTrajectory", false);
+        bait.state.damageSprite = sprites.sprite;
+        bait.state.blinkSprite = sprites.blink;
+        bait.state.smileSprite = sprites.smile;
+        bait.state.frozen = false;
+        bait.state.isWardenBait = true;
+        bait.state.recordTrajectory = false;
         meetTheBait(game, bait);
     } else {
         game.log("SkyWarden bait: " + made.error);
@@ -242,14 +236,14 @@ void launchWardenBait(Game& game, double, double) {
     game.services.host->requestResolution("FULL");
     setGameMode(game, updateGame);
     game.services.physics->run();
-    play.nextBirdTimer = 0.1;
+    play.queue.nextBirdTimer = 0.1;
 }
 
 void createSkyWarden(Game& game, double targetX, double targetY) {
     PlayState& play = game.play;
-    play.levelCompleteTimer = 0;
-    play.levelFailedTimer = kFailedTimerDuringStrike;
-    play.wardenAim.reset();
+    play.levelEnd.levelCompleteTimer = 0;
+    play.levelEnd.levelFailedTimer = kFailedTimerDuringStrike;
+    play.warden.wardenAim.reset();
     const DataValue* found = findBlockDefinition(std::as_const(game), kStrikeDefinition);
     if (!found) {
         game.log("SkyWarden: the catalogue has no " + inQuotes(kStrikeDefinition));
@@ -262,8 +256,8 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
     body.name = kStrikeBodyName;
     body.sprite = definition["sprite"].stringOr("");
     // A little steeper than one in two: half the way from the start plus one unit above the target.
-    body.x = play.levelLimitMinX + 1;
-    body.y = targetY - (targetX - play.levelLimitMinX + 1) / 2;
+    body.x = play.cameraRig.levelLimitMinX + 1;
+    body.y = targetY - (targetX - play.cameraRig.levelLimitMinX + 1) / 2;
     body.radius = definition["radius"].numberOr(1);
     body.density = definition["density"].numberOr(0);
     body.friction = definition["friction"].numberOr(BodyDef{}.friction);
@@ -280,42 +274,42 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
     }
     WorldObject& warden = *entered;
     const Vec2 direction = vNormalize(targetX - body.x, targetY - body.y);
-    warden.fields.set("targetX", targetX);
-    warden.fields.set("targetY", targetY);
-    warden.fields.set("initVelX", direction.x);
-    warden.fields.set("initVelY", direction.y);
+    warden.state.targetX = targetX;
+    warden.state.targetY = targetY;
+    warden.state.initVelX = direction.x;
+    warden.state.initVelY = direction.y;
     warden.definition = kStrikeDefinition;
     warden.strength = definition["strength"].numberOr(0);
     warden.defence = definition["defence"].numberOr(0);
     warden.material = definition["material"].stringOr("");
     warden.levelGoal = false;
-    warden.fields.set("damageFactors", definition["damageFactors"]);
-    warden.fields.set("useLegacyCollisionPath", definition["useLegacyCollisionPath"]);
+    warden.damageFactors = definition["damageFactors"];
+    warden.useLegacyCollisionPath = definition["useLegacyCollisionPath"].truthy();
     const SpriteSize size = game.services.sprites->spriteSize(kStrikeSheet, body.sprite);
-    warden.fields.set("spritePivotX", size.pivotX);
-    warden.fields.set("spritePivotY", size.pivotY);
-    warden.fields.set("damageSprite", body.sprite);
+    warden.spritePivotX = size.pivotX;
+    warden.spritePivotY = size.pivotY;
+    warden.state.damageSprite = body.sprite;
     physics.setMaterial(body.name, warden.material);
     physics.setSprite(body.name, body.sprite);
     physics.setRotation(body.name, 0);
     physics.setVelocity(body.name, 0, 0);
-    warden.fields.set("animTimer", kNeverIdle);
-    warden.fields.set("jumpTimer", kNeverIdle);
-    warden.fields.set("animOn", false);
-    warden.fields.set("isSkyWarden", true);
-    warden.fields.set("shot", true);
-    warden.fields.set("particleTimer", 0);
-    warden.fields.set("particleTimerLimit", kStrikeParticleInterval);
-    warden.fields.set("recordTrajectory", false);
-    play.birds.insert(body.name);
+    warden.state.animTimer = kNeverIdle;
+    warden.state.jumpTimer = kNeverIdle;
+    warden.state.animOn = false;
+    warden.state.isSkyWarden = true;
+    warden.state.shot = true;
+    warden.state.particleTimer = 0;
+    warden.state.particleTimerLimit = kStrikeParticleInterval;
+    warden.state.recordTrajectory = false;
+    play.cast.birds.insert(body.name);
 
     if (const std::string* sound = definition["specialSound"].string(); sound && !sound->empty()) {
         playClip(game, getAudioName(game, *sound));
     }
-    play.birdsCounter += 1;
-    play.currentZoomedScale = castlePreset(game).sx;
-    play.cameraAnimationSliderTarget = 1;
-    play.flyingBird = body.name;
+    play.cast.birdsCounter += 1;
+    play.cameraRig.currentZoomedScale = castlePreset(game).sx;
+    play.cameraRig.cameraAnimationSliderTarget = 1;
+    play.shot.flyingBird = body.name;
     physics.setMaxDistancePerStep(kStrikeMaxStepMovement);
     game.services.particles->setLimits(kStrikeParticleHardLimit, kStrikeParticleSoftLow,
                                        kStrikeParticleSoftHigh);
@@ -323,11 +317,11 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
 
 void updateWardenClock(Game& game, double frameTime) {
     PlayState& play = game.play;
-    if (play.wardenTimer) {
-        *play.wardenTimer -= frameTime;
+    if (play.warden.wardenTimer) {
+        *play.warden.wardenTimer -= frameTime;
     }
-    if (play.wardenDarkness) {
-        play.wardenDarkness = std::clamp(*play.wardenDarkness - 0.4 * frameTime, 0.0, 0.5);
+    if (play.session.wardenDarkness) {
+        play.session.wardenDarkness = std::clamp(*play.session.wardenDarkness - 0.4 * frameTime, 0.0, 0.5);
     }
 }
 
@@ -338,22 +332,23 @@ void updateWardenObjects(Game& game, double frameTime) {
         if (!object) {
             continue;
         }
-        if (flag(*object, "isWardenBait")) {
+        if (object->state.isWardenBait) {
             // Kept every frame, so the strike still lands where the bait was once it has gone.
-            play.wardenAim = Vec2{object->x, object->y};
-            if (play.wardenTimer && *play.wardenTimer < kStrikeBodyArrives && play.wardenMoving) {
-                play.birdSpecialtyAvailable = false;
-                play.wardenMoving = false;
+            play.warden.wardenAim = Vec2{object->x, object->y};
+            if (play.warden.wardenTimer && *play.warden.wardenTimer < kStrikeBodyArrives &&
+                play.warden.wardenMoving) {
+                play.shot.birdSpecialtyAvailable = false;
+                play.warden.wardenMoving = false;
                 createSkyWarden(game, object->x, object->y);
                 object = live(game, name);
             }
-        } else if (flag(*object, "isSkyWarden")) {
+        } else if (object->state.isSkyWarden) {
             if (!driveStrikeBody(game, *object, frameTime)) {
                 continue;
             }
         }
-        if (object && flag(*object, "isWardenBait") && flag(*object, "frozen")) {
-            play.wardenAim = Vec2{object->x, object->y};
+        if (object && object->state.isWardenBait && object->state.frozen) {
+            play.warden.wardenAim = Vec2{object->x, object->y};
             removeBird(game, name);
         }
     }
@@ -361,37 +356,38 @@ void updateWardenObjects(Game& game, double frameTime) {
 
 void updateStrikeSequence(Game& game, double frameTime) {
     PlayState& play = game.play;
-    if (!play.wardenTimer) {
+    if (!play.warden.wardenTimer) {
         return;
     }
     bool soundsWait = false;
     // The bait went before the body came: the body dives at where the bait was last.
-    if (play.wardenMoving && *play.wardenTimer < kStrikeBodyArrives && !liveBait(game)) {
-        play.wardenMoving = false;
-        if (play.wardenAim) {
-            const Vec2 aim = *play.wardenAim;
-            play.birdSpecialtyAvailable = false;
+    if (play.warden.wardenMoving && *play.warden.wardenTimer < kStrikeBodyArrives && !liveBait(game)) {
+        play.warden.wardenMoving = false;
+        if (play.warden.wardenAim) {
+            const Vec2 aim = *play.warden.wardenAim;
+            play.shot.birdSpecialtyAvailable = false;
             createSkyWarden(game, aim.x, aim.y);
             soundsWait = true;
         }
     }
-    if (!soundsWait && *play.wardenTimer < kStrikeArrivalSounds && !play.wardenSoundPlayed) {
+    if (!soundsWait && *play.warden.wardenTimer < kStrikeArrivalSounds && !play.warden.wardenSoundPlayed) {
         playClip(game, "sky_warden_yell");
         playClip(game, "sky_warden_fly");
-        play.wardenSoundPlayed = true;
+        play.warden.wardenSoundPlayed = true;
     }
-    if (play.cameraShake && *play.cameraShake > 0) {
-        play.cameraShake = std::max(0.0, *play.cameraShake - *play.cameraShake * frameTime * kShakeDecay);
+    if (play.warden.cameraShake && *play.warden.cameraShake > 0) {
+        play.warden.cameraShake =
+            std::max(0.0, *play.warden.cameraShake - *play.warden.cameraShake * frameTime * kShakeDecay);
     }
-    if (*play.wardenTimer < 0) {
+    if (*play.warden.wardenTimer < 0) {
         for (auto& [name, object] : play.objects.world) {
             if (object.levelGoal) {
                 object.strength = 0;
             }
         }
     }
-    if (play.destroyJoints) {
-        play.destroyJoints = false;
+    if (play.warden.destroyJoints) {
+        play.warden.destroyJoints = false;
         // Only joints still in the level: those that went with a body are not destroyed again.
         std::vector<std::string> joints;
         for (const auto& [name, joint] : play.objects.joints) {
@@ -407,12 +403,11 @@ void updateStrikeSequence(Game& game, double frameTime) {
 
 void spinWardenBait(Game& game, double frameTime) {
     for (auto& [name, object] : game.play.objects.world) {
-        if (!flag(object, "isWardenBait") || !flag(object, "shot") || flag(object, "hasCollided")) {
+        if (!object.state.isWardenBait || !object.state.shot || object.state.hasCollided) {
             continue;
         }
-        const double spin =
-            std::min(field(object, "angularVelocity").numberOr(0) + kBaitSpinUp * frameTime, kBaitSpin);
-        object.fields.set("angularVelocity", spin);
+        const double spin = std::min(object.state.angularVelocity + kBaitSpinUp * frameTime, kBaitSpin);
+        object.state.angularVelocity = spin;
         game.services.physics->setAngularVelocity(name, spin);
     }
 }
@@ -423,13 +418,8 @@ void offerSkyWardenLaunches(Game& game) {
 }
 
 void resetSkyWardenForLevelLoad(Game& game) {
-    PlayState& play = game.play;
     offerSkyWardenLaunches(game);
     removeWorldObject(game, kStrikeBodyName);
-    play.wardenAim.reset();
-    play.destroyJoints = false;
-    play.wardenMoving = false;
-    play.wardenSoundPlayed = false;
 }
 
 } // namespace nf

@@ -30,9 +30,9 @@ void updateWardenObjects(Game& game, double frameTime);
 void updateStrikeSequence(Game& game, double frameTime);
 void spinWardenBait(Game& game, double frameTime);
 
-// A level load ends every strike: the body leaves through the removal path, and the aim point
-// and the joint breaking of an earlier strike are forgotten. It also hands the pause and the
-// level-failed panel their SkyWarden launches.
+// A level load ends every strike: the body leaves through the removal path (the load then resets
+// the strike's part of the play state with the other per-level parts). It also hands the pause
+// and the level-failed panel their SkyWarden launches.
 void resetSkyWardenForLevelLoad(Game& game);
 // The two launches as the panels' SkyWarden buttons' game modes.
 void offerSkyWardenLaunches(Game& game);

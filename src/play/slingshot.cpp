@@ -32,15 +32,6 @@ WorldObject* findObject(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-const DataValue& field(const WorldObject& object, std::string_view key) {
-    return object.fields[key];
-}
-
-bool recordsTrajectory(const WorldObject& bird) {
-    const DataValue& flag = field(bird, "recordTrajectory");
-    return !(flag.isBoolean() && !*flag.boolean());
-}
-
 // The factor that shortens a pull with the pointer almost straight below the seat.
 double steepPullFactor(double angle) {
     double f = 1;
@@ -56,10 +47,11 @@ double steepPullFactor(double angle) {
 
 void placeAtRest(Game& game) {
     PlayState& p = game.play;
-    p.rubberBandPos = {p.levelStartPosition.x - kSeatOffset, p.levelStartPosition.y - kSeatOffset};
-    p.rubberBandAngle = std::atan2(-kSeatOffset, kSeatOffset);
-    p.rubberBandLength =
-        distance(p.levelStartPosition.x, p.levelStartPosition.y, p.rubberBandPos.x, p.rubberBandPos.y);
+    p.band.rubberBandPos = {p.band.levelStartPosition.x - kSeatOffset,
+                            p.band.levelStartPosition.y - kSeatOffset};
+    p.band.rubberBandAngle = std::atan2(-kSeatOffset, kSeatOffset);
+    p.band.rubberBandLength = distance(p.band.levelStartPosition.x, p.band.levelStartPosition.y,
+                                       p.band.rubberBandPos.x, p.band.rubberBandPos.y);
 }
 
 double settingsCount(const Game& game, const char* key) {
@@ -69,7 +61,7 @@ double settingsCount(const Game& game, const char* key) {
 
 // A trail point when the trail is empty or the point lies more than 20 world units from its last.
 void extendTrail(Game& game, int trail, const WorldObject& body) {
-    std::vector<Vec2>& points = game.play.birdTrajectory[static_cast<std::size_t>(trail - 1)];
+    std::vector<Vec2>& points = game.play.trails.birdTrajectory[static_cast<std::size_t>(trail - 1)];
     const Vec2 point = physicsToWorldTransform(game.play.view, body.x, body.y);
     if (points.empty() || distance(point.x, point.y, points.back().x, points.back().y) > kTrailSpacing) {
         points.push_back(point);
@@ -80,7 +72,7 @@ void extendTrail(Game& game, int trail, const WorldObject& body) {
 } // namespace
 
 std::optional<std::string> getNextBird(const Game& game, int startNumber) {
-    for (const std::string& name : game.play.birds) {
+    for (const std::string& name : game.play.cast.birds) {
         auto it = game.play.objects.world.find(name);
         if (it != game.play.objects.world.end() && it->second.controllable &&
             it->second.startNumber == startNumber) {
@@ -93,7 +85,7 @@ std::optional<std::string> getNextBird(const Game& game, int startNumber) {
 std::optional<std::string> nextBirdInQueue(const Game& game, int startNumber) {
     std::optional<std::string> best;
     int bestNumber = 0;
-    for (const std::string& name : game.play.birds) {
+    for (const std::string& name : game.play.cast.birds) {
         auto it = game.play.objects.world.find(name);
         if (it == game.play.objects.world.end() || !it->second.controllable || !it->second.startNumber) {
             continue;
@@ -131,56 +123,57 @@ double nextBirdVolume(const Game& game) {
 void animateBirdToSlingShot(Game& game, double frameTime) {
     PlayState& p = game.play;
     PhysicsWorld& physics = *game.services.physics;
-    const int n = p.currentBirdIndex.value_or(0) + 1;
+    const int n = p.queue.currentBirdIndex.value_or(0) + 1;
 
-    if (p.nextBirdTimer > 0) {
-        p.nextBirdTimer -= frameTime;
-        if (p.nextBirdTimer <= 0) {
+    if (p.queue.nextBirdTimer > 0) {
+        p.queue.nextBirdTimer -= frameTime;
+        if (p.queue.nextBirdTimer <= 0) {
             if (nextBirdInQueue(game, n)) {
-                if (p.birdFired) {
-                    p.birdFired = false;
-                    p.fillInNextBird = true;
-                    p.selectedBird.reset();
+                if (p.shot.birdFired) {
+                    p.shot.birdFired = false;
+                    p.queue.fillInNextBird = true;
+                    p.sling.selectedBird.reset();
                 }
             } else {
                 // After the last bird the camera stays where it is.
-                p.allowResetToBirdCamera = false;
+                p.camera.allowResetToBirdCamera = false;
             }
         }
     }
-    if (!p.fillInNextBird) {
+    if (!p.queue.fillInNextBird) {
         return;
     }
 
-    if (!p.birdToSlingshotBirdName) {
+    if (!p.queue.birdToSlingshotBirdName) {
         const std::optional<std::string> next = nextBirdInQueue(game, n);
         if (!next) {
             // Nobody left to take the seat: the request lapses.
-            p.fillInNextBird = false;
+            p.queue.fillInNextBird = false;
             return;
         }
         WorldObject& bird = *findObject(game, *next);
-        p.birdToSlingshotAnimationTimer = 0;
-        p.birdToSlingshotBirdName = *next;
-        bird.fields.set("jumpTimer", 10000);
-        if (field(bird, "jumpOn").truthy()) {
-            bird.y = field(bird, "oldY").numberOr(bird.y);
-            bird.fields.set("jumpOn", false);
+        p.queue.birdToSlingshotAnimationTimer = 0;
+        p.queue.birdToSlingshotBirdName = *next;
+        bird.state.jumpTimer = 10000;
+        if (bird.state.jumpOn) {
+            bird.y = bird.state.oldY.value_or(bird.y);
+            bird.state.jumpOn = false;
         }
-        p.birdToSlingshotAnimationStartX = bird.x;
-        p.birdToSlingshotAnimationStartY = bird.y;
-        p.birdToSlingshotAnimationHeight = (p.levelStartPosition.y - bird.y) * kHopHeightFactor;
+        p.queue.birdToSlingshotAnimationStartX = bird.x;
+        p.queue.birdToSlingshotAnimationStartY = bird.y;
+        p.queue.birdToSlingshotAnimationHeight = (p.band.levelStartPosition.y - bird.y) * kHopHeightFactor;
     }
 
-    p.birdToSlingshotAnimationTimer += frameTime;
-    const double t = p.birdToSlingshotAnimationTimer;
-    WorldObject* bird = findObject(game, *p.birdToSlingshotBirdName);
+    p.queue.birdToSlingshotAnimationTimer += frameTime;
+    const double t = p.queue.birdToSlingshotAnimationTimer;
+    WorldObject* bird = findObject(game, *p.queue.birdToSlingshotBirdName);
     if (!bird) {
         return;
     }
-    const double x = p.birdToSlingshotAnimationStartX * (1 - t) + p.levelStartPosition.x * t;
-    const double y = p.birdToSlingshotAnimationStartY +
-                     std::sin(p.birdToSlingshotAnimationAngle * t) * p.birdToSlingshotAnimationHeight;
+    const double x = p.queue.birdToSlingshotAnimationStartX * (1 - t) + p.band.levelStartPosition.x * t;
+    const double y =
+        p.queue.birdToSlingshotAnimationStartY +
+        std::sin(p.queue.birdToSlingshotAnimationAngle * t) * p.queue.birdToSlingshotAnimationHeight;
     physics.placeBody(bird->name, x, y);
     bird->x = x;
     bird->y = y;
@@ -193,16 +186,16 @@ void animateBirdToSlingShot(Game& game, double frameTime) {
 
     // Seated.
     const std::string name = bird->name;
-    p.birdToSlingshotBirdName.reset();
-    p.birdToSlingshotAnimationTimer = 0;
-    p.fillInNextBird = false;
-    p.birdReady = true;
-    p.currentBirdIndex = bird->startNumber.value_or(n);
-    p.currentBirdName = name;
+    p.queue.birdToSlingshotBirdName.reset();
+    p.queue.birdToSlingshotAnimationTimer = 0;
+    p.queue.fillInNextBird = false;
+    p.queue.birdReady = true;
+    p.queue.currentBirdIndex = bird->startNumber.value_or(n);
+    p.queue.currentBirdName = name;
     placeAtRest(game);
-    physics.placeBody(name, p.rubberBandPos.x, p.rubberBandPos.y);
-    bird->x = p.rubberBandPos.x;
-    bird->y = p.rubberBandPos.y;
+    physics.placeBody(name, p.band.rubberBandPos.x, p.band.rubberBandPos.y);
+    bird->x = p.band.rubberBandPos.x;
+    bird->y = p.band.rubberBandPos.y;
     playFromGroup(game, "bird_next_military", nextBirdVolume(game));
     physics.setObjectParameter(name, 2, 1);
     physics.setRotation(name, 0);
@@ -211,61 +204,62 @@ void animateBirdToSlingShot(Game& game, double frameTime) {
 
 void pickSeatedBird(Game& game) {
     PlayState& p = game.play;
-    if (game.services.input->touches().size() != 1 || !p.currentBirdName) {
+    if (game.services.input->touches().size() != 1 || !p.queue.currentBirdName) {
         return;
     }
-    const WorldObject* bird = findObject(game, *p.currentBirdName);
+    const WorldObject* bird = findObject(game, *p.queue.currentBirdName);
     if (!bird) {
         return;
     }
     // 44 pixels on the reference width, whatever the zoom.
-    const double radius = p.shootRange / p.view.worldScale * game.services.host->screenWidth() / 480;
-    if (distance(bird->x, bird->y, p.cursorPhysics.x, p.cursorPhysics.y) < radius) {
-        p.selectedBird = bird->name;
+    const double radius = p.sling.shootRange / p.view.worldScale * game.services.host->screenWidth() / 480;
+    if (distance(bird->x, bird->y, p.pointer.cursorPhysics.x, p.pointer.cursorPhysics.y) < radius) {
+        p.sling.selectedBird = bird->name;
     }
 }
 
 void pullBand(Game& game) {
     PlayState& p = game.play;
     AudioMixer& audio = *game.services.audio;
-    const Vec2 seat = p.levelStartPosition;
-    const Vec2 pointer = p.cursorPhysics;
-    p.draggingStartPosPhysics = seat;
-    if (!p.birdReady || !std::isfinite(pointer.x) || !std::isfinite(pointer.y)) {
+    const Vec2 seat = p.band.levelStartPosition;
+    const Vec2 pointer = p.pointer.cursorPhysics;
+    p.pointer.draggingStartPosPhysics = seat;
+    if (!p.queue.birdReady || !std::isfinite(pointer.x) || !std::isfinite(pointer.y)) {
         return;
     }
     const std::string selection =
-        p.selectedBird ? getObjectDefinition(game, *p.selectedBird)["selectionSound"].stringOr("") : "";
+        p.sling.selectedBird ? getObjectDefinition(game, *p.sling.selectedBird)["selectionSound"].stringOr("")
+                             : "";
     const double d = distance(seat.x, seat.y, pointer.x, pointer.y);
     const Vec2 u{seat.x - pointer.x, seat.y - pointer.y};
-    p.rubberBandAngle = std::atan2(u.y, u.x);
-    p.shootMaxLength = p.shootRange + 3.2;
-    const double longest = p.shootMaxLength;
+    p.band.rubberBandAngle = std::atan2(u.y, u.x);
+    p.sling.shootMaxLength = p.sling.shootRange + 3.2;
+    const double longest = p.sling.shootMaxLength;
     if (d < longest) {
-        p.rubberBandPos = pointer;
-        p.rubberBandLength = d;
-        if (std::abs(d - p.oldRubberBandLength) > 0.1 && !audio.isPlaying("slingshot_stretched")) {
+        p.band.rubberBandPos = pointer;
+        p.band.rubberBandLength = d;
+        if (std::abs(d - p.band.oldRubberBandLength) > 0.1 && !audio.isPlaying("slingshot_stretched")) {
             playClip(game, "slingshot_stretched");
         }
-        p.oldRubberBandLength = d;
-        if (!p.birdSelected) {
+        p.band.oldRubberBandLength = d;
+        if (!p.band.birdSelected) {
             playClip(game, selection);
-            p.birdSelected = true;
+            p.band.birdSelected = true;
         }
     } else {
-        p.rubberBandPos = {seat.x - u.x * longest / d, seat.y - u.y * longest / d};
-        p.rubberBandLength = longest;
-        p.rubberBandSpeed = 0;
-        if (!p.birdSelected) {
+        p.band.rubberBandPos = {seat.x - u.x * longest / d, seat.y - u.y * longest / d};
+        p.band.rubberBandLength = longest;
+        p.band.rubberBandSpeed = 0;
+        if (!p.band.birdSelected) {
             playClip(game, "slingshot_stretched");
             playClip(game, selection);
-            p.birdSelected = true;
+            p.band.birdSelected = true;
         }
     }
-    const double f = steepPullFactor(p.rubberBandAngle);
-    if (p.rubberBandLength > f * longest) {
-        p.rubberBandPos.y = seat.y - longest * f * u.y / d;
-        p.rubberBandLength = distance(seat.x, seat.y, p.rubberBandPos.x, p.rubberBandPos.y);
+    const double f = steepPullFactor(p.band.rubberBandAngle);
+    if (p.band.rubberBandLength > f * longest) {
+        p.band.rubberBandPos.y = seat.y - longest * f * u.y / d;
+        p.band.rubberBandLength = distance(seat.x, seat.y, p.band.rubberBandPos.x, p.band.rubberBandPos.y);
     }
 }
 
@@ -280,32 +274,32 @@ void countLaunch(Game& game) {
 bool launchSelectedBird(Game& game) {
     PlayState& p = game.play;
     PhysicsWorld& physics = *game.services.physics;
-    WorldObject* bird = p.selectedBird ? findObject(game, *p.selectedBird) : nullptr;
+    WorldObject* bird = p.sling.selectedBird ? findObject(game, *p.sling.selectedBird) : nullptr;
     if (!bird) {
-        p.selectedBird.reset();
+        p.sling.selectedBird.reset();
         return false;
     }
-    const Vec2 origin = p.draggingStartPosPhysics;
-    const Vec2 pointer = p.cursorPhysics;
+    const Vec2 origin = p.pointer.draggingStartPosPhysics;
+    const Vec2 pointer = p.pointer.cursorPhysics;
     const double d = distance(origin.x, origin.y, pointer.x, pointer.y);
     if (!(d > 1e-9) || !std::isfinite(d)) {
         // A release on the seat itself gives no direction: nothing flies, the bird sits again.
-        p.selectedBird.reset();
-        p.birdSelected = false;
-        if (p.birdReady) {
+        p.sling.selectedBird.reset();
+        p.band.birdSelected = false;
+        if (p.queue.birdReady) {
             placeAtRest(game);
         }
         return false;
     }
     const Vec2 u{origin.x - pointer.x, origin.y - pointer.y};
-    const double power = std::clamp(p.rubberBandLength / p.shootMaxLength, 0.0, 1.0);
+    const double power = std::clamp(p.band.rubberBandLength / p.sling.shootMaxLength, 0.0, 1.0);
     const double impulse = -game.tuning.defaultForce * p.view.physicsScale * bird->mass;
     const Vec2 push{u.x / d * impulse * power, u.y / d * impulse * power};
     const std::string name = bird->name;
 
-    physics.placeBody(name, p.rubberBandPos.x, p.rubberBandPos.y);
-    bird->x = p.rubberBandPos.x;
-    bird->y = p.rubberBandPos.y;
+    physics.placeBody(name, p.band.rubberBandPos.x, p.band.rubberBandPos.y);
+    bird->x = p.band.rubberBandPos.x;
+    bird->y = p.band.rubberBandPos.y;
     physics.setVelocity(name, 0, 0);
     physics.applyImpulse(name, push.x, push.y, bird->x, bird->y);
     char line[160];
@@ -313,27 +307,27 @@ bool launchSelectedBird(Game& game) {
                   push.y);
     game.log(line);
 
-    p.flyingBird = name;
+    p.shot.flyingBird = name;
     followLaunchedBird(game, name, u.x > 0);
 
-    bird->fields.set("shot", true);
-    bird->fields.set("hasCollided", false);
+    bird->state.shot = true;
+    bird->state.hasCollided = false;
     const DataValue& definition = getObjectDefinition(game, name);
     if (const std::string* flying = definition["spriteFlying"].string()) {
         bird->sprite = *flying;
         physics.setSprite(name, *flying);
     }
 
-    p.birdSpecialtyAvailable = true;
-    p.allowTrajectoryClearing = true;
-    p.birdSelected = false;
-    p.birdReady = false;
-    p.birdFired = true;
-    p.birdsShot += 1;
-    p.nextBirdTimer = 1;
-    p.currentBirdName.reset();
-    p.otherBirds.clear();
-    for (std::vector<Vec2>& trail : p.birdTrajectory) {
+    p.shot.birdSpecialtyAvailable = true;
+    p.sling.allowTrajectoryClearing = true;
+    p.band.birdSelected = false;
+    p.queue.birdReady = false;
+    p.shot.birdFired = true;
+    p.queue.birdsShot += 1;
+    p.queue.nextBirdTimer = 1;
+    p.queue.currentBirdName.reset();
+    p.trails.otherBirds.clear();
+    for (std::vector<Vec2>& trail : p.trails.birdTrajectory) {
         trail.clear();
     }
 
@@ -341,7 +335,7 @@ bool launchSelectedBird(Game& game) {
         playFromGroup(game, "bird_shot");
         playClip(game, *launch);
     }
-    p.selectedBird.reset();
+    p.sling.selectedBird.reset();
 
     if (u.x < 0) {
         const double backwards = settingsCount(game, "backwardsBirdCount") + 1;
@@ -356,67 +350,70 @@ bool launchSelectedBird(Game& game) {
 void recordShotTrails(Game& game) {
     PlayState& p = game.play;
     bool recorded = false;
-    WorldObject* flying = p.flyingBird ? findObject(game, *p.flyingBird) : nullptr;
-    if (flying && recordsTrajectory(*flying)) {
+    WorldObject* flying = p.shot.flyingBird ? findObject(game, *p.shot.flyingBird) : nullptr;
+    if (flying && flying->state.recordTrajectory) {
         recorded = true;
         extendTrail(game, 1, *flying);
     }
     if (flying && flying->definition != "BasicBird2") {
-        const double before = p.previousSpaceInvaderY.value_or(0);
+        const double before = p.session.previousSpaceInvaderY.value_or(0);
         if (before > -125 && flying->y <= -125) {
             addToAchievementUnlockQueue(game, "Space Invader", true);
         }
-        p.previousSpaceInvaderY = flying->y;
+        p.session.previousSpaceInvaderY = flying->y;
     }
-    for (std::size_t i = 0; i < 2 && i < p.otherBirds.size(); ++i) {
-        const WorldObject* other = p.otherBirds[i].empty() ? nullptr : findObject(game, p.otherBirds[i]);
-        if (other && recordsTrajectory(*other)) {
+    for (std::size_t i = 0; i < 2 && i < p.trails.otherBirds.size(); ++i) {
+        const WorldObject* other =
+            p.trails.otherBirds[i].empty() ? nullptr : findObject(game, p.trails.otherBirds[i]);
+        if (other && other->state.recordTrajectory) {
             recorded = true;
             extendTrail(game, static_cast<int>(i) + 2, *other);
         }
     }
-    if (!recorded && p.allowTrajectoryClearing) {
+    if (!recorded && p.sling.allowTrajectoryClearing) {
         game.services.scene->newTrails();
-        p.allowTrajectoryClearing = false;
+        p.sling.allowTrajectoryClearing = false;
     }
 }
 
 void holdSeatedBird(Game& game) {
     PlayState& p = game.play;
-    if (!p.birdReady || !p.currentBirdName) {
+    if (!p.queue.birdReady || !p.queue.currentBirdName) {
         return;
     }
-    WorldObject* bird = findObject(game, *p.currentBirdName);
+    WorldObject* bird = findObject(game, *p.queue.currentBirdName);
     if (!bird) {
         return;
     }
     PhysicsWorld& physics = *game.services.physics;
-    physics.placeBody(bird->name, p.rubberBandPos.x, p.rubberBandPos.y);
+    physics.placeBody(bird->name, p.band.rubberBandPos.x, p.band.rubberBandPos.y);
     physics.setVelocity(bird->name, 0, 0);
-    bird->x = p.rubberBandPos.x;
-    bird->y = p.rubberBandPos.y;
+    bird->x = p.band.rubberBandPos.x;
+    bird->y = p.band.rubberBandPos.y;
     bird->xVel = bird->yVel = 0;
 }
 
 void springBandBack(Game& game, double frameTime) {
     PlayState& p = game.play;
-    if (!p.birdFired || !std::isfinite(frameTime) || frameTime <= 0) {
+    if (!p.shot.birdFired || !std::isfinite(frameTime) || frameTime <= 0) {
         return;
     }
-    const Vec2 seat = p.levelStartPosition;
+    const Vec2 seat = p.band.levelStartPosition;
     for (double left = frameTime; left > 0; left -= kSpringSubStep) {
         const double h = std::min(kSpringSubStep, left);
-        const double d = distance(p.rubberBandPos.x, p.rubberBandPos.y, seat.x, seat.y);
-        const Vec2 u{seat.x - p.rubberBandPos.x, seat.y - p.rubberBandPos.y};
-        p.rubberBandAngle = std::atan2(u.y, u.x);
-        p.rubberBandLength = d;
+        const double d = distance(p.band.rubberBandPos.x, p.band.rubberBandPos.y, seat.x, seat.y);
+        const Vec2 u{seat.x - p.band.rubberBandPos.x, seat.y - p.band.rubberBandPos.y};
+        p.band.rubberBandAngle = std::atan2(u.y, u.x);
+        p.band.rubberBandLength = d;
         // The fixed factor, not the sub-step's length, is how the band has always been tuned.
-        p.rubberBandSpeed += dampedSpring(p.springConstant, p.springDampening, d, p.rubberBandSpeed) *
-                             kSpringSubStep * p.view.physicsScale;
+        p.band.rubberBandSpeed +=
+            dampedSpring(p.sling.springConstant, p.sling.springDampening, d, p.band.rubberBandSpeed) *
+            kSpringSubStep * p.view.physicsScale;
         if (d > 0) {
-            p.rubberBandPos.x += u.x / d * p.rubberBandSpeed * h;
-            p.rubberBandPos.y += u.y / d * p.rubberBandSpeed * h;
-            p.rubberBandLength = distance(p.rubberBandPos.x, p.rubberBandPos.y, seat.x, seat.y);
+            p.band.rubberBandPos.x += u.x / d * p.band.rubberBandSpeed * h;
+            p.band.rubberBandPos.y += u.y / d * p.band.rubberBandSpeed * h;
+            p.band.rubberBandLength =
+                distance(p.band.rubberBandPos.x, p.band.rubberBandPos.y, seat.x, seat.y);
         }
     }
 }
@@ -425,18 +422,17 @@ void removeRestingBirds(Game& game, double frameTime) {
     PlayState& p = game.play;
     std::vector<std::string> resting;
     for (auto& [name, object] : p.objects.world) {
-        if (!object.controllable || !field(object, "shot").truthy() || object.fields.has("bombTimer") ||
-            field(object, "isSkyWarden").truthy() ||
-            (field(object, "isWardenBait").truthy() && p.wardenTimer)) {
+        if (!object.controllable || !object.state.shot || object.state.bombTimer.has_value() ||
+            object.state.isSkyWarden || (object.state.isWardenBait && p.warden.wardenTimer)) {
             continue;
         }
-        const DataValue& timer = field(object, "isReadyForRemoveTimer");
+        const std::optional<double> timer = object.state.isReadyForRemoveTimer;
         double left = 1;
-        if (timer.isNumber() && vLength(object.xVel, object.yVel) < kRestSpeed) {
-            left = *timer.number() - frameTime;
+        if (timer && vLength(object.xVel, object.yVel) < kRestSpeed) {
+            left = *timer - frameTime;
         }
-        object.fields.set("isReadyForRemoveTimer", left);
-        if (left < 0 && !p.cameraTargetObject) {
+        object.state.isReadyForRemoveTimer = left;
+        if (left < 0 && !p.camera.cameraTargetObject) {
             resting.push_back(name);
         }
     }

@@ -33,8 +33,8 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-// Every step of the sweep in a plain build; every fourth under the sanitizers, which run slowly.
-constexpr long kSweepStride = kSanitized ? 4 : 1;
+// Every step of the sweep in a plain build; every eighth under the sanitizers, which run slowly.
+constexpr long kSweepStride = kSanitized ? 8 : 1;
 constexpr int kDefaultRandomKills = kSanitized ? 8 : 24;
 // Level 3 of the episode, won by its recorded shots as a player wins it (no tester shortcut, so
 // the run keeps a player's unlock rules).

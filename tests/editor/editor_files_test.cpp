@@ -229,8 +229,8 @@ TEST(EditorFiles, APlayTestRunsTheUnsavedLevelAndComesBackToIt) {
     t.tapKey("P", {"SHIFT"});
     EXPECT_EQ(t.game->frame.currentGameMode, &updateGame);
     EXPECT_EQ(t.game->editor.session, EditorSession::PlayTest);
-    EXPECT_TRUE(t.game->play.startedFromEditor);
-    EXPECT_EQ(t.game->play.levelSelectionPageNumber, 16);
+    EXPECT_TRUE(t.game->play.run.startedFromEditor);
+    EXPECT_EQ(t.game->play.session.levelSelectionPageNumber, 16);
     EXPECT_EQ(t.game->menu.currentThemeNumber, t.game->editor.currentThemeIndex);
     EXPECT_EQ(t.levels->reads.back(), EditorGame::path("temp/") + ".temp.playtest");
     EXPECT_EQ(t.level().world.count("Pig_1"), 0u);

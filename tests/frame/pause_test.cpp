@@ -70,15 +70,15 @@ TEST_F(PauseTest, LeavingOutsidePlayOnlyBanksAndSaves) {
 }
 
 TEST_F(PauseTest, ReturningDropsADragAndPostsNothingWithoutTheService) {
-    game.play.currentBirdIndex = 1;
-    game.play.levelStartPosition = {3, -2};
-    game.play.rubberBandPos = {1, -1};
-    game.play.rubberBandLength = 2;
-    game.play.dragStarted = true;
+    game.play.queue.currentBirdIndex = 1;
+    game.play.band.levelStartPosition = {3, -2};
+    game.play.band.rubberBandPos = {1, -1};
+    game.play.band.rubberBandLength = 2;
+    game.play.band.dragStarted = true;
     gameResumed(game);
-    EXPECT_EQ(game.play.rubberBandPos, (Vec2{3, -2}));
-    EXPECT_EQ(game.play.rubberBandLength, 0);
-    EXPECT_FALSE(game.play.dragStarted);
+    EXPECT_EQ(game.play.band.rubberBandPos, (Vec2{3, -2}));
+    EXPECT_EQ(game.play.band.rubberBandLength, 0);
+    EXPECT_FALSE(game.play.band.dragStarted);
     EXPECT_TRUE(t.fakes->gameService.posts.empty());
 }
 

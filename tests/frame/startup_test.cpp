@@ -255,8 +255,8 @@ TEST_F(StartupTest, TheHandOverFrameShowsTheWholeProductSplashNotTheBareScene) {
 }
 
 TEST_F(StartupTest, HandOverResetsTheSharedStateAndSetsUpTheMenus) {
-    game.play.score = 1234;
-    game.play.currentBirdIndex = 4;
+    game.play.scoring.score = 1234;
+    game.play.queue.currentBirdIndex = 4;
     game.menu.currentLevelNumber = 12;
     game.menu.selectedMenuItem = 3;
     game.frame.popupPage = &game.menu.goldenEggAchievedPage;
@@ -264,13 +264,13 @@ TEST_F(StartupTest, HandOverResetsTheSharedStateAndSetsUpTheMenus) {
     t.fakes->physics.run();
     startToMenu();
 
-    EXPECT_EQ(game.play.score, 0);
-    EXPECT_EQ(game.play.currentBirdIndex, 1);
-    EXPECT_EQ(game.play.draggingStartPosScreen, (Vec2{-1, -1}));
+    EXPECT_EQ(game.play.scoring.score, 0);
+    EXPECT_EQ(game.play.queue.currentBirdIndex, 1);
+    EXPECT_EQ(game.play.pointer.draggingStartPosScreen, (Vec2{-1, -1}));
     EXPECT_DOUBLE_EQ(game.play.view.screen.x, 240);
     EXPECT_DOUBLE_EQ(game.play.view.screen.bottom, 320);
     EXPECT_DOUBLE_EQ(game.play.view.physicsScale, 1.0 / 20);
-    EXPECT_EQ(game.play.floatingScoreScaling, 1);
+    EXPECT_EQ(game.play.session.floatingScoreScaling, 1);
     EXPECT_EQ(game.menu.currentLevelNumber, -1);
     EXPECT_EQ(game.editor.numberKeys.size(), 10u);
     EXPECT_EQ(game.editor.numberKeys.back(), "0");
@@ -288,10 +288,10 @@ TEST_F(StartupTest, HandOverResetsTheSharedStateAndSetsUpTheMenus) {
     }
     EXPECT_EQ(game.animations.find("ingamePausePageScroll")->page, &game.menu.pausePage);
     EXPECT_EQ(game.animations.find("aboutPageScroll")->page, &game.menu.about);
-    ASSERT_TRUE(game.play.baitSardine.has_value());
-    EXPECT_EQ(game.play.baitSardine->name, "BaitSardine_1");
-    EXPECT_EQ(game.play.baitSardine->definition, "BaitSardine");
-    EXPECT_FALSE(game.play.baitSardine->startNumber.has_value());
+    ASSERT_TRUE(game.play.session.baitSardine.has_value());
+    EXPECT_EQ(game.play.session.baitSardine->name, "BaitSardine_1");
+    EXPECT_EQ(game.play.session.baitSardine->definition, "BaitSardine");
+    EXPECT_FALSE(game.play.session.baitSardine->startNumber.has_value());
 
     // A first start fills in the sound switch, counts the start and writes the settings.
     const DataValue& saved = t.fakes->saves.files["settings.tbl"];
@@ -318,7 +318,7 @@ TEST_F(LaterStartTest, ASecondStartKeepsTheSwitchAndAveragesThePlayTime) {
     EXPECT_EQ(saved["audioEnabled"], DataValue(false));
     EXPECT_EQ(saved["gameStarts"], DataValue(2));
     EXPECT_EQ(saved["averagePlaytime"], DataValue("600"));
-    EXPECT_EQ(game.play.floatingScoreScaling, 2);
+    EXPECT_EQ(game.play.session.floatingScoreScaling, 2);
 }
 
 TEST(StartupTheme, HalloweenModelsAlwaysOpenOnTheHalloweenTitle) {

@@ -57,7 +57,7 @@ struct LevelEndTest : ::testing::Test {
         r.birdsShot = 2;
         r.birdsCounter = 3;
         r.wardenBaitLaunched = strike;
-        game.play.wardenBaitLaunched = strike;
+        game.play.warden.wardenBaitLaunched = strike;
         const LevelOutcome outcome = recordLevelResult(game, r);
         wonLevel ? showLevelCompletePanel(game, outcome) : showLevelFailedPanel(game, outcome);
         m.frame();

@@ -69,8 +69,8 @@ TEST(LevelLaunch, ARestartFromThePausePanelCountsTheAttemptAndReloadsTheSameLeve
     ASSERT_TRUE(game.frame.loadLevelDelayed.has_value());
     game.frame.loadLevelDelayed.reset();
     setGameMode(game, updateGame);
-    game.play.birdsShot = 2;
-    game.play.birdsCounter = 4;
+    game.play.queue.birdsShot = 2;
+    game.play.cast.birdsCounter = 4;
     const std::string level = game.menu.levelName;
     showPauseMenu(game);
     m.frames(12);

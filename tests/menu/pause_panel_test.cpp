@@ -46,7 +46,7 @@ struct PausePanelTest : ::testing::Test {
         m.fakes->physics.run();
     }
     void standPig(bool standing) {
-        game.play.levelGoals = {"Pig_1"};
+        game.play.cast.levelGoals = {"Pig_1"};
         game.play.objects.world["Pig_1"].levelGoal = standing;
     }
     const SlideAnimation& slide() const { return *game.animations.find("ingamePausePageScroll"); }
@@ -174,7 +174,7 @@ TEST_F(PausePanelTest, TheSkyWardenComesAndGoesInAPanelOfOneWidth) {
         }
         game.settings["wardensAvailable"].set("packH", c.usesLeft);
         game.menu.inExtraWorld = c.extra;
-        game.play.wardenBaitLaunched = c.baitLaunched;
+        game.play.warden.wardenBaitLaunched = c.baitLaunched;
         standPig(c.pigStanding);
         prepareMenuPage(game, &pause);
         const double width = pause.backgroundBox->width;
@@ -223,9 +223,9 @@ TEST_F(PausePanelTest, TheTutorialReplayQueuesEveryPictureMetInItsFixedOrder) {
     met.set("BIRD_BLUE", true);
     openPanel();
     m.tapItem(pause, "buttonTutorials");
-    EXPECT_EQ(game.play.birdTutorialPopups,
+    EXPECT_EQ(game.play.tutorials.birdTutorialPopups,
               (std::vector<std::string>{"TUTORIAL_1", "TUTORIAL_5", "TUTORIAL_8"}));
-    EXPECT_TRUE(game.play.showTutorialGoldenEgg);
+    EXPECT_TRUE(game.play.tutorials.showTutorialGoldenEgg);
     EXPECT_EQ(m.eventsNamed("Tutorials viewed").size(), 1u);
     m.frame();
     EXPECT_EQ(slide().state, "EXITING");

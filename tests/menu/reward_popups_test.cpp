@@ -110,7 +110,7 @@ TEST_F(RewardPopupTest, PhysicsComesBackOnlyToPlayThatNothingElseHolds) {
         {"nothing", [](RewardPopupTest&) {}, true},
         {"the app left the foreground", [](RewardPopupTest& t) { gamePaused(t.game); }, false},
         {"a tutorial picture is queued",
-         [](RewardPopupTest& t) { t.game.play.birdTutorialPopups.push_back("x"); }, false},
+         [](RewardPopupTest& t) { t.game.play.tutorials.birdTutorialPopups.push_back("x"); }, false},
         {"the menus were laid out again after an advert",
          [](RewardPopupTest& t) {
              fullScreenAdDismissed(t.game);
@@ -120,7 +120,7 @@ TEST_F(RewardPopupTest, PhysicsComesBackOnlyToPlayThatNothingElseHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game.play.birdTutorialPopups.clear();
+        game.play.tutorials.birdTutorialPopups.clear();
         setAnimationState(game, "ingamePausePageScroll", "HIDDEN");
         play();
         goldenEggAchieved(game, "Level" + std::to_string(3 + (&c - cases)), false);

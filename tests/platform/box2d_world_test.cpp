@@ -176,7 +176,7 @@ public:
         Material body = shippedMaterial(bird["material"].stringOr(""));
         body.strength = number(bird, "strength");
         tag(name, "SmallBlueBird", body);
-        at(name).fields.set("damageFactors", std::move(damageFactors));
+        at(name).damageFactors = std::move(damageFactors);
     }
 
     // The launch as the slingshot makes it: stopped, then a full-power impulse at the centre.
@@ -647,7 +647,7 @@ TEST_F(Box2dWorldTest, AWaitingBirdTakesNoDamageEvenWhenItHops) {
 TEST_F(Box2dWorldTest, BirdsOfTheLegacyPathDealDamageButTakeNone) {
     addGround();
     addBird("bird", 0, -30);
-    at("bird").fields.set("useLegacyCollisionPath", true);
+    at("bird").useLegacyCollisionPath = true;
     addBird("plain", 10, -30);
     frames(200);
     EXPECT_EQ(at("bird").strength, 60);
@@ -712,7 +712,7 @@ TEST_F(Box2dWorldTest, CreationFillsTheEntryAndKeepsWhatTheGameAdded) {
     EXPECT_EQ(o.height, 0.5);
     EXPECT_EQ(o.zOrder, 4);
     EXPECT_NEAR(o.mass, 1.5, 1e-5);
-    EXPECT_EQ(o.fields["type"], DataValue("box"));
+    EXPECT_EQ(o.type, "box");
     o.definition = "WoodBlock1";
     o.strength = 33;
 

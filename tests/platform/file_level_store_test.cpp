@@ -123,7 +123,7 @@ WorldState sampleLevel() {
     bird.startNumber = 2;
     bird.mass = 5;
     bird.sprite = "BIRD_RED";
-    bird.fields.set("animTimer", 1.5);
+    bird.state.animTimer = 1.5;
     WorldObject ground;
     ground.name = "ground";
     ground.definition = "Ground";

@@ -22,11 +22,11 @@ TEST(SpecialtyPress, IsSpentByEveryBirdAndASecondPressFindsNothing) {
         SpecialtyLevel t;
         t.launch("Bird_1", definition, 0, -5, 10, 0);
         activateBirdSpecialty(*t.game);
-        EXPECT_FALSE(t.game->play.birdSpecialtyAvailable);
+        EXPECT_FALSE(t.game->play.shot.birdSpecialtyAvailable);
         EXPECT_TRUE(t.exists("Bird_1"));
         EXPECT_TRUE(t.physics.impulses.empty());
         EXPECT_TRUE(t.scene.puffs.empty());
-        EXPECT_EQ(t.game->play.flyingBird, "Bird_1");
+        EXPECT_EQ(t.game->play.shot.flyingBird, "Bird_1");
     }
     SpecialtyLevel red;
     red.launch("RedBird_1", "RedBird", 0, -5, 10, 0);
@@ -60,7 +60,7 @@ TEST(SpecialtyPress, BoostOrSplitOfABirdAtRestDoesNothing) {
         SpecialtyLevel t;
         t.launch("Bird_1", definition, 0, -1, 0.01, 0);
         activateBirdSpecialty(*t.game);
-        EXPECT_FALSE(t.game->play.birdSpecialtyAvailable);
+        EXPECT_FALSE(t.game->play.shot.birdSpecialtyAvailable);
         EXPECT_TRUE(t.physics.impulses.empty());
         EXPECT_TRUE(t.exists("Bird_1"));
         EXPECT_FALSE(t.exists("Bird_1a"));
@@ -76,7 +76,7 @@ TEST(SpecialtyPress, ABirdThatIsGoneDoesNothing) {
     // Gone from the table without the removal path, so the turn state still names it.
     t.game->play.objects.world.erase("BlackBird_1");
     activateBirdSpecialty(*t.game);
-    EXPECT_FALSE(t.game->play.birdSpecialtyAvailable);
+    EXPECT_FALSE(t.game->play.shot.birdSpecialtyAvailable);
     EXPECT_TRUE(t.physics.impulses.empty());
     EXPECT_EQ(t.fakes->audio.plays.size(), 0u);
 }
@@ -89,7 +89,7 @@ TEST(SpecialtyPress, BombExplodesAtOnceWithItsOwnSoundAndLeaves) {
     activateBirdSpecialty(*t.game);
 
     EXPECT_FALSE(t.exists("BlackBird_1"));
-    EXPECT_FALSE(t.game->play.flyingBird);
+    EXPECT_FALSE(t.game->play.shot.flyingBird);
     EXPECT_EQ(t.playsOf("special_explosion_own"), 1);
     EXPECT_EQ(t.playsOf("bird_destroyed"), 1);
     // 250 / 2 at two units off.
@@ -103,10 +103,11 @@ TEST(BombFuse, FirstContactLightsItAndTheBirdExplodesOneAndAHalfSecondsLater) {
     t.add("Wood_1", "Wood", 2, 0).defence = 5;
     t.launch("BlackBird_1", "BlackBird", 0, 0, 10, 0);
     birdCollision(*t.game, "BlackBird_1", "Wood_1", 1, 0);
-    EXPECT_TRUE(t.game->play.birdSpecialtyAvailable);
-    EXPECT_EQ(t.field("BlackBird_1", "bombTimer"), kBombFuse);
+    EXPECT_TRUE(t.game->play.shot.birdSpecialtyAvailable);
+    EXPECT_EQ(t.object("BlackBird_1").state.bombTimer.value_or(-1), kBombFuse);
     birdCollision(*t.game, "BlackBird_1", "Wood_1", 1, 0);
-    EXPECT_EQ(t.field("BlackBird_1", "bombTimer"), kBombFuse) << "a later contact relit the fuse";
+    EXPECT_EQ(t.object("BlackBird_1").state.bombTimer.value_or(-1), kBombFuse)
+        << "a later contact relit the fuse";
 
     // An exact step, so that the faces change on known frames.
     const double dt = 0.125;
@@ -168,8 +169,8 @@ TEST(SpecialtyPress, SplitFansThreeBirdsOutSquareToTheFlight) {
     SpecialtyLevel t;
     WorldObject& parent = t.launch("SmallBlueBird_2", "SmallBlueBird", 10, -5, 20, 0);
     parent.sprite = "BIRD_BLUE";
-    parent.fields.set("damageSprite", "BIRD_BLUE_DAMAGED");
-    parent.fields.set("density", 4.5);
+    parent.state.damageSprite = "BIRD_BLUE_DAMAGED";
+    parent.density = 4.5;
     parent.zOrder = 3;
     parent.angle = 0.3;
     parent.strength = 42;
@@ -200,14 +201,15 @@ TEST(SpecialtyPress, SplitFansThreeBirdsOutSquareToTheFlight) {
         EXPECT_EQ(body.strength, 42);
         EXPECT_TRUE(body.controllable);
         EXPECT_FALSE(body.startNumber);
-        EXPECT_TRUE(std::as_const(body.fields)["shot"].truthy());
-        EXPECT_EQ(std::as_const(body.fields)["parentName"].stringOr(""), "SmallBlueBird_2");
-        EXPECT_EQ(std::as_const(body.fields)["damageFactors"].stringOr(""), "Feathers");
-        EXPECT_TRUE(t.game->play.birds.count(part.name));
+        EXPECT_TRUE(body.state.shot);
+        EXPECT_EQ(body.state.parentName.value_or(""), "SmallBlueBird_2");
+        EXPECT_EQ(body.damageFactors.stringOr(""), "Feathers");
+        EXPECT_TRUE(t.game->play.cast.birds.count(part.name));
     }
-    EXPECT_EQ(t.game->play.flyingBird, "SmallBlueBird_2c");
-    EXPECT_EQ(t.game->play.cameraTargetObject, "SmallBlueBird_2c");
-    EXPECT_EQ(t.game->play.otherBirds, (std::vector<std::string>{"SmallBlueBird_2a", "SmallBlueBird_2b"}));
+    EXPECT_EQ(t.game->play.shot.flyingBird, "SmallBlueBird_2c");
+    EXPECT_EQ(t.game->play.camera.cameraTargetObject, "SmallBlueBird_2c");
+    EXPECT_EQ(t.game->play.trails.otherBirds,
+              (std::vector<std::string>{"SmallBlueBird_2a", "SmallBlueBird_2b"}));
     EXPECT_EQ(t.playsOf("special_group"), 1);
     EXPECT_EQ(t.playsOf("bird_destroyed"), 1);
     EXPECT_EQ(t.scene.puffs.size(), 1u);
@@ -234,13 +236,13 @@ TEST(SpecialtyPress, EggDropsOneDiameterBelowAndKicksTheBirdUp) {
     EXPECT_EQ(t.physics.velocities.at("BasicBird2_1a"), (Vec2{0, 100}));
     EXPECT_EQ(t.physics.rotations.at("BasicBird2_1a"), 0.25);
     EXPECT_EQ(egg.definition, "EggGranade");
-    EXPECT_EQ(std::as_const(egg.fields)["damageFactors"].stringOr(""), "EggFactors");
-    EXPECT_EQ(std::as_const(egg.fields)["spritePivotY"].numberOr(0), 9);
-    EXPECT_FALSE(std::as_const(egg.fields)["shot"].truthy());
-    EXPECT_FALSE(t.game->play.birds.count("BasicBird2_1a"));
-    ASSERT_EQ(t.game->play.flyingGrenades.size(), 1u);
-    EXPECT_EQ(t.game->play.flyingGrenades[0].name, "BasicBird2_1a");
-    EXPECT_EQ(t.game->play.cameraTargetObject, "BasicBird2_1a");
+    EXPECT_EQ(egg.damageFactors.stringOr(""), "EggFactors");
+    EXPECT_EQ(egg.spritePivotY.value_or(0), 9);
+    EXPECT_FALSE(egg.state.shot);
+    EXPECT_FALSE(t.game->play.cast.birds.count("BasicBird2_1a"));
+    ASSERT_EQ(t.game->play.shot.flyingGrenades.size(), 1u);
+    EXPECT_EQ(t.game->play.shot.flyingGrenades[0].name, "BasicBird2_1a");
+    EXPECT_EQ(t.game->play.camera.cameraTargetObject, "BasicBird2_1a");
 
     ASSERT_EQ(t.physics.impulsesOn("BasicBird2_1").size(), 1u);
     const auto kick = t.physics.impulsesOn("BasicBird2_1")[0];
@@ -249,7 +251,7 @@ TEST(SpecialtyPress, EggDropsOneDiameterBelowAndKicksTheBirdUp) {
     EXPECT_EQ(kick.px, 4.5);
     EXPECT_EQ(t.physics.sprites.at("BasicBird2_1"), "BIRD_GREEN_SPECIAL");
     EXPECT_EQ(t.playsOf("special_egg"), 1);
-    EXPECT_EQ(t.game->play.flyingBird, "BasicBird2_1");
+    EXPECT_EQ(t.game->play.shot.flyingBird, "BasicBird2_1");
 }
 
 TEST(DroppedEgg, ExplodesTheFrameAfterItTouchesABlockButNotABird) {
@@ -268,8 +270,8 @@ TEST(DroppedEgg, ExplodesTheFrameAfterItTouchesABlockButNotABird) {
     EXPECT_TRUE(t.exists("BasicBird2_1a"));
     explodeMarkedEggs(*t.game);
     EXPECT_FALSE(t.exists("BasicBird2_1a"));
-    EXPECT_TRUE(t.game->play.flyingGrenades.empty());
-    EXPECT_FALSE(t.game->play.cameraTargetObject);
+    EXPECT_TRUE(t.game->play.shot.flyingGrenades.empty());
+    EXPECT_FALSE(t.game->play.camera.cameraTargetObject);
     EXPECT_EQ(t.playsOf("special_explosion"), 1);
     EXPECT_EQ(t.particles.countOf("eggShells"), 5);
     EXPECT_EQ(t.particles.countOf("bigExplosionBuff"), 6);
@@ -288,7 +290,7 @@ TEST(DroppedEgg, AnEggDestroyedBeforeItExplodesIsDropped) {
     const std::size_t impulses = t.physics.impulses.size();
 
     explodeMarkedEggs(*t.game);
-    EXPECT_TRUE(t.game->play.flyingGrenades.empty());
+    EXPECT_TRUE(t.game->play.shot.flyingGrenades.empty());
     EXPECT_EQ(t.playsOf("special_explosion"), 0);
     EXPECT_EQ(t.physics.impulses.size(), impulses);
     EXPECT_EQ(t.object("Wood_1").strength, 60);
@@ -305,12 +307,12 @@ TEST(Boomerang, LiftAtThePressFollowsTheSlopeOfTheFlight) {
         WorldObject& bird = t.launch("BoomerangBird_1", "BoomerangBird", 0, -5, c.vx, c.vy);
         bird.mass = 2;
         activateBirdSpecialty(*t.game);
-        EXPECT_TRUE(std::as_const(bird.fields)["boomerangActive"].truthy());
-        EXPECT_DOUBLE_EQ(t.field("BoomerangBird_1", "boomerangYForce"), c.lift * 0.05 * 2 * -110);
+        EXPECT_TRUE(bird.state.boomerangActive);
+        EXPECT_DOUBLE_EQ(t.object("BoomerangBird_1").state.boomerangYForce, c.lift * 0.05 * 2 * -110);
         // Against the flight at the press.
-        EXPECT_DOUBLE_EQ(t.field("BoomerangBird_1", "boomerangXForce"), c.vx * 0.05 * 2 * -12);
-        EXPECT_EQ(t.field("BoomerangBird_1", "boomerangMaxXVel"), 50);
-        EXPECT_EQ(t.field("BoomerangBird_1", "boomerangMinXVel"), -50);
+        EXPECT_DOUBLE_EQ(t.object("BoomerangBird_1").state.boomerangXForce, c.vx * 0.05 * 2 * -12);
+        EXPECT_EQ(t.object("BoomerangBird_1").state.boomerangMaxXVel, 50);
+        EXPECT_EQ(t.object("BoomerangBird_1").state.boomerangMinXVel, -50);
         EXPECT_EQ(t.physics.sprites.at("BoomerangBird_1"), "BIRD_BOOMERANG_SPECIAL");
         EXPECT_EQ(t.playsOf("boomerang_activate"), 1);
     }
@@ -321,8 +323,8 @@ TEST(Boomerang, TurnForcesActWithinTheirWindowsUntilAContact) {
     t.add("Wood_1", "Wood", 30, 0);
     WorldObject& bird = t.launch("BoomerangBird_1", "BoomerangBird", 0, -5, 20, 0);
     activateBirdSpecialty(*t.game);
-    const double xForce = t.field("BoomerangBird_1", "boomerangXForce");
-    const double yForce = t.field("BoomerangBird_1", "boomerangYForce");
+    const double xForce = t.object("BoomerangBird_1").state.boomerangXForce;
+    const double yForce = t.object("BoomerangBird_1").state.boomerangYForce;
 
     struct Step {
         double xVel, yVel;

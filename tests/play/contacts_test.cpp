@@ -20,9 +20,9 @@ TEST(BirdContact, DamageScoresTenPointsAUnitForTheBirdWithAGrowingText) {
     birdCollision(*t.game, "Bird_1", "Wood_1", 5, 2.5);
     birdCollision(*t.game, "Bird_1", "Wood_1", 5, 1);
 
-    EXPECT_EQ(t.game->play.scoreTable.at("Bird_1"), 35);
-    ASSERT_EQ(t.game->play.floatingScores.size(), 2u);
-    const FloatingScore& first = t.game->play.floatingScores[0];
+    EXPECT_EQ(t.game->play.scoring.scoreTable.at("Bird_1"), 35);
+    ASSERT_EQ(t.game->play.scoring.floatingScores.size(), 2u);
+    const FloatingScore& first = t.game->play.scoring.floatingScores[0];
     EXPECT_EQ(first.text, "25");
     EXPECT_EQ(first.score, 25);
     EXPECT_DOUBLE_EQ(first.maxScale, 0.25 + 25.0 / 3000);
@@ -32,7 +32,7 @@ TEST(BirdContact, DamageScoresTenPointsAUnitForTheBirdWithAGrowingText) {
     EXPECT_EQ(first.y, -1);
     // No damage, no score.
     birdCollision(*t.game, "Bird_1", "Wood_1", 5, 0);
-    EXPECT_EQ(t.game->play.floatingScores.size(), 2u);
+    EXPECT_EQ(t.game->play.scoring.floatingScores.size(), 2u);
 }
 
 TEST(BirdContact, ImpactsAreHeardAndSeenOnlyAboveTheThreshold) {
@@ -103,8 +103,8 @@ TEST(BirdContact, HitBodyShowsItsDamageBand) {
     t.add("Bird_1", "Bird");
     t.add("Wood_1", "Wood", 1, 0).strength = 20;
     birdCollision(*t.game, "Bird_1", "Wood_1", 1, 0);
-    EXPECT_EQ(t.object("Wood_1").fields["damageSprite"].stringOr(""), "WOOD_2");
-    EXPECT_EQ(t.object("Wood_1").fields["blinkSprite"].stringOr(""), "WOOD_2B");
+    EXPECT_EQ(t.object("Wood_1").state.damageSprite.value_or(""), "WOOD_2");
+    EXPECT_EQ(t.object("Wood_1").state.blinkSprite, "WOOD_2B");
     EXPECT_EQ(t.physics.sprites["Wood_1"], "WOOD_2");
 }
 
@@ -130,7 +130,7 @@ TEST(BlockContact, MaterialSoundsOncePerMaterialAboveThree) {
 
 TEST(BlockContact, DamageSoundOnlyWhenTheBandChanges) {
     ContactLevel t;
-    t.add("Wood_1", "Wood").fields.set("damageSprite", "WOOD_1");
+    t.add("Wood_1", "Wood").state.damageSprite = "WOOD_1";
     t.add("Rock_1", "Rock", 2, 0);
     t.object("Wood_1").strength = 50;
     blockCollision(*t.game, "Wood_1", "Rock_1", 1, true);
@@ -140,75 +140,75 @@ TEST(BlockContact, DamageSoundOnlyWhenTheBandChanges) {
     blockCollision(*t.game, "Wood_1", "Rock_1", 1, true);
     ASSERT_EQ(t.playsOf("wood_crack").size(), 1u);
     EXPECT_EQ(t.playsOf("wood_crack")[0].volume, 0.5);
-    EXPECT_EQ(t.object("Wood_1").fields["damageSprite"].stringOr(""), "WOOD_2");
+    EXPECT_EQ(t.object("Wood_1").state.damageSprite.value_or(""), "WOOD_2");
 }
 
 TEST(BirdContact, AppleShotNeedsTwoSeparateShotsMeetingFirst) {
     ContactLevel t;
     for (const char* name : {"Bird_1", "Bird_2", "Bird_3"}) {
-        t.add(name, "Bird").fields.set("shot", true);
+        t.add(name, "Bird").state.shot = true;
     }
-    t.object("Bird_1").fields.set("parentName", "Bird_9");
-    t.object("Bird_2").fields.set("parentName", "Bird_9");
+    t.object("Bird_1").state.parentName = "Bird_9";
+    t.object("Bird_2").state.parentName = "Bird_9";
     birdCollision(*t.game, "Bird_1", "Bird_2", 1, 0);
     EXPECT_FALSE(t.game->settings["appleShot"].truthy()) << "two parts of one split bird";
-    EXPECT_FALSE(t.object("Bird_1").fields["hasCollided"].truthy());
+    EXPECT_FALSE(t.object("Bird_1").state.hasCollided);
 
     birdCollision(*t.game, "Bird_1", "Bird_3", 1, 0);
     EXPECT_EQ(t.game->settings["appleShot"], DataValue(true));
-    EXPECT_TRUE(t.object("Bird_1").fields["hasCollided"].truthy());
-    EXPECT_TRUE(t.object("Bird_3").fields["hasCollided"].truthy());
+    EXPECT_TRUE(t.object("Bird_1").state.hasCollided);
+    EXPECT_TRUE(t.object("Bird_3").state.hasCollided);
 }
 
 TEST(BirdContact, BullsEyeForAPigMoreThan75RightOfTheSeatOnTheFirstContact) {
     for (auto [pigX, earned] : {std::pair{75.0, false}, std::pair{75.1, true}}) {
         ContactLevel t;
-        t.game->play.levelStartPosition = {0, -2};
-        t.add("Bird_1", "Bird").fields.set("shot", true);
+        t.game->play.band.levelStartPosition = {0, -2};
+        t.add("Bird_1", "Bird").state.shot = true;
         t.add("Pig_1", "Pig", pigX, 0);
         birdCollision(*t.game, "Bird_1", "Pig_1", 1, 0);
         EXPECT_EQ(t.game->settings["bullsEye"].truthy(), earned) << pigX;
-        EXPECT_EQ(t.object("Bird_1").fields["hasCollided"].truthy(), earned) << pigX;
+        EXPECT_EQ(t.object("Bird_1").state.hasCollided, earned) << pigX;
     }
 }
 
 TEST(BirdContact, FlyingBirdLetsTheCameraGoAndSpendsItsSpecialty) {
     ContactLevel t;
     PlayState& play = t.game->play;
-    t.add("Bird_1", "Bird").fields.set("shot", true);
+    t.add("Bird_1", "Bird").state.shot = true;
     t.add("Wood_1", "Wood", 1, 0);
-    play.flyingBird = "Bird_1";
-    play.cameraTargetObject = "Bird_1";
-    play.birdSpecialtyAvailable = true;
+    play.shot.flyingBird = "Bird_1";
+    play.camera.cameraTargetObject = "Bird_1";
+    play.shot.birdSpecialtyAvailable = true;
     play.view.screen.x = 120;
     play.view.screen.y = -40;
     play.view.worldScale = 0.5;
     birdCollision(*t.game, "Bird_1", "Wood_1", 1, 0);
-    EXPECT_FALSE(play.cameraTargetObject);
-    EXPECT_EQ(play.animationScreen, (Vec2{120, -40}));
-    EXPECT_EQ(play.animationWorldScale, 0.5);
-    EXPECT_FALSE(play.birdSpecialtyAvailable);
+    EXPECT_FALSE(play.camera.cameraTargetObject);
+    EXPECT_EQ(play.cameraRig.animationScreen, (Vec2{120, -40}));
+    EXPECT_EQ(play.cameraRig.animationWorldScale, 0.5);
+    EXPECT_FALSE(play.shot.birdSpecialtyAvailable);
     EXPECT_EQ(t.physics.sprites["Bird_1"], "BIRD_HIT");
-    const DataValue& fields = t.object("Bird_1").fields;
-    EXPECT_TRUE(fields["collision"].truthy());
-    EXPECT_EQ(fields["recordTrajectory"], DataValue(false));
+    const BodyState& bird = t.object("Bird_1").state;
+    EXPECT_TRUE(bird.collision);
+    EXPECT_FALSE(bird.recordTrajectory);
 }
 
 TEST(BirdContact, BombBirdLightsItsFuseOnTheFirstContactOnly) {
     ContactLevel t;
     PlayState& play = t.game->play;
-    t.add("BombBird_1", "BombBird").fields.set("shot", true);
+    t.add("BombBird_1", "BombBird").state.shot = true;
     t.add("Wood_1", "Wood", 1, 0);
-    play.flyingBird = "BombBird_1";
-    play.birdSpecialtyAvailable = false;
+    play.shot.flyingBird = "BombBird_1";
+    play.shot.birdSpecialtyAvailable = false;
     birdCollision(*t.game, "BombBird_1", "Wood_1", 1, 0);
-    EXPECT_EQ(t.object("BombBird_1").fields["bombTimer"].numberOr(0), 1.5);
+    EXPECT_EQ(t.object("BombBird_1").state.bombTimer.value_or(0), 1.5);
     EXPECT_EQ(t.physics.sprites["BombBird_1"], "BIRD_GREY_1");
-    EXPECT_TRUE(play.birdSpecialtyAvailable);
+    EXPECT_TRUE(play.shot.birdSpecialtyAvailable);
 
-    t.object("BombBird_1").fields.set("bombTimer", 0.7);
+    t.object("BombBird_1").state.bombTimer = 0.7;
     birdCollision(*t.game, "BombBird_1", "Wood_1", 1, 0);
-    EXPECT_EQ(t.object("BombBird_1").fields["bombTimer"].numberOr(0), 0.7);
+    EXPECT_EQ(t.object("BombBird_1").state.bombTimer.value_or(0), 0.7);
 }
 
 TEST(BirdContact, EggTouchingABlockGoesOffSilentlyAndIgnoresBirds) {
@@ -216,13 +216,13 @@ TEST(BirdContact, EggTouchingABlockGoesOffSilentlyAndIgnoresBirds) {
     t.add("Egg_1", "Egg");
     t.add("Bird_1", "Bird", 2, 0);
     t.add("Wood_1", "Wood", 1, 0);
-    t.game->play.flyingGrenades.push_back({"Egg_1", false});
+    t.game->play.shot.flyingGrenades.push_back({"Egg_1", false});
     birdCollision(*t.game, "Bird_1", "Egg_1", 20, 0);
-    EXPECT_FALSE(t.game->play.flyingGrenades[0].explode);
+    EXPECT_FALSE(t.game->play.shot.flyingGrenades[0].explode);
     EXPECT_TRUE(t.audio().plays.empty());
 
     birdCollision(*t.game, "Egg_1", "Wood_1", 20, 0);
-    EXPECT_TRUE(t.game->play.flyingGrenades[0].explode);
+    EXPECT_TRUE(t.game->play.shot.flyingGrenades[0].explode);
     EXPECT_TRUE(t.audio().plays.empty()) << "the egg's own impact is skipped";
 }
 
@@ -231,7 +231,7 @@ TEST(BirdContact, NamesThatAreNotLiveAreIgnored) {
     t.add("Bird_1", "Bird");
     birdCollision(*t.game, "Bird_1", "Gone_1", 50, 20);
     blockCollision(*t.game, "Gone_1", "Bird_1", 50, true);
-    EXPECT_TRUE(t.game->play.floatingScores.empty());
+    EXPECT_TRUE(t.game->play.scoring.floatingScores.empty());
     EXPECT_TRUE(t.audio().plays.empty());
 }
 
@@ -256,7 +256,7 @@ TEST_F(ExplosionTest, DamageIsByDistanceAboveTheDefenceAndSparesBirds) {
     EXPECT_EQ(t.object("Hard_1").strength, 60);
     EXPECT_EQ(t.object("Bird_1").strength, 60);
     EXPECT_EQ(t.physics.pushOf("Bird_1"), nullptr);
-    EXPECT_EQ(t.object("Soft_1").fields["damageSprite"].stringOr(""), "WOOD_2");
+    EXPECT_EQ(t.object("Soft_1").state.damageSprite.value_or(""), "WOOD_2");
     // 0.05 x 3000 / 2 along the direction away from the centre.
     const auto* push = t.physics.pushOf("Soft_1");
     ASSERT_NE(push, nullptr);

@@ -22,9 +22,9 @@ TEST(RemoveBlocks, WoodBlockScoresFiveHundredWithSplintersAndItsSound) {
     EXPECT_FALSE(t.exists("Wood_1"));
     EXPECT_TRUE(t.exists("Wood_2"));
     EXPECT_EQ(t.physics.removed, (std::vector<std::string>{"Wood_1"}));
-    EXPECT_EQ(t.game->play.scoreTable.at("blocks"), 500);
-    ASSERT_EQ(t.game->play.floatingScores.size(), 1u);
-    const FloatingScore& score = t.game->play.floatingScores[0];
+    EXPECT_EQ(t.game->play.scoring.scoreTable.at("blocks"), 500);
+    ASSERT_EQ(t.game->play.scoring.floatingScores.size(), 1u);
+    const FloatingScore& score = t.game->play.scoring.floatingScores[0];
     EXPECT_EQ(score.text, "500");
     EXPECT_TRUE(score.sprite.empty());
     EXPECT_EQ(score.lifetime, 0.6);
@@ -47,17 +47,17 @@ TEST(RemoveBlocks, PigScoresFiveThousandWithItsBadgeAndOnePuff) {
     ContactLevel t;
     t.add("Pig_1", "Pig").strength = -3;
     removeBlocks(*t.game);
-    EXPECT_EQ(t.game->play.scoreTable.at("blocks"), 5000);
-    ASSERT_EQ(t.game->play.floatingScores.size(), 1u);
-    EXPECT_EQ(t.game->play.floatingScores[0].sprite, "5K_GREEN");
-    EXPECT_EQ(t.game->play.floatingScores[0].lifetime, 0.9);
-    EXPECT_EQ(t.game->play.floatingScores[0].maxScale, 1);
+    EXPECT_EQ(t.game->play.scoring.scoreTable.at("blocks"), 5000);
+    ASSERT_EQ(t.game->play.scoring.floatingScores.size(), 1u);
+    EXPECT_EQ(t.game->play.scoring.floatingScores[0].sprite, "5K_GREEN");
+    EXPECT_EQ(t.game->play.scoring.floatingScores[0].lifetime, 0.9);
+    EXPECT_EQ(t.game->play.scoring.floatingScores[0].maxScale, 1);
     EXPECT_EQ(t.particles.countOf("smokeBuff"), 1);
     const auto oink = t.playsOf("piglette_damage");
     ASSERT_EQ(oink.size(), 1u);
     EXPECT_EQ(oink[0].volume, 1);
     EXPECT_FALSE(oink[0].track.has_value());
-    EXPECT_TRUE(t.game->play.levelGoals.empty());
+    EXPECT_TRUE(t.game->play.cast.levelGoals.empty());
     EXPECT_EQ(t.game->settings["pigsDestroyed"].numberOr(0), 1);
 }
 
@@ -65,9 +65,9 @@ TEST(RemoveBlocks, OwnScoreAndScoreSpriteOfADefinition) {
     ContactLevel t;
     t.add("Prize_1", "Prize").strength = 0;
     removeBlocks(*t.game);
-    EXPECT_EQ(t.game->play.scoreTable.at("blocks"), 3000);
-    ASSERT_EQ(t.game->play.floatingScores.size(), 1u);
-    EXPECT_EQ(t.game->play.floatingScores[0].sprite, "PRIZE_SCORE");
+    EXPECT_EQ(t.game->play.scoring.scoreTable.at("blocks"), 3000);
+    ASSERT_EQ(t.game->play.scoring.floatingScores.size(), 1u);
+    EXPECT_EQ(t.game->play.scoring.floatingScores[0].sprite, "PRIZE_SCORE");
 }
 
 TEST(RemoveBlocks, DestroyedSoundTrackFollowsForcePlaying) {
@@ -114,11 +114,11 @@ TEST(RemoveBlocks, DuringAStrikeAttemptPigsScoreButCountNothingAndEggsStayHidden
     ContactLevel t;
     t.game->menu.currentWorldNumber = 14;
     t.game->menu.currentLevelNumberInTheme = 2;
-    t.game->play.wardenBaitLaunched = true;
+    t.game->play.warden.wardenBaitLaunched = true;
     t.add("Pig_1", "Pig").strength = 0;
     t.add("ExtraGoldenEgg_1", "ExtraGoldenEgg").strength = 0;
     removeBlocks(*t.game);
-    EXPECT_EQ(t.game->play.scoreTable.at("blocks"), 5500);
+    EXPECT_EQ(t.game->play.scoring.scoreTable.at("blocks"), 5500);
     EXPECT_FALSE(t.game->settings.has("pigsDestroyed"));
     EXPECT_FALSE(t.game->settings["openGoldenEggLevels"].has("Level18"));
 }
@@ -155,14 +155,14 @@ TEST(RemoveBlocks, ExplosiveBlockChainsThroughTheWalk) {
 
     removeBlocks(*t.game);
     EXPECT_FALSE(t.exists("A_Wood"));
-    EXPECT_EQ(t.game->play.scoreTable.at("blocks"), 4 * 500);
+    EXPECT_EQ(t.game->play.scoring.scoreTable.at("blocks"), 4 * 500);
 }
 
 TEST(RemoveBlocks, NothingWithoutALevel) {
     ContactLevel t;
     removeBlocks(*t.game);
     EXPECT_TRUE(t.physics.removed.empty());
-    EXPECT_EQ(t.game->play.scoreTable.at("blocks"), 0);
+    EXPECT_EQ(t.game->play.scoring.scoreTable.at("blocks"), 0);
 }
 
 TEST(RemoveWorldObject, LeavesNoReferenceToTheRemovedBird) {
@@ -171,56 +171,56 @@ TEST(RemoveWorldObject, LeavesNoReferenceToTheRemovedBird) {
     t.add("Bird_1", "Bird");
     t.add("Bird_2", "Bird");
     t.add("Wood_1", "Wood");
-    play.flyingBird = "Bird_1";
-    play.birdSpecialtyAvailable = true;
-    play.cameraTargetObject = "Bird_1";
-    play.currentBirdName = "Bird_1";
-    play.selectedBird = "Bird_1";
-    play.otherBirds = {"Bird_1", "Bird_2"};
-    play.flyingGrenades.push_back({"Bird_1", true});
+    play.shot.flyingBird = "Bird_1";
+    play.shot.birdSpecialtyAvailable = true;
+    play.camera.cameraTargetObject = "Bird_1";
+    play.queue.currentBirdName = "Bird_1";
+    play.sling.selectedBird = "Bird_1";
+    play.trails.otherBirds = {"Bird_1", "Bird_2"};
+    play.shot.flyingGrenades.push_back({"Bird_1", true});
     t.game->editor.selectedObjects = {"Wood_1", "Bird_1"};
     play.objects.joints["Bird_1Wood_1"] = JointEntry{"Bird_1Wood_1", "Bird_1", "Wood_1"};
 
     removeWorldObject(*t.game, "Bird_1");
     EXPECT_FALSE(t.exists("Bird_1"));
-    EXPECT_FALSE(play.flyingBird);
-    EXPECT_FALSE(play.birdSpecialtyAvailable);
-    EXPECT_FALSE(play.cameraTargetObject);
-    EXPECT_FALSE(play.currentBirdName);
-    EXPECT_FALSE(play.selectedBird);
-    EXPECT_EQ(play.birds, (std::set<std::string>{"Bird_2"}));
-    EXPECT_EQ(play.otherBirds, (std::vector<std::string>{"", "Bird_2"})) << "trail positions are kept";
-    EXPECT_TRUE(play.flyingGrenades.empty());
+    EXPECT_FALSE(play.shot.flyingBird);
+    EXPECT_FALSE(play.shot.birdSpecialtyAvailable);
+    EXPECT_FALSE(play.camera.cameraTargetObject);
+    EXPECT_FALSE(play.queue.currentBirdName);
+    EXPECT_FALSE(play.sling.selectedBird);
+    EXPECT_EQ(play.cast.birds, (std::set<std::string>{"Bird_2"}));
+    EXPECT_EQ(play.trails.otherBirds, (std::vector<std::string>{"", "Bird_2"})) << "trail positions are kept";
+    EXPECT_TRUE(play.shot.flyingGrenades.empty());
     EXPECT_EQ(t.game->editor.selectedObjects, (std::vector<std::string>{"Wood_1"}));
     EXPECT_TRUE(play.objects.joints.empty());
     EXPECT_EQ(t.physics.removed, (std::vector<std::string>{"Bird_1"}));
 
     // A second removal, or one of a name never there, touches nothing.
-    play.flyingBird = "Bird_2";
+    play.shot.flyingBird = "Bird_2";
     removeWorldObject(*t.game, "Bird_1");
     removeWorldObject(*t.game, "Nobody_1");
     EXPECT_EQ(t.physics.removed.size(), 1u);
-    EXPECT_EQ(play.flyingBird, "Bird_2");
+    EXPECT_EQ(play.shot.flyingBird, "Bird_2");
 }
 
 TEST(RemoveWorldObject, DestroyedFlyingBirdIsDroppedEverywhere) {
     ContactLevel t;
     PlayState& play = t.game->play;
     t.add("Bird_1", "Bird").strength = 0;
-    play.flyingBird = "Bird_1";
-    play.cameraTargetObject = "Bird_1";
+    play.shot.flyingBird = "Bird_1";
+    play.camera.cameraTargetObject = "Bird_1";
     removeBlocks(*t.game);
     EXPECT_FALSE(t.exists("Bird_1"));
-    EXPECT_FALSE(play.flyingBird);
-    EXPECT_FALSE(play.cameraTargetObject);
-    EXPECT_TRUE(play.birds.empty());
+    EXPECT_FALSE(play.shot.flyingBird);
+    EXPECT_FALSE(play.camera.cameraTargetObject);
+    EXPECT_TRUE(play.cast.birds.empty());
 }
 
 TEST(FloatingScores, TextGrowsHoldsShrinksAndGoes) {
     ContactLevel t;
     addTextFloatingScore(*t.game, 0, 0, 500);
     const double full = 0.25 + 500.0 / 3000;
-    std::vector<FloatingScore>& scores = t.game->play.floatingScores;
+    std::vector<FloatingScore>& scores = t.game->play.scoring.floatingScores;
     struct Step {
         double to, size;
     } steps[] = {{0.1, 0.4}, {0.3, 1}, {0.5, 0.4}};
@@ -243,16 +243,16 @@ TEST(FloatingScores, RemovalKeepsTheOrderOfTheRest) {
     addSpriteFloatingScore(*t.game, 0, 0, "5K_GREEN", 5000);
     addTextFloatingScore(*t.game, 0, 0, 20);
     updateFloatingScores(*t.game, 0.7);
-    std::vector<FloatingScore>& scores = t.game->play.floatingScores;
+    std::vector<FloatingScore>& scores = t.game->play.scoring.floatingScores;
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].sprite, "5K_GREEN");
 }
 
 TEST(Score, IsTheSumOfTheScoreTable) {
     ContactLevel t;
-    t.game->play.scoreTable = {{"blocks", 1500}, {"birds", 0}, {"RedBird_1", 230}};
+    t.game->play.scoring.scoreTable = {{"blocks", 1500}, {"birds", 0}, {"RedBird_1", 230}};
     updateScore(*t.game);
-    EXPECT_EQ(t.game->play.score, 1730);
+    EXPECT_EQ(t.game->play.scoring.score, 1730);
 }
 
 TEST(NewParticles, UnknownOrEmptyEffectSpawnsNothing) {

@@ -27,7 +27,7 @@ TEST(RubberBand, WidthFallsWithLengthBetweenTwentyFiveAndTen) {
 struct HudTest : ::testing::Test {
     HudTest() {
         game().menu.levelName = "LevelP5_515";
-        game().play.score = 1234.9;
+        game().play.scoring.score = 1234.9;
         // 480 x 320 with the inert host.
     }
     Game& game() { return *t.game; }
@@ -67,18 +67,18 @@ TEST_F(HudTest, BestScoreLineSitsAboveAndBothLabelsEndAtOneColumn) {
 }
 
 TEST_F(HudTest, ScoreColumnNeverNarrowsInALevel) {
-    game().play.score = 123456;
+    game().play.scoring.score = 123456;
     drawHud(game());
-    game().play.score = 5;
+    game().play.scoring.score = 5;
     t.fonts.drawn.clear();
     drawHud(game());
     EXPECT_EQ(t.fonts.find("MI_SCORE ")->x, right() - 36);
 }
 
 TEST_F(HudTest, StrikeAttemptShowsOnlyAnEarlierStrikeBest) {
-    game().play.wardenBaitLaunched = true;
+    game().play.warden.wardenBaitLaunched = true;
     addTextFloatingScore(game(), 0, 0, 500);
-    game().play.floatingScores[0].xs = 1;
+    game().play.scoring.floatingScores[0].xs = 1;
     drawHud(game());
     EXPECT_TRUE(t.fonts.drawn.empty()) << "no earlier strike result: the corner stays empty";
 
@@ -121,7 +121,7 @@ TEST_F(HudTest, FloatingScoresDrawAtTheirScaleAndNotBeforeTheyGrow) {
 
     // A bird counted at the level end without a score sprite of its own: nothing to draw.
     addSpriteFloatingScore(game(), 10, -5, "", 10000);
-    for (FloatingScore& score : game().play.floatingScores) {
+    for (FloatingScore& score : game().play.scoring.floatingScores) {
         score.xs = 0.5;
     }
     t.fonts.drawn.clear();
@@ -154,9 +154,9 @@ TEST_F(HudTest, FollowedBodyAboveTheViewShowsTheArrowAtTheTopEdge) {
     view.screen.left = -10;
     view.screen.top = -300;
     view.worldScale = 1;
-    game().play.cameraShakeX = 40;
+    game().play.cameraRig.cameraShakeX = 40;
     t.add("Bird_1", "Bird", 12.37, -20);
-    game().play.cameraTargetObject = "Bird_1";
+    game().play.camera.cameraTargetObject = "Bird_1";
     drawOffscreenArrow(game());
     ASSERT_EQ(t.fakes->sprites.draws.size(), 1u);
     EXPECT_EQ(t.fakes->sprites.draws[0].key, "HUD_ARROW_UP");
@@ -190,7 +190,7 @@ TEST_F(HudTest, QueuedTutorialShowsItsPictureWithTheOkButtonWhereItIsTested) {
     page.items.push_back(picture);
     page.okButtonX = 330.6;
     page.okButtonY = 250.2;
-    game().play.birdTutorialPopups = {"TUTORIAL_1", "TUTORIAL_2"};
+    game().play.tutorials.birdTutorialPopups = {"TUTORIAL_1", "TUTORIAL_2"};
     drawTutorial(game());
     ASSERT_FALSE(t.fakes->sprites.draws.empty());
     const auto& ok = t.fakes->sprites.draws.back();
@@ -200,7 +200,7 @@ TEST_F(HudTest, QueuedTutorialShowsItsPictureWithTheOkButtonWhereItIsTested) {
 }
 
 TEST_F(HudTest, TutorialNamingNoPictureDrawsNothing) {
-    game().play.birdTutorialPopups = {"TUTORIAL_9"};
+    game().play.tutorials.birdTutorialPopups = {"TUTORIAL_9"};
     drawTutorial(game());
     EXPECT_TRUE(t.fakes->sprites.draws.empty());
     EXPECT_EQ(tutorialPicture(game(), "TUTORIAL_9"), nullptr);
@@ -208,13 +208,13 @@ TEST_F(HudTest, TutorialNamingNoPictureDrawsNothing) {
 
 TEST_F(HudTest, DarknessRisesAsTheStrikeNearsItsTarget) {
     WorldObject& strike = t.add("SkyWarden_a", "Bird", 40, -10);
-    strike.fields.set("targetX", 100);
+    strike.state.targetX = 100;
     drawWardenDarkness(game());
-    EXPECT_EQ(game().play.wardenDarkness, 0.2);
+    EXPECT_EQ(game().play.session.wardenDarkness, 0.2);
     strike.x = 100;
-    game().play.wardenDarkness = 0.5;
+    game().play.session.wardenDarkness = 0.5;
     drawWardenDarkness(game());
-    EXPECT_EQ(game().play.wardenDarkness, 0.5) << "past its target it no longer raises the veil";
+    EXPECT_EQ(game().play.session.wardenDarkness, 0.5) << "past its target it no longer raises the veil";
 }
 
 } // namespace

@@ -20,22 +20,22 @@ constexpr double kFrame = 1.0 / 60;
 struct IdleLevel : SpecialtyLevel {
     IdleLevel() {
         WorldObject& pig = add("Pig_1", "Pig", 10, -1);
-        pig.fields.set("damageSprite", "PIG");
-        pig.fields.set("blinkSprite", "PIG_BLINK");
-        pig.fields.set("smileSprite", "PIG_SMILE");
-        pig.fields.set("blinkTimer", 1.0);
-        pig.fields.set("oinkTimer", 100.0);
+        pig.state.damageSprite = "PIG";
+        pig.state.blinkSprite = "PIG_BLINK";
+        pig.state.smileSprite = "PIG_SMILE";
+        pig.state.blinkTimer = 1.0;
+        pig.state.oinkTimer = 100.0;
         WorldObject& seated = add("RedBird_1", "RedBird", 0, -3);
-        seated.fields.set("animTimer", 100.0);
-        seated.fields.set("jumpTimer", 100.0);
-        game->play.currentBirdName = "RedBird_1";
+        seated.state.animTimer = 100.0;
+        seated.state.jumpTimer = 100.0;
+        game->play.queue.currentBirdName = "RedBird_1";
         seedRandom(*game, 7);
     }
     // A waiting bird on the ground.
     WorldObject& waiting(const std::string& name, const std::string& definition) {
         WorldObject& bird = add(name, definition, -3, -0.5);
-        bird.fields.set("animTimer", 100.0);
-        bird.fields.set("jumpTimer", 0.5);
+        bird.state.animTimer = 100.0;
+        bird.state.jumpTimer = 0.5;
         return bird;
     }
 };
@@ -76,9 +76,9 @@ TEST(PigFaces, EyesStayOpenAFewSecondsAndShutAFewTenths) {
 TEST(PigFaces, AfterALossEveryPigGrinsEveryFrameAndGruntsGoOn) {
     IdleLevel t;
     t.game->play.objects.world.erase("RedBird_1");
-    t.game->play.birds.clear();
-    t.game->play.currentBirdName.reset();
-    t.object("Pig_1").fields.set("oinkTimer", 0.5);
+    t.game->play.cast.birds.clear();
+    t.game->play.queue.currentBirdName.reset();
+    t.object("Pig_1").state.oinkTimer = 0.5;
     for (int frame = 0; frame < 600; ++frame) {
         updateCharacterAnimations(*t.game, kFrame);
         ASSERT_EQ(t.object("Pig_1").sprite, "PIG_SMILE") << frame;
@@ -88,7 +88,7 @@ TEST(PigFaces, AfterALossEveryPigGrinsEveryFrameAndGruntsGoOn) {
     // While something still moves the level is not lost yet.
     IdleLevel moving;
     moving.game->play.objects.world.erase("RedBird_1");
-    moving.game->play.birds.clear();
+    moving.game->play.cast.birds.clear();
     moving.physics.moving = true;
     updateCharacterAnimations(*moving.game, kFrame);
     EXPECT_NE(moving.object("Pig_1").sprite, "PIG_SMILE");
@@ -103,10 +103,10 @@ TEST(IdleSounds, GruntsAndYellsFadeWithTheViewsDistance) {
         SCOPED_TRACE(c.viewX);
         IdleLevel t;
         // The pig at (10, -1) and the seat at (10, -1) as well: 200, -20 in world units.
-        t.game->play.levelStartPosition = {10, -1};
+        t.game->play.band.levelStartPosition = {10, -1};
         t.game->play.view.screen.x = c.viewX;
         t.game->play.view.screen.y = -20;
-        t.object("Pig_1").fields.set("oinkTimer", 0.001);
+        t.object("Pig_1").state.oinkTimer = 0.001;
         updateCharacterAnimations(*t.game, kFrame);
         const auto* grunt = t.lastPlayOf("piglette");
         EXPECT_EQ(grunt != nullptr, c.volume > 0);
@@ -114,14 +114,14 @@ TEST(IdleSounds, GruntsAndYellsFadeWithTheViewsDistance) {
             EXPECT_NEAR(grunt->volume, c.volume, 1e-9);
             EXPECT_EQ(grunt->track, 0);
         }
-        EXPECT_GE(t.field("Pig_1", "oinkTimer"), 1.0);
-        EXPECT_LE(t.field("Pig_1", "oinkTimer"), 6.0);
+        EXPECT_GE(t.object("Pig_1").state.oinkTimer, 1.0);
+        EXPECT_LE(t.object("Pig_1").state.oinkTimer, 6.0);
 
         // Yells, drawn one in four, at the seat's distance.
-        t.object("RedBird_1").fields.set("animOn", false);
+        t.object("RedBird_1").state.animOn = false;
         for (int i = 0; i < 200; ++i) {
-            t.object("RedBird_1").fields.set("animOn", false);
-            t.object("RedBird_1").fields.set("animTimer", -1.0);
+            t.object("RedBird_1").state.animOn = false;
+            t.object("RedBird_1").state.animTimer = -1.0;
             updateCharacterAnimations(*t.game, kFrame);
         }
         const auto* yell = t.lastPlayOf("bird_misc");
@@ -135,14 +135,14 @@ TEST(IdleSounds, GruntsAndYellsFadeWithTheViewsDistance) {
 TEST(BirdExpressions, YellOrBlinkForATenthOrTwoThenTheNormalFace) {
     IdleLevel t;
     WorldObject& bird = t.object("RedBird_1");
-    bird.fields.set("damageSprite", "RED");
+    bird.state.damageSprite = "RED";
     int yells = 0, blinks = 0;
     for (int i = 0; i < 400; ++i) {
-        bird.fields.set("animOn", false);
-        bird.fields.set("animTimer", -1.0);
+        bird.state.animOn = false;
+        bird.state.animTimer = -1.0;
         updateCharacterAnimations(*t.game, 0);
-        ASSERT_TRUE(std::as_const(bird.fields)["animOn"].truthy());
-        const double shows = t.field("RedBird_1", "animTimer");
+        ASSERT_TRUE(bird.state.animOn);
+        const double shows = t.object("RedBird_1").state.animTimer;
         ASSERT_GE(shows, 0.1);
         ASSERT_LE(shows, 0.2);
         yells += bird.sprite == "RED_YELL";
@@ -150,18 +150,18 @@ TEST(BirdExpressions, YellOrBlinkForATenthOrTwoThenTheNormalFace) {
     }
     EXPECT_EQ(yells + blinks, 400);
     EXPECT_NEAR(yells / 400.0, 0.25, 0.07);
-    bird.fields.set("animTimer", 0.0);
+    bird.state.animTimer = 0.0;
     updateCharacterAnimations(*t.game, kFrame);
     EXPECT_EQ(bird.sprite, "RED");
-    EXPECT_GE(t.field("RedBird_1", "animTimer"), 0.1);
-    EXPECT_LE(t.field("RedBird_1", "animTimer"), 1.5);
+    EXPECT_GE(t.object("RedBird_1").state.animTimer, 0.1);
+    EXPECT_LE(t.object("RedBird_1").state.animTimer, 1.5);
 
     // A bird without the sprites keeps its face but goes through the phases all the same.
     WorldObject& plain = t.waiting("PlainBird_1", "PlainBird");
-    plain.fields.set("animTimer", -1.0);
+    plain.state.animTimer = -1.0;
     updateCharacterAnimations(*t.game, 0);
     EXPECT_EQ(plain.sprite, "PlainBird_1_SPRITE");
-    EXPECT_TRUE(std::as_const(plain.fields)["animOn"].truthy());
+    EXPECT_TRUE(plain.state.animOn);
 }
 
 // Heights of the hops one waiting bird makes over a while, and whether any turned it.
@@ -175,14 +175,14 @@ struct HopRecord {
 HopRecord watchHops(IdleLevel& t, const std::string& name, int frames) {
     HopRecord record;
     for (int frame = 0; frame < frames; ++frame) {
-        const bool wasHopping = std::as_const(t.object(name).fields)["jumpOn"].truthy();
-        const bool wasRebound = std::as_const(t.object(name).fields)["jumpRebound"].truthy();
+        const bool wasHopping = t.object(name).state.jumpOn;
+        const bool wasRebound = t.object(name).state.jumpRebound;
         updateCharacterAnimations(*t.game, kFrame);
         const WorldObject& bird = t.object(name);
-        const bool hopping = std::as_const(bird.fields)["jumpOn"].truthy();
-        const bool rebound = std::as_const(bird.fields)["jumpRebound"].truthy();
+        const bool hopping = bird.state.jumpOn;
+        const bool rebound = bird.state.jumpRebound;
         if (hopping && !wasHopping) {
-            record.heights.push_back(t.field(name, "jumpHeight"));
+            record.heights.push_back(bird.state.jumpHeight);
         }
         if (rebound && !wasRebound) {
             ++record.rebounds;
@@ -213,7 +213,7 @@ TEST(BirdHops, WaitingBirdsHopHalfToOneAndAHalfUnitsAndTheSeatedOneNever) {
     EXPECT_FALSE(hops.turnedOnLowHop);
     EXPECT_FALSE(t.physics.placed.count("RedBird_1")) << "the seated bird never hops";
     // Back at its resting height and angle once a hop is over.
-    while (std::as_const(t.object("RedBird_2").fields)["jumpOn"].truthy()) {
+    while (t.object("RedBird_2").state.jumpOn) {
         updateCharacterAnimations(*t.game, kFrame);
     }
     EXPECT_EQ(t.object("RedBird_2").y, -0.5);
@@ -230,7 +230,7 @@ TEST(BirdHops, ABirdThatMayNotRollNeverTurns) {
 
 TEST(BirdHops, AfterAWinWaitingBirdsHopHighWithoutPause) {
     IdleLevel t;
-    t.game->play.levelCompleted = true;
+    t.game->play.levelEnd.levelCompleted = true;
     t.waiting("RedBird_2", "RedBird");
     const HopRecord hops = watchHops(t, "RedBird_2", 60 * 30);
     // An arc takes pi h / 11.2 s and its rebound half that: a hop every 1.5 s at the most.
@@ -244,11 +244,11 @@ TEST(BirdHops, AfterAWinWaitingBirdsHopHighWithoutPause) {
 TEST(BirdHops, ShotBirdsHaveNoIdleLife) {
     IdleLevel t;
     WorldObject& bird = t.waiting("RedBird_2", "RedBird");
-    bird.fields.set("shot", true);
-    bird.fields.set("animTimer", -1.0);
+    bird.state.shot = true;
+    bird.state.animTimer = -1.0;
     updateCharacterAnimations(*t.game, kFrame);
-    EXPECT_FALSE(std::as_const(bird.fields)["animOn"].truthy());
-    EXPECT_EQ(t.field("RedBird_2", "jumpTimer"), 0.5);
+    EXPECT_FALSE(bird.state.animOn);
+    EXPECT_EQ(t.object("RedBird_2").state.jumpTimer, 0.5);
 }
 
 } // namespace

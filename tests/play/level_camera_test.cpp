@@ -55,18 +55,18 @@ TEST(CameraSetUp, LevelGE1FitsItsPresetsAndDerivesTheLimits) {
     EXPECT_NEAR(bird.left, -2535.70, 0.01);
     EXPECT_NEAR(castle.right, 2320.84, 0.01);
     const PlayState& p = t.play();
-    EXPECT_NEAR(p.leftLimit, -2631.70, 0.01);
-    EXPECT_NEAR(p.rightLimit, 2416.84, 0.01);
-    EXPECT_NEAR(p.minWorldScale, 0.0950769, 1e-7);
-    EXPECT_NEAR(p.groundLimit, 673.14, 0.01);
-    ASSERT_TRUE(p.currentZoomedScale);
-    EXPECT_NEAR(*p.currentZoomedScale, 0.396011, 1e-6);
+    EXPECT_NEAR(p.cameraRig.leftLimit, -2631.70, 0.01);
+    EXPECT_NEAR(p.cameraRig.rightLimit, 2416.84, 0.01);
+    EXPECT_NEAR(p.cameraRig.minWorldScale, 0.0950769, 1e-7);
+    EXPECT_NEAR(p.cameraRig.groundLimit, 673.14, 0.01);
+    ASSERT_TRUE(p.cameraRig.currentZoomedScale);
+    EXPECT_NEAR(*p.cameraRig.currentZoomedScale, 0.396011, 1e-6);
     // Presets now carry the device's screen, so a second set-up changes nothing.
     initCameras(t.g());
     EXPECT_NEAR(birdPreset(t.g()).sx, 0.396011, 1e-6);
-    EXPECT_NEAR(t.play().leftLimit, -2631.70, 0.01);
+    EXPECT_NEAR(t.play().cameraRig.leftLimit, -2631.70, 0.01);
     // The opening starts on the structure view.
-    EXPECT_EQ(p.cameraFunction, &levelStartCamera);
+    EXPECT_EQ(p.cameraRig.cameraFunction, &levelStartCamera);
     EXPECT_NEAR(p.view.worldScale, 0.223753, 1e-6);
     // The physics world's limits are the camera's widened by three quarters of a screen.
     ASSERT_EQ(t.physics->levelLimits.size(), 4u);
@@ -134,8 +134,8 @@ TEST(CameraSetUp, ADeviceModelWithoutPresetsBorrowsTheIphoneOnesOrTheTablesOwnFi
         EXPECT_NEAR(castlePreset(t.g()).sx, 1, 1e-9);
         EXPECT_NEAR(birdPreset(t.g()).left, -240, 1e-9);
         EXPECT_NEAR(castlePreset(t.g()).right, 240, 1e-9);
-        EXPECT_GT(t.play().minWorldScale, 0);
-        EXPECT_LE(t.play().minWorldScale, 1);
+        EXPECT_GT(t.play().cameraRig.minWorldScale, 0);
+        EXPECT_LE(t.play().cameraRig.minWorldScale, 1);
         for (int i = 0; i < 300; ++i) {
             runCameraStep(t.g(), 1.0 / 60);
         }
@@ -147,17 +147,17 @@ TEST(CameraSetUp, ARestartKeepsThePlayersZoomAndAFirstStartTakesTheLargerPresetS
     LevelPlayGame t;
     useFirstLevelPresets(t);
     initCameras(t.g());
-    EXPECT_NEAR(*t.play().currentZoomedScale, 0.55, 1e-9);
-    t.play().currentZoomedScale = 0.3;
+    EXPECT_NEAR(*t.play().cameraRig.currentZoomedScale, 0.55, 1e-9);
+    t.play().cameraRig.currentZoomedScale = 0.3;
     t.g().menu.levelRestartedFrom = "pause menu";
     initCameras(t.g());
-    EXPECT_NEAR(*t.play().currentZoomedScale, 0.3, 1e-9);
+    EXPECT_NEAR(*t.play().cameraRig.currentZoomedScale, 0.3, 1e-9);
     // The opening then holds the structure view at that zoom.
     levelStartCamera(t.g(), 1.0 / 60);
     EXPECT_NEAR(t.play().view.worldScale, 0.3, 1e-9);
     t.g().menu.levelRestartedFrom.clear();
     initCameras(t.g());
-    EXPECT_NEAR(*t.play().currentZoomedScale, 0.55, 1e-9);
+    EXPECT_NEAR(*t.play().cameraRig.currentZoomedScale, 0.55, 1e-9);
 }
 
 // Runs the camera step for `seconds` of 60 Hz frames.
@@ -172,15 +172,15 @@ TEST(CameraOpening, HoldsTheStructureForTwoSecondsThenSweepsToTheSlingshot) {
     useFirstLevelPresets(t);
     initCameras(t.g());
     runFor(t, 1.9);
-    EXPECT_EQ(t.play().cameraFunction, &levelStartCamera);
+    EXPECT_EQ(t.play().cameraRig.cameraFunction, &levelStartCamera);
     EXPECT_NEAR(t.play().view.screen.x, 840, 1e-6);
     EXPECT_NEAR(t.play().view.worldScale, 0.55, 1e-9);
     runFor(t, 0.2);
-    EXPECT_EQ(t.play().cameraFunction, &doItAllCamera);
-    EXPECT_NEAR(t.play().sweepSpeed, 840 - 386.5, 1e-9);
+    EXPECT_EQ(t.play().cameraRig.cameraFunction, &doItAllCamera);
+    EXPECT_NEAR(t.play().camera.sweepSpeed, 840 - 386.5, 1e-9);
     runFor(t, 3);
-    EXPECT_NEAR(t.play().cameraAnimationSlider, 0, 1e-3);
-    EXPECT_EQ(t.play().cameraAnimationSliderTarget, 0);
+    EXPECT_NEAR(t.play().cameraRig.cameraAnimationSlider, 0, 1e-3);
+    EXPECT_EQ(t.play().cameraRig.cameraAnimationSliderTarget, 0);
     EXPECT_NEAR(t.play().view.screen.x, 386.5, 0.5);
     EXPECT_NEAR(t.play().view.screen.y, -330, 0.5);
     EXPECT_NEAR(t.play().view.worldScale, 0.409257, 1e-3);
@@ -194,13 +194,13 @@ void restOnSlingshot(LevelPlayGame& t, double offset) {
     useFirstLevelPresets(t);
     initCameras(t.g());
     PlayState& p = t.play();
-    p.cameraFunction = doItAllCamera;
-    p.cameraAnimationSlider = 0;
-    p.cameraAnimationSliderTarget = 0;
-    p.sweepSpeed = 0;
+    p.cameraRig.cameraFunction = doItAllCamera;
+    p.cameraRig.cameraAnimationSlider = 0;
+    p.cameraRig.cameraAnimationSliderTarget = 0;
+    p.camera.sweepSpeed = 0;
     const CameraView bird = getTempBirdCamera(t.g());
-    p.animationWorldScale = bird.sx;
-    p.animationScreen = {bird.px + offset, bird.py};
+    p.cameraRig.animationWorldScale = bird.sx;
+    p.cameraRig.animationScreen = {bird.px + offset, bird.py};
 }
 
 TEST(CameraEasing, ThePlayCameraCoversThreeAndAHalfTimesTheFrameTimeOfTheWay) {
@@ -208,7 +208,7 @@ TEST(CameraEasing, ThePlayCameraCoversThreeAndAHalfTimesTheFrameTimeOfTheWay) {
     restOnSlingshot(t, 100);
     runCameraStep(t.g(), 1.0 / 60);
     EXPECT_NEAR(t.play().view.screen.x, 386.5 + 100 * (1 - 3.5 / 60), 1e-9);
-    EXPECT_NEAR(t.play().animationScreen.x, t.play().view.screen.x, 1e-9);
+    EXPECT_NEAR(t.play().cameraRig.animationScreen.x, t.play().view.screen.x, 1e-9);
 }
 
 TEST(CameraEasing, ALongFrameLandsOnTheGoalAndNeverSwingsPastIt) {
@@ -228,11 +228,11 @@ TEST(CameraEasing, ALongFrameLandsOnTheGoalAndNeverSwingsPastIt) {
         LevelPlayGame t;
         restOnSlingshot(t, 300);
         PlayState& p = t.play();
-        p.castleCameraTimer = 3;
-        p.cameraFunction = launchCamera;
-        p.animationScreen = {386.5 + 300, -330};
+        p.camera.castleCameraTimer = 3;
+        p.cameraRig.cameraFunction = launchCamera;
+        p.cameraRig.animationScreen = {386.5 + 300, -330};
         runCameraStep(t.g(), dt);
-        const double left = p.animationScreen.x - 386.5;
+        const double left = p.cameraRig.animationScreen.x - 386.5;
         EXPECT_GE(left, -1e-9);
         if (4 * dt < 1) {
             EXPECT_NEAR(left, 300 * (1 - 4 * dt), 1e-9);
@@ -249,20 +249,20 @@ TEST(CameraEasing, TheReturnAtLevelEndWaitsTwoSecondsThenSnapsOnceClose) {
     p.view.screen.x = 840;
     p.view.screen.y = -231;
     p.view.worldScale = 0.55;
-    p.castleCameraTimer = 1;
-    p.animationScreen = {840, -231};
-    p.animationWorldScale = 0.55;
-    p.cameraFunction = launchCamera;
+    p.camera.castleCameraTimer = 1;
+    p.cameraRig.animationScreen = {840, -231};
+    p.cameraRig.animationWorldScale = 0.55;
+    p.cameraRig.cameraFunction = launchCamera;
     runFor(t, 1.95);
     EXPECT_NEAR(p.view.screen.x, 840, 1e-9);
     runFor(t, 0.1);
     EXPECT_LT(p.view.screen.x, 840);
     runFor(t, 4);
-    EXPECT_EQ(p.cameraFunction, &defaultCamera);
+    EXPECT_EQ(p.cameraRig.cameraFunction, &defaultCamera);
     EXPECT_EQ(p.view.screen.x, 386.5);
     EXPECT_EQ(p.view.screen.y, -330);
     EXPECT_EQ(p.view.worldScale, 0.409257);
-    EXPECT_EQ(p.cameraAnimationSlider, 0);
+    EXPECT_EQ(p.cameraRig.cameraAnimationSlider, 0);
 }
 
 TEST(CameraFollow, ZoomsOutForAHighBirdNeverBelowTheSmallestScaleAndLetsGoPastTheLimit) {
@@ -274,23 +274,23 @@ TEST(CameraFollow, ZoomsOutForAHighBirdNeverBelowTheSmallestScaleAndLetsGoPastTh
     bird.xVel = 10;
     followLaunchedBird(t.g(), "Bird_1", true);
     EXPECT_TRUE(t.physics->strict);
-    EXPECT_EQ(p.cameraAnimationSliderTarget, 1);
+    EXPECT_EQ(p.cameraRig.cameraAnimationSliderTarget, 1);
     runFor(t, 2);
     // Zoomed out to hold the bird with its margin.
     EXPECT_LT(p.view.worldScale, 0.409257);
-    EXPECT_GT(p.view.worldScale, p.minWorldScale);
+    EXPECT_GT(p.view.worldScale, p.cameraRig.minWorldScale);
     EXPECT_LE(p.view.screen.top, bird.y * 20 - 45);
     EXPECT_GE(p.view.screen.right, bird.x * 20);
     // Far higher than the level is wide: the view stops at the smallest scale (the off-screen
     // arrow shows the bird).
     bird.y = -400;
     runFor(t, 3);
-    EXPECT_NEAR(p.view.worldScale, p.minWorldScale, 1e-4);
-    EXPECT_GE(p.view.worldScale, p.minWorldScale - 1e-12);
-    EXPECT_TRUE(p.cameraTargetObject);
-    bird.x = p.rightLimit / 20 + 1;
+    EXPECT_NEAR(p.view.worldScale, p.cameraRig.minWorldScale, 1e-4);
+    EXPECT_GE(p.view.worldScale, p.cameraRig.minWorldScale - 1e-12);
+    EXPECT_TRUE(p.camera.cameraTargetObject);
+    bird.x = p.cameraRig.rightLimit / 20 + 1;
     runCameraStep(t.g(), 1.0 / 60);
-    EXPECT_FALSE(p.cameraTargetObject);
+    EXPECT_FALSE(p.camera.cameraTargetObject);
     EXPECT_TRUE(testing::finiteView(t.g()));
 }
 
@@ -303,14 +303,14 @@ TEST(CameraLimits, TheViewKeepsAboveTheGroundLimitAndWithinTheSides) {
     p.view.screen.y = 3000;
     repositionScreen(t.g());
     defaultCamera(t.g());
-    EXPECT_NEAR(p.view.worldScale, p.minWorldScale, 1e-12);
-    EXPECT_LE(p.view.screen.bottom, p.groundLimit + 1e-9);
-    EXPECT_GE(p.view.screen.left, p.leftLimit - 1e-9);
+    EXPECT_NEAR(p.view.worldScale, p.cameraRig.minWorldScale, 1e-12);
+    EXPECT_LE(p.view.screen.bottom, p.cameraRig.groundLimit + 1e-9);
+    EXPECT_GE(p.view.screen.left, p.cameraRig.leftLimit - 1e-9);
     p.view.screen.x = 5000;
     p.view.worldScale = 0.5;
     repositionScreen(t.g());
     defaultCamera(t.g());
-    EXPECT_LE(p.view.screen.right, p.rightLimit + 1e-9);
+    EXPECT_LE(p.view.screen.right, p.cameraRig.rightLimit + 1e-9);
 }
 
 TEST(CameraGestures, SwipeSpeedsAreHeldBetweenTwoHundredAndFiveThousand) {
@@ -341,9 +341,9 @@ TEST(CameraGestures, SwipeSpeedsAreHeldBetweenTwoHundredAndFiveThousand) {
         t.input->apply(LevelPlayGame::move(200 + c.travel, 150));
         t.input->apply(LevelPlayGame::up());
         cameraSwipe(t.g());
-        EXPECT_NEAR(t.play().sweepSpeed, c.expected, 1e-9);
-        EXPECT_EQ(t.play().leftSweep, c.expected < 0);
-        EXPECT_EQ(t.play().rightSweep, c.expected > 0);
+        EXPECT_NEAR(t.play().camera.sweepSpeed, c.expected, 1e-9);
+        EXPECT_EQ(t.play().cameraRig.leftSweep, c.expected < 0);
+        EXPECT_EQ(t.play().cameraRig.rightSweep, c.expected > 0);
     }
 }
 
@@ -361,33 +361,33 @@ TEST(CameraGestures, ASingleTapReturnsToTheSlingshotOnlyWhileAllowedAndADoubleTa
         evaluateCameraTaps(t.g(), seconds);
     };
     // On the structure view, no tap allowed yet: nothing happens.
-    p.cameraFunction = doItAllCamera;
-    p.showTapIcon = false;
+    p.cameraRig.cameraFunction = doItAllCamera;
+    p.taps.showTapIcon = false;
     tap(0.1);
     evaluateCameraTaps(t.g(), 0.3);
-    EXPECT_EQ(p.cameraAnimationSliderTarget, 1);
-    EXPECT_EQ(p.sweepSpeed, 0);
+    EXPECT_EQ(p.cameraRig.cameraAnimationSliderTarget, 1);
+    EXPECT_EQ(p.camera.sweepSpeed, 0);
     // Half a second on the structure view with nothing followed allows it.
     cameraRestAndTapHint(t.g(), 0.3);
     cameraRestAndTapHint(t.g(), 0.3);
-    EXPECT_TRUE(p.showTapIcon);
+    EXPECT_TRUE(p.taps.showTapIcon);
     t.addBird("Bird_1", 10, -1, 1);
-    p.flyingBird = "Bird_1";
+    p.shot.flyingBird = "Bird_1";
     tap(0.1);
     evaluateCameraTaps(t.g(), 0.3);
-    EXPECT_EQ(p.cameraAnimationSliderTarget, 0);
-    EXPECT_NEAR(p.sweepSpeed, 840 - 386.5, 1e-9);
-    EXPECT_FALSE(p.flyingBird);
-    EXPECT_FALSE(p.showTapIcon);
+    EXPECT_EQ(p.cameraRig.cameraAnimationSliderTarget, 0);
+    EXPECT_NEAR(p.camera.sweepSpeed, 840 - 386.5, 1e-9);
+    EXPECT_FALSE(p.shot.flyingBird);
+    EXPECT_FALSE(p.taps.showTapIcon);
     // Two quick taps reset the zoom of the current end.
-    p.currentZoomedScale = 0.3;
+    p.cameraRig.currentZoomedScale = 0.3;
     tap(0.1);
     tap(0.1);
-    EXPECT_EQ(p.tapCount, 2);
+    EXPECT_EQ(p.taps.tapCount, 2);
     evaluateCameraTaps(t.g(), 0.3);
-    EXPECT_NEAR(*p.currentZoomedScale, 0.409257, 1e-9);
-    EXPECT_EQ(p.tapCount, 0);
-    EXPECT_FALSE(p.tapStarted);
+    EXPECT_NEAR(*p.cameraRig.currentZoomedScale, 0.409257, 1e-9);
+    EXPECT_EQ(p.taps.tapCount, 0);
+    EXPECT_FALSE(p.taps.tapStarted);
 }
 
 TEST(CameraGestures, EverythingAtRestReturnsTheViewAfterHalfASecondOfRestInTotal) {
@@ -395,8 +395,8 @@ TEST(CameraGestures, EverythingAtRestReturnsTheViewAfterHalfASecondOfRestInTotal
     useFirstLevelPresets(t);
     initCameras(t.g());
     PlayState& p = t.play();
-    p.cameraAnimationSliderTarget = 1;
-    p.allowResetToBirdCamera = true;
+    p.cameraRig.cameraAnimationSliderTarget = 1;
+    p.camera.allowResetToBirdCamera = true;
     t.physics->moving = false;
     for (int i = 0; i < 20; ++i) {
         cameraRestAndTapHint(t.g(), 1.0 / 60);
@@ -406,16 +406,16 @@ TEST(CameraGestures, EverythingAtRestReturnsTheViewAfterHalfASecondOfRestInTotal
     for (int i = 0; i < 30; ++i) {
         cameraRestAndTapHint(t.g(), 1.0 / 60);
     }
-    EXPECT_TRUE(p.allowResetToBirdCamera);
+    EXPECT_TRUE(p.camera.allowResetToBirdCamera);
     t.physics->moving = false;
     for (int i = 0; i < 9; ++i) {
         cameraRestAndTapHint(t.g(), 1.0 / 60);
     }
-    EXPECT_TRUE(p.allowResetToBirdCamera);
+    EXPECT_TRUE(p.camera.allowResetToBirdCamera);
     cameraRestAndTapHint(t.g(), 1.0 / 60);
     cameraRestAndTapHint(t.g(), 1.0 / 60);
-    EXPECT_FALSE(p.allowResetToBirdCamera);
-    EXPECT_EQ(p.cameraAnimationSliderTarget, 0);
+    EXPECT_FALSE(p.camera.allowResetToBirdCamera);
+    EXPECT_EQ(p.cameraRig.cameraAnimationSliderTarget, 0);
 }
 
 TEST(CameraMends, PresetsAtOnePlaceAndAPresetAtTheSmallestScaleStayFinite) {
@@ -429,10 +429,10 @@ TEST(CameraMends, PresetsAtOnePlaceAndAPresetAtTheSmallestScaleStayFinite) {
         PlayState& p = t.play();
         // Drags, a sweep and the return at level end all divide by the span between the views.
         cameraDragStep(t.g(), {40, 0});
-        p.sweepSpeed = -3000;
+        p.camera.sweepSpeed = -3000;
         runFor(t, 1);
-        p.castleCameraTimer = 3;
-        p.cameraFunction = launchCamera;
+        p.camera.castleCameraTimer = 3;
+        p.cameraRig.cameraFunction = launchCamera;
         runFor(t, 1);
         EXPECT_TRUE(testing::finiteView(t.g()));
         EXPECT_NEAR(nextBirdVolume(t.g()), 0.25, 1e-12);
@@ -445,13 +445,13 @@ TEST(CameraMends, PresetsAtOnePlaceAndAPresetAtTheSmallestScaleStayFinite) {
         t.setCameras(preset("birdCameraData", 0, -100, 1, kAuthored480),
                      preset("castleCameraData", -72, -100, 2, kAuthored480));
         initCameras(t.g());
-        ASSERT_NEAR(t.play().minWorldScale, 1, 1e-12);
-        ASSERT_NEAR(birdPreset(t.g()).sx, t.play().minWorldScale, 1e-12);
+        ASSERT_NEAR(t.play().cameraRig.minWorldScale, 1, 1e-12);
+        ASSERT_NEAR(birdPreset(t.g()).sx, t.play().cameraRig.minWorldScale, 1e-12);
         const CameraView bird = getTempBirdCamera(t.g());
         EXPECT_EQ(bird.sx, 1);
         EXPECT_NEAR(bird.py, -100, 1e-9);
         runFor(t, 5);
-        t.play().zoomLevel = -1;
+        t.play().camera.zoomLevel = -1;
         runFor(t, 1);
         EXPECT_TRUE(testing::finiteView(t.g()));
     }

@@ -36,11 +36,11 @@ struct LevelEndSetup {
         game.menu.currentLevelNumberInTheme = 1;
         game.menu.currentLevelNumber = 1;
         game.menu.numberOfAttemptsInLevel = 1;
-        p.levelStartPosition = {0, -2};
+        p.band.levelStartPosition = {0, -2};
         WorldObject& pig = p.objects.world["Pig_1"];
         pig.name = "Pig_1";
         pig.levelGoal = true;
-        p.levelGoals.insert("Pig_1");
+        p.cast.levelGoals.insert("Pig_1");
     }
 
     WorldObject& bird(const std::string& name, int startNumber, const char* definition = "RedBird") {
@@ -49,8 +49,8 @@ struct LevelEndSetup {
         return b;
     }
     void seat(const std::string& name, int startNumber) {
-        p.currentBirdIndex = startNumber;
-        p.currentBirdName = name;
+        p.queue.currentBirdIndex = startNumber;
+        p.queue.currentBirdName = name;
     }
     void popPig() { removeWorldObject(game, "Pig_1"); }
 
@@ -64,8 +64,8 @@ struct LevelEndSetup {
         return -1;
     }
     double birdBonus() const {
-        auto it = p.scoreTable.find("birds");
-        return it == p.scoreTable.end() ? 0 : it->second;
+        auto it = p.scoring.scoreTable.find("birds");
+        return it == p.scoring.scoreTable.end() ? 0 : it->second;
     }
     int eventsNamed(const std::string& name) const {
         const auto& events = t.fakes->analytics.names;
@@ -97,17 +97,17 @@ TEST_F(LevelEnd, TheTestsWaitForRestUnlessTheLevelEndsQuickly) {
         PlayState& play = g.play();
         if (c.pigLeft) {
             play.objects.world["Pig_1"].levelGoal = true;
-            play.levelGoals.insert("Pig_1");
+            play.cast.levelGoals.insert("Pig_1");
         }
         if (c.birdLeft) {
             g.addBird("Bird_1", 0, -0.5, 1);
         }
         // Neither a name without a body nor a body that is no longer a bird or a pig counts.
-        play.levelGoals.insert("Gone_1");
+        play.cast.levelGoals.insert("Gone_1");
         play.objects.world["Plain_1"].levelGoal = false;
-        play.levelGoals.insert("Plain_1");
+        play.cast.levelGoals.insert("Plain_1");
         g.addBird("Spent_1", 3, -0.5, 9).controllable = false;
-        play.birds.insert("Gone_2");
+        play.cast.birds.insert("Gone_2");
         g.physics->moving = c.moving;
         play.objects.doNotWaitForMovingObjects = c.quickEnd;
         EXPECT_EQ(checkLevelComplete(g.g()), c.complete);
@@ -122,25 +122,25 @@ TEST_F(LevelEnd, ALostLevelWaitsOneAndAHalfSecondsOfRestThenHalfASecond) {
     for (int i = 0; i < 20; ++i) {
         EXPECT_FALSE(updateLevelEnd(game, kStep));
     }
-    EXPECT_EQ(p.levelFailedTimer, 0);
+    EXPECT_EQ(p.levelEnd.levelFailedTimer, 0);
     t.physics->moving = false;
     for (int i = 0; i < 4; ++i) {
         updateLevelEnd(game, kStep);
     }
     t.physics->moving = true;
     updateLevelEnd(game, kStep);
-    EXPECT_EQ(p.levelFailedTimer, 1.0);
+    EXPECT_EQ(p.levelEnd.levelFailedTimer, 1.0);
     t.physics->moving = false;
     updateLevelEnd(game, kStep);
     updateLevelEnd(game, kStep);
-    EXPECT_EQ(p.levelFailedTimer, 1.5);
-    EXPECT_EQ(p.levelCompleteTimer, 0);
+    EXPECT_EQ(p.levelEnd.levelFailedTimer, 1.5);
+    EXPECT_EQ(p.levelEnd.levelCompleteTimer, 0);
     EXPECT_EQ(t.audio().playsOf("level_failed_piglets"), 0);
     // Past 1.5 seconds the half-second countdown starts.
     updateLevelEnd(game, kStep);
-    EXPECT_EQ(p.levelCompleteTimer, 0.5);
+    EXPECT_EQ(p.levelEnd.levelCompleteTimer, 0.5);
     EXPECT_EQ(t.audio().playsOf("level_failed_piglets"), 1);
-    EXPECT_FALSE(p.levelCompleted);
+    EXPECT_FALSE(p.levelEnd.levelCompleted);
     // Once it runs, nothing is tested again: movement no longer matters.
     t.physics->moving = true;
     EXPECT_FALSE(updateLevelEnd(game, kStep));
@@ -154,20 +154,20 @@ TEST_F(LevelEnd, AQuickEndLevelEndsWhileDebrisStillMoves) {
     t.physics->moving = true;
     popPig();
     updateLevelEnd(game, kStep);
-    EXPECT_FALSE(p.levelCompleted);
+    EXPECT_FALSE(p.levelEnd.levelCompleted);
     p.objects.doNotWaitForMovingObjects = true;
     updateLevelEnd(game, kStep);
-    EXPECT_TRUE(p.levelCompleted);
-    EXPECT_EQ(p.levelCompleteTimer, 1);
+    EXPECT_TRUE(p.levelEnd.levelCompleted);
+    EXPECT_EQ(p.levelEnd.levelCompleteTimer, 1);
     EXPECT_EQ(t.audio().playsOf("level_clear_military"), 1);
 }
 
 TEST_F(LevelEnd, WonAndFailedInTheSameFrameStaysWonWithTheShortCountdown) {
-    p.levelFailedTimer = 1.4;
+    p.levelEnd.levelFailedTimer = 1.4;
     popPig();
     updateLevelEnd(game, kStep);
-    EXPECT_TRUE(p.levelCompleted);
-    EXPECT_EQ(p.levelCompleteTimer, 0.5);
+    EXPECT_TRUE(p.levelEnd.levelCompleted);
+    EXPECT_EQ(p.levelEnd.levelCompleteTimer, 0.5);
     EXPECT_EQ(t.audio().playsOf("level_clear_military"), 1);
     EXPECT_EQ(t.audio().playsOf("level_failed_piglets"), 1);
     EXPECT_EQ(stepsToHandOver(), 2);
@@ -195,17 +195,17 @@ TEST_F(LevelEnd, TheBirdsLeftAreCountedInOrderUntilTheFirstGap) {
         f.bird("RedBird_3", 3);
         // Bird 5 waits behind a gap at 4: counting stops before it.
         f.bird("RedBird_5", 5);
-        f.p.currentBirdIndex = 2;
+        f.p.queue.currentBirdIndex = 2;
         if (c.seat != Case::Empty) {
-            f.p.currentBirdName = "RedBird_2";
+            f.p.queue.currentBirdName = "RedBird_2";
         }
         if (c.seat == Case::Shot) {
-            two.fields.set("shot", true);
+            two.state.shot = true;
         }
         f.popPig();
         ASSERT_FALSE(updateLevelEnd(f.game, kStep));
-        EXPECT_EQ(f.p.birdBuffTimer, 3.5);
-        EXPECT_EQ(f.p.cameraFunction, &launchCamera);
+        EXPECT_EQ(f.p.countdown.birdBuffTimer, 3.5);
+        EXPECT_EQ(f.p.cameraRig.cameraFunction, &launchCamera);
 
         std::vector<int> countedAtStep;
         int handedOverAt = -1;
@@ -227,11 +227,11 @@ TEST_F(LevelEnd, TheBirdsLeftAreCountedInOrderUntilTheFirstGap) {
         EXPECT_EQ(countedAtStep, expected);
         EXPECT_EQ(handedOverAt, expected.back() + 6);
         EXPECT_EQ(f.birdBonus(), 10000.0 * static_cast<double>(c.counted.size()));
-        EXPECT_EQ(f.p.birdsLeftCounter, c.counted.back() + 1);
+        EXPECT_EQ(f.p.countdown.birdsLeftCounter, c.counted.back() + 1);
         // Each count: a sound on track 0 and a "10K" picture over the bird, which stays.
-        ASSERT_EQ(f.p.floatingScores.size(), c.counted.size());
+        ASSERT_EQ(f.p.scoring.floatingScores.size(), c.counted.size());
         const int last = c.counted.back();
-        const FloatingScore& score = f.p.floatingScores.back();
+        const FloatingScore& score = f.p.scoring.floatingScores.back();
         EXPECT_EQ(score.sprite, "10K_RED");
         EXPECT_EQ(score.score, 10000);
         EXPECT_EQ(score.lifetime, 0.9);
@@ -252,8 +252,8 @@ TEST_F(LevelEnd, TheBirdsLeftAreCountedInOrderUntilTheFirstGap) {
 TEST_F(LevelEnd, WithNoBirdLeftThePanelComesOneSecondAfterTheWin) {
     popPig();
     updateLevelEnd(game, kStep);
-    EXPECT_EQ(p.levelCompleteTimer, 1);
-    EXPECT_NE(p.cameraFunction, &launchCamera);
+    EXPECT_EQ(p.levelEnd.levelCompleteTimer, 1);
+    EXPECT_NE(p.cameraRig.cameraFunction, &launchCamera);
     EXPECT_EQ(stepsToHandOver(), 4);
     EXPECT_EQ(birdBonus(), 0);
 }
@@ -261,16 +261,16 @@ TEST_F(LevelEnd, WithNoBirdLeftThePanelComesOneSecondAfterTheWin) {
 TEST_F(LevelEnd, AStrikeRunCountsTwoSecondsAndItsBirdsLeftScoreNothing) {
     bird("RedBird_2", 2);
     seat("RedBird_2", 2);
-    p.wardenBaitLaunched = true;
+    p.warden.wardenBaitLaunched = true;
     // Half of the level's SkyWarden target.
-    p.scoreTable["blocks"] = game.data.starTable["LevelP5_515"]["wardenScore"].numberOr(0) / 2;
+    p.scoring.scoreTable["blocks"] = game.data.starTable["LevelP5_515"]["wardenScore"].numberOr(0) / 2;
     popPig();
     updateLevelEnd(game, kStep);
-    EXPECT_EQ(p.levelCompleteTimer, 2);
+    EXPECT_EQ(p.levelEnd.levelCompleteTimer, 2);
     EXPECT_EQ(stepsToHandOver(), 15 + 2 + 8);
     EXPECT_EQ(birdBonus(), 0);
     // The picture still shows.
-    EXPECT_EQ(p.floatingScores.size(), 1u);
+    EXPECT_EQ(p.scoring.floatingScores.size(), 1u);
     EXPECT_EQ(game.highscores["LevelP5_515"]["wardenScore"], DataValue(50));
     EXPECT_EQ(game.highscores["LevelP5_515"]["score"], DataValue(0));
 }
@@ -281,7 +281,7 @@ TEST_F(LevelEnd, ABirdKindWithoutAScorePictureEarnsItsBonusButShowsNothing) {
     popPig();
     EXPECT_GT(stepsToHandOver(), 0);
     EXPECT_EQ(birdBonus(), 10000);
-    EXPECT_TRUE(p.floatingScores.empty());
+    EXPECT_TRUE(p.scoring.floatingScores.empty());
 }
 
 TEST_F(LevelEnd, TheBonusBirdPopupHoldsTheLastStepOfTheCountdownOnce) {
@@ -303,7 +303,7 @@ TEST_F(LevelEnd, TheBonusBirdPopupHoldsTheLastStepOfTheCountdownOnce) {
         }
         f.popPig();
         updateLevelEnd(f.game, kStep);
-        EXPECT_EQ(f.p.showBoomerangBirdPopup, !c.awardedBefore);
+        EXPECT_EQ(f.p.countdown.showBoomerangBirdPopup, !c.awardedBefore);
         // The step that would end the countdown opens the popup instead; the next one ends it.
         EXPECT_EQ(f.stepsToHandOver(), c.awardedBefore ? 4 : 5);
         EXPECT_EQ(f.game.frame.newPopupPage == &f.game.menu.boomerangBirdAchievedPage, !c.awardedBefore);
@@ -313,7 +313,7 @@ TEST_F(LevelEnd, TheBonusBirdPopupHoldsTheLastStepOfTheCountdownOnce) {
 }
 
 TEST_F(LevelEnd, AWinIsRecordedOnceAndItsPanelRequestedOverTheFrozenLevel) {
-    p.scoreTable["blocks"] = 36000;
+    p.scoring.scoreTable["blocks"] = 36000;
     bird("RedBird_4", 4);
     seat("RedBird_4", 4);
     t.physics->running = true;
@@ -327,7 +327,7 @@ TEST_F(LevelEnd, AWinIsRecordedOnceAndItsPanelRequestedOverTheFrozenLevel) {
     EXPECT_EQ(t.fakes->saves.files["highscores.tbl"]["LevelP5_515"], entry);
     EXPECT_EQ(game.settings["lastOpenLevelLPH"], DataValue(2));
     EXPECT_EQ(eventsNamed("Level complete"), 1);
-    EXPECT_EQ(p.levelEndMenuPage, "levelComplete");
+    EXPECT_EQ(p.countdown.levelEndMenuPage, "levelComplete");
     EXPECT_EQ(game.menu.levelRestartedFrom, "complete menu");
     EXPECT_EQ(game.frame.currentGameMode, &updateMenu);
     EXPECT_EQ(game.frame.newMenuPage, &game.menu.levelComplete);
@@ -347,7 +347,7 @@ TEST_F(LevelEnd, ALossLeavesAnEntryWithoutWritingAndRequestsTheFailedPanel) {
 }
 
 TEST_F(LevelEnd, APlayTestGoesBackToTheEditorAndRecordsNothing) {
-    p.startedFromEditor = true;
+    p.run.startedFromEditor = true;
     popPig();
     // The win's own step, then the one-second countdown.
     EXPECT_EQ(stepsToHandOver(), 5);
@@ -374,10 +374,10 @@ struct PlayedLevelEnd : LevelEnd {
         t.levels->files["levels/pack12/LevelP5_515"] = shippedLevelText("LevelP5_515");
         game.menu.levelFolder = "levels/pack12/";
         ASSERT_TRUE(loadLevelInternal(game, "levels/pack12/LevelP5_515").loaded());
-        ASSERT_TRUE(p.currentMusic);
+        ASSERT_TRUE(p.run.currentMusic);
         testing::FakeAudio& audio = t.audio();
         audio.start();
-        for (const std::string& clip : {*p.currentMusic, std::string("level_complete")}) {
+        for (const std::string& clip : {*p.run.currentMusic, std::string("level_complete")}) {
             audio.loadClip(clip + ".wav", clip);
         }
         game.frame.loadLevelDelayed = "levels/pack12/LevelP5_515";
@@ -393,16 +393,16 @@ struct PlayedLevelEnd : LevelEnd {
 TEST_F(PlayedLevelEnd, KeyCWinsAndTheJingleOutlivesTheLevelMusic) {
     start();
     frames(90);
-    ASSERT_EQ(p.currentBirdName, "RedBird_1");
-    ASSERT_FALSE(p.levelCompleted);
-    ASSERT_TRUE(t.audio().isPlaying(*p.currentMusic));
+    ASSERT_EQ(p.queue.currentBirdName, "RedBird_1");
+    ASSERT_FALSE(p.levelEnd.levelCompleted);
+    ASSERT_TRUE(t.audio().isPlaying(*p.run.currentMusic));
     frames(1, {LevelPlayGame::key("C")});
-    EXPECT_TRUE(p.levelCompleted);
-    EXPECT_EQ(p.levelCompleteTimer, 1);
-    EXPECT_EQ(p.birdsLeftCounter, 1);
+    EXPECT_TRUE(p.levelEnd.levelCompleted);
+    EXPECT_EQ(p.levelEnd.levelCompleteTimer, 1);
+    EXPECT_EQ(p.countdown.birdsLeftCounter, 1);
     // Key C again during the countdown changes nothing.
     frames(1, {LevelPlayGame::key("C")});
-    EXPECT_EQ(p.levelCompleteTimer, 1);
+    EXPECT_EQ(p.levelEnd.levelCompleteTimer, 1);
     frames(60 * 7);
     EXPECT_EQ(game.frame.currentGameMode, &updateMenu);
     EXPECT_EQ(game.frame.currentMenuPage, &game.menu.levelComplete);
@@ -412,7 +412,7 @@ TEST_F(PlayedLevelEnd, KeyCWinsAndTheJingleOutlivesTheLevelMusic) {
     EXPECT_EQ(eventsNamed("Level complete"), 1);
     // The level music stopped by its clip; the jingle on the music track plays on.
     testing::FakeAudio& audio = t.audio();
-    EXPECT_FALSE(audio.isPlaying(*p.currentMusic));
+    EXPECT_FALSE(audio.isPlaying(*p.run.currentMusic));
     EXPECT_TRUE(audio.isPlaying("level_complete"));
     const auto jingle = std::find_if(audio.plays.begin(), audio.plays.end(),
                                      [](const auto& play) { return play.id == "level_complete"; });
@@ -426,7 +426,7 @@ TEST_F(PlayedLevelEnd, KeyCDoesNothingInAPlayersRun) {
     frames(90);
     frames(1, {LevelPlayGame::key("C")});
     frames(60 * 7);
-    EXPECT_FALSE(p.levelCompleted);
+    EXPECT_FALSE(p.levelEnd.levelCompleted);
     EXPECT_EQ(game.frame.currentGameMode, &updateGame);
     EXPECT_TRUE(game.highscores.asTable()->named().empty());
 }
@@ -434,15 +434,15 @@ TEST_F(PlayedLevelEnd, KeyCDoesNothingInAPlayersRun) {
 TEST_F(PlayedLevelEnd, KeyCDuringALostCountdownDoesNothing) {
     start();
     frames(90);
-    for (const std::string& name : std::set<std::string>(p.birds)) {
+    for (const std::string& name : std::set<std::string>(p.cast.birds)) {
         removeWorldObject(game, name);
     }
     // 1.5 seconds of rest, then the countdown has begun.
     frames(95);
-    ASSERT_GT(p.levelCompleteTimer, 0);
-    ASSERT_FALSE(p.levelCompleted);
+    ASSERT_GT(p.levelEnd.levelCompleteTimer, 0);
+    ASSERT_FALSE(p.levelEnd.levelCompleted);
     frames(1, {LevelPlayGame::key("C")});
-    EXPECT_FALSE(p.levelCompleted);
+    EXPECT_FALSE(p.levelEnd.levelCompleted);
     frames(40);
     EXPECT_EQ(game.frame.currentMenuPage, &game.menu.levelFailed);
     EXPECT_EQ(eventsNamed("Level complete"), 0);

@@ -101,11 +101,11 @@ TEST_F(LevelFrame, TheStartFrameRunsPlayTwiceButStartsTheLevelOnce) {
     const PlayState& p = t.play();
     EXPECT_EQ(t.g().frame.currentGameMode, &updateGame);
     EXPECT_EQ(t.audio().playsOf("level_start_military"), 1);
-    EXPECT_NEAR(p.levelStartTimer, 0.01 + 2.0 / 60, 1e-12);
-    EXPECT_EQ(p.birdToSlingshotBirdName, "Bird_1");
-    EXPECT_NEAR(p.birdToSlingshotAnimationTimer, 2.0 / 60, 1e-12);
+    EXPECT_NEAR(p.run.levelStartTimer, 0.01 + 2.0 / 60, 1e-12);
+    EXPECT_EQ(p.queue.birdToSlingshotBirdName, "Bird_1");
+    EXPECT_NEAR(p.queue.birdToSlingshotAnimationTimer, 2.0 / 60, 1e-12);
     // The opening camera holds the structure view.
-    EXPECT_EQ(p.cameraFunction, &levelStartCamera);
+    EXPECT_EQ(p.cameraRig.cameraFunction, &levelStartCamera);
     EXPECT_NEAR(p.view.screen.x, 840, 1e-9);
     EXPECT_EQ(t.scene->theme, "themeA");
 }
@@ -116,24 +116,24 @@ TEST_F(LevelFrame, ThePhysicsWorldStartsOneSecondIntoTheLevel) {
     EXPECT_FALSE(t.physics->running);
     frames(4);
     EXPECT_TRUE(t.physics->running);
-    EXPECT_GE(t.play().levelStartTimer, 10);
+    EXPECT_GE(t.play().run.levelStartTimer, 10);
     // Bird 1 has hopped into the seat meanwhile.
-    EXPECT_EQ(t.play().currentBirdName, "Bird_1");
+    EXPECT_EQ(t.play().queue.currentBirdName, "Bird_1");
 }
 
 TEST_F(LevelFrame, ALaunchIsTracedAndFollowedInItsOwnFrameAndBirdTwoHopsInASecondLater) {
     start();
     frames(240);
     PlayState& p = t.play();
-    ASSERT_EQ(p.currentBirdName, "Bird_1");
+    ASSERT_EQ(p.queue.currentBirdName, "Bird_1");
     ASSERT_NEAR(p.view.worldScale, 0.409257, 1e-3);
-    const Vec2 seat = p.levelStartPosition;
+    const Vec2 seat = p.band.levelStartPosition;
     const Vec2 press = screenOf({seat.x - 0.1, seat.y - 0.1});
     const Vec2 pulled = screenOf({seat.x - 2.7, seat.y});
     t.loopFrame({LevelPlayGame::down(press.x, press.y)});
-    EXPECT_EQ(p.selectedBird, "Bird_1");
+    EXPECT_EQ(p.sling.selectedBird, "Bird_1");
     t.loopFrame({LevelPlayGame::move(pulled.x, pulled.y)});
-    EXPECT_NEAR(p.rubberBandLength, 2.7, 0.01);
+    EXPECT_NEAR(p.band.rubberBandLength, 2.7, 0.01);
     const std::size_t trailsBefore = t.scene->trails.size();
     t.loopFrame({LevelPlayGame::up()});
     ASSERT_EQ(t.physics->impulses.size(), 1u);
@@ -142,15 +142,15 @@ TEST_F(LevelFrame, ALaunchIsTracedAndFollowedInItsOwnFrameAndBirdTwoHopsInASecon
     EXPECT_EQ(t.g().settings["birdsShooted"].numberOr(0), 1);
     // Steps 21, 25 and 30 of one frame: launched, its first trail point, the camera on it.
     EXPECT_EQ(t.scene->trails.size(), trailsBefore + 1);
-    EXPECT_EQ(p.cameraTargetObject, "Bird_1");
-    EXPECT_NEAR(t.scene->left, p.view.screen.left + p.cameraShakeX, 1e-9);
+    EXPECT_EQ(p.camera.cameraTargetObject, "Bird_1");
+    EXPECT_NEAR(t.scene->left, p.view.screen.left + p.cameraRig.cameraShakeX, 1e-9);
     frames(58);
-    EXPECT_FALSE(p.birdToSlingshotBirdName);
+    EXPECT_FALSE(p.queue.birdToSlingshotBirdName);
     frames(3);
-    EXPECT_EQ(p.birdToSlingshotBirdName, "Bird_2");
+    EXPECT_EQ(p.queue.birdToSlingshotBirdName, "Bird_2");
     frames(62);
-    EXPECT_EQ(p.currentBirdName, "Bird_2");
-    EXPECT_TRUE(p.birdReady);
+    EXPECT_EQ(p.queue.currentBirdName, "Bird_2");
+    EXPECT_TRUE(p.queue.birdReady);
 }
 
 TEST_F(LevelFrame, APopupFreezesTheLevelWhileTheAchievementNoticeLetsItRun) {
@@ -158,12 +158,12 @@ TEST_F(LevelFrame, APopupFreezesTheLevelWhileTheAchievementNoticeLetsItRun) {
     PlayState& p = t.play();
     Game& game = t.g();
     game.frame.popupPage = &game.menu.goldenEggAchievedPage;
-    const double hop = p.birdToSlingshotAnimationTimer;
-    const double clock = p.levelStartTimer;
+    const double hop = p.queue.birdToSlingshotAnimationTimer;
+    const double clock = p.run.levelStartTimer;
     const std::size_t mark = t.drawn->size();
     frames(10);
-    EXPECT_EQ(p.birdToSlingshotAnimationTimer, hop);
-    EXPECT_EQ(p.levelStartTimer, clock);
+    EXPECT_EQ(p.queue.birdToSlingshotAnimationTimer, hop);
+    EXPECT_EQ(p.run.levelStartTimer, clock);
     EXPECT_EQ(drawnSince(mark, "world"), 10u);
 
     MenuPage& notice = game.menu.achievementPopUpPage;
@@ -175,7 +175,7 @@ TEST_F(LevelFrame, APopupFreezesTheLevelWhileTheAchievementNoticeLetsItRun) {
     auto boxY = [&] { return *notice.items.back().y; };
     frames(9); // 2.55 left: rising
     EXPECT_NEAR(boxY(), 320 - 190 * (2.7 - notice.animationTimer), 1e-9);
-    EXPECT_GT(p.birdToSlingshotAnimationTimer, hop);
+    EXPECT_GT(p.queue.birdToSlingshotAnimationTimer, hop);
     frames(60); // 1.55 left: up
     EXPECT_NEAR(boxY(), 320 - 57, 1e-9);
     frames(80); // 0.22 left: going down
@@ -188,19 +188,19 @@ TEST_F(LevelFrame, ATutorialPictureHoldsTheLevelUntilItsOkButton) {
     start("TutorBird");
     PlayState& p = t.play();
     Game& game = t.g();
-    ASSERT_EQ(p.birdTutorialPopups, std::vector<std::string>{"TUTORIAL_9"});
+    ASSERT_EQ(p.tutorials.birdTutorialPopups, std::vector<std::string>{"TUTORIAL_9"});
     t.sprites().sizes["TUTORIAL_OK"] = {48, 30, 24, 15};
     game.menu.tutorials.okButtonX = 240;
     game.menu.tutorials.okButtonY = 250;
     game.menu.pauseButtonW = game.menu.pauseButtonH = 40;
     // The level start (step 9) ran before the picture (step 11) ended the frame.
     EXPECT_EQ(t.audio().playsOf("level_start_military"), 1);
-    EXPECT_TRUE(p.fillInNextBird);
-    EXPECT_FALSE(p.birdToSlingshotBirdName);
+    EXPECT_TRUE(p.queue.fillInNextBird);
+    EXPECT_FALSE(p.queue.birdToSlingshotBirdName);
     frames(90);
     EXPECT_FALSE(t.physics->running);
-    EXPECT_FALSE(p.birdToSlingshotBirdName);
-    EXPECT_NEAR(p.levelStartTimer, 0.01, 1e-12);
+    EXPECT_FALSE(p.queue.birdToSlingshotBirdName);
+    EXPECT_NEAR(p.run.levelStartTimer, 0.01, 1e-12);
     // The pause hot spot (step 12) is not reached while the picture shows.
     t.loopFrame({LevelPlayGame::down(10, 10)});
     t.loopFrame({LevelPlayGame::up()});
@@ -208,9 +208,9 @@ TEST_F(LevelFrame, ATutorialPictureHoldsTheLevelUntilItsOkButton) {
     // OK: the picture goes and the physics world starts at once.
     t.loopFrame({LevelPlayGame::down(240, 250)});
     t.loopFrame({LevelPlayGame::up()});
-    EXPECT_TRUE(p.birdTutorialPopups.empty());
+    EXPECT_TRUE(p.tutorials.birdTutorialPopups.empty());
     EXPECT_TRUE(t.physics->running);
-    EXPECT_EQ(p.birdToSlingshotBirdName, "Bird_1");
+    EXPECT_EQ(p.queue.birdToSlingshotBirdName, "Bird_1");
 }
 
 TEST_F(LevelFrame, TheBaitsPictureIsDroppedUnseen) {
@@ -220,12 +220,12 @@ TEST_F(LevelFrame, TheBaitsPictureIsDroppedUnseen) {
     DataValue entry = DataValue::table();
     entry.set("sprite", "TUTORIAL_8");
     game.settings["tutorials"].set("BAIT_SARDINE", entry);
-    p.birdTutorialPopups = {"TUTORIAL_8"};
-    const double hop = p.birdToSlingshotAnimationTimer;
+    p.tutorials.birdTutorialPopups = {"TUTORIAL_8"};
+    const double hop = p.queue.birdToSlingshotAnimationTimer;
     t.loopFrame();
-    EXPECT_TRUE(p.birdTutorialPopups.empty());
+    EXPECT_TRUE(p.tutorials.birdTutorialPopups.empty());
     EXPECT_TRUE(t.physics->running);
-    EXPECT_GT(p.birdToSlingshotAnimationTimer, hop);
+    EXPECT_GT(p.queue.birdToSlingshotAnimationTimer, hop);
 }
 
 TEST_F(LevelFrame, EscapeEndsTheFrameUndrawnBeforeTheLevelKeysAreRead) {
@@ -280,19 +280,19 @@ TEST_F(LevelFrame, APlayTestRestartsFromItsCopyAndEscapeGoesBackToTheEditor) {
     start();
     Game& game = t.g();
     t.levels->files["levels/test/temp/Level.temp.playtest"] = level("TestBird");
-    game.play.startedFromEditor = true;
+    game.play.run.startedFromEditor = true;
     game.editor.currentThemeIndex = 3;
     game.menu.currentThemeNumber = 7;
     // The arrow keys do nothing in a play-test; F5 reloads the copy and play goes on.
     t.frame({LevelPlayGame::key("RIGHT"), LevelPlayGame::key("F5")});
     EXPECT_EQ(t.levels->reads.back(), "levels/test/temp/Level.temp.playtest");
     EXPECT_EQ(game.frame.currentGameMode, &updateGame);
-    EXPECT_TRUE(game.play.startedFromEditor);
+    EXPECT_TRUE(game.play.run.startedFromEditor);
     // The theme number follows the reloaded level's theme.
     EXPECT_EQ(game.menu.currentThemeNumber, game.editor.currentThemeIndex);
     EXPECT_EQ(game.editor.currentThemeIndex, 1);
     // The reloaded level had its first frame at once.
-    EXPECT_EQ(game.play.birdToSlingshotBirdName, "Bird_1");
+    EXPECT_EQ(game.play.queue.birdToSlingshotBirdName, "Bird_1");
     const std::size_t reads = t.levels->reads.size();
     t.frame({LevelPlayGame::key("ESCAPE")});
     EXPECT_EQ(t.levels->reads.size(), reads + 1);
@@ -308,16 +308,16 @@ TEST_F(LevelFrame, TheWheelZoomsOutFromThePresetButNeverInBeyondIt) {
     // The zoom starts from the larger preset scale (the structure's 0.55) and is held to the
     // slingshot's: the first notch out is not yet seen, the second is.
     t.loopFrame({LevelPlayGame::wheel(-1)});
-    EXPECT_NEAR(*p.currentZoomedScale, 0.409257, 1e-9);
+    EXPECT_NEAR(*p.cameraRig.currentZoomedScale, 0.409257, 1e-9);
     t.loopFrame({LevelPlayGame::wheel(-1)});
-    EXPECT_NEAR(*p.currentZoomedScale, 0.309257, 1e-9);
+    EXPECT_NEAR(*p.cameraRig.currentZoomedScale, 0.309257, 1e-9);
     EXPECT_NEAR(p.view.worldScale, 0.309257, 1e-6);
     EXPECT_EQ(t.input->zoom(), 0);
     // Never out beyond the whole width between the limits.
     t.loopFrame({LevelPlayGame::wheel(-5)});
-    EXPECT_NEAR(*p.currentZoomedScale, p.minWorldScale, 1e-12);
+    EXPECT_NEAR(*p.cameraRig.currentZoomedScale, p.cameraRig.minWorldScale, 1e-12);
     t.loopFrame({LevelPlayGame::wheel(9)});
-    EXPECT_NEAR(*p.currentZoomedScale, 0.409257, 1e-9);
+    EXPECT_NEAR(*p.cameraRig.currentZoomedScale, 0.409257, 1e-9);
     frames(120);
     EXPECT_NEAR(p.view.worldScale, 0.409257, 1e-4);
 }
@@ -359,7 +359,7 @@ TEST_F(LevelFrame, FourTapsInTheCornerCompleteTheLevelOnlyOutsideAReleaseBuild) 
         for (int i = 0; i < 3; ++i) {
             tapAt(470, 10);
         }
-        EXPECT_EQ(fresh.t.play().quadClick, !release);
+        EXPECT_EQ(fresh.t.play().taps.quadClick, !release);
     }
     // Too slow between the taps: the count starts again.
     LevelSession slow;
@@ -369,20 +369,20 @@ TEST_F(LevelFrame, FourTapsInTheCornerCompleteTheLevelOnlyOutsideAReleaseBuild) 
         slow.t.frame({LevelPlayGame::down(470, 10)});
         slow.t.frame({LevelPlayGame::up()}, 0.6);
     }
-    EXPECT_FALSE(slow.t.play().quadClick);
+    EXPECT_FALSE(slow.t.play().taps.quadClick);
 }
 
 TEST(LevelPicture, TheSlingshotWrapsTheBodiesAndItsBandsNarrowAsTheyStretch) {
     LevelPlayGame t;
     t.sprites().sizes["SLING_HOLDER"] = {14, 10, 7, 5};
     PlayState& p = t.play();
-    p.levelStartPosition = {0, -3};
+    p.band.levelStartPosition = {0, -3};
     t.addBird("Bird_1", -0.1, -3.1, 1);
-    p.currentBirdName = "Bird_1";
-    p.birdReady = true;
-    p.rubberBandPos = {-0.1, -3.1};
-    p.rubberBandLength = std::hypot(0.1, 0.1);
-    p.rubberBandAngle = std::atan2(0.1, 0.1);
+    p.queue.currentBirdName = "Bird_1";
+    p.queue.birdReady = true;
+    p.band.rubberBandPos = {-0.1, -3.1};
+    p.band.rubberBandLength = std::hypot(0.1, 0.1);
+    p.band.rubberBandAngle = std::atan2(0.1, 0.1);
     p.view.worldScale = 0.5;
     p.view.screen = {0, 0, -200, -200, 760, 440};
     drawGame(t.g());
@@ -435,10 +435,10 @@ TEST(LevelPicture, TheSlingshotWrapsTheBodiesAndItsBandsNarrowAsTheyStretch) {
     t.drawn->clear();
     t.sprites().lines.clear();
     t.sprites().draws.clear();
-    p.selectedBird = "Bird_1";
-    p.rubberBandPos = {-5.4, -3};
-    p.rubberBandLength = 5.4;
-    p.rubberBandAngle = 0.3;
+    p.sling.selectedBird = "Bird_1";
+    p.band.rubberBandPos = {-5.4, -3};
+    p.band.rubberBandLength = 5.4;
+    p.band.rubberBandAngle = 0.3;
     drawGame(t.g());
     ASSERT_EQ(t.sprites().lines.size(), 4u);
     EXPECT_NEAR(bandOf(0).width, 10, 1e-9);

@@ -45,7 +45,7 @@ struct LoaderTest : ::testing::Test {
         t.sprites().sizes["SLING_SHOT_01_BACK"] = {40, 100, 20, 20};
         game().menu.currentWorldNumber = 12;
         game().menu.currentLevelNumberInTheme = 1;
-        game().play.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt};
+        game().play.session.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt};
     }
     static GameData dataWithCatalogue() {
         GameData data;
@@ -91,7 +91,7 @@ joints = {
 }
 )";
     ASSERT_TRUE(loadLevelInternal(game(), "levels/test/Scaled").loaded());
-    EXPECT_EQ(game().play.scaleFactor, 5);
+    EXPECT_EQ(game().play.run.scaleFactor, 5);
     EXPECT_EQ(t.physics->body("Wood_1")->def.x, 5);
     EXPECT_EQ(t.physics->body("Wood_1")->def.y, -5);
     EXPECT_EQ(t.physics->body("Ball_1")->def.x, 10);
@@ -137,8 +137,8 @@ TEST_F(LoaderTest, TheGroundIsRebuiltUnderTheMiddleOfTheObjects) {
     ASSERT_EQ(level().world.size(), 3u);
     // The box reaches its full width (2) beyond its centre, the circle its radius (0.5); the
     // camera may widen the edges further to its view.
-    EXPECT_LE(game().play.levelLeftEdge, -2);
-    EXPECT_GE(game().play.levelRightEdge, 10.5);
+    EXPECT_LE(game().play.cast.levelLeftEdge, -2);
+    EXPECT_GE(game().play.cast.levelRightEdge, 10.5);
     const testing::RecordingPhysics::Body* ground = t.physics->body("ground");
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->kind, "box");
@@ -162,22 +162,22 @@ TEST_F(LoaderTest, BirdsGetStartNumbersAndTheFirstOneFixesTheSeat) {
                               entry("PlainBird_3", "PlainBird", -2, -0.5) + entry("Pig_1", "Pig", 30, -1);
     ASSERT_TRUE(load("Birds", world).loaded());
     const PlayState& play = game().play;
-    EXPECT_EQ(play.birdsCounter, 3);
+    EXPECT_EQ(play.cast.birdsCounter, 3);
     EXPECT_EQ(object("PlainBird_1").startNumber, 2);
     EXPECT_EQ(object("PlainBird_2").startNumber, 1);
     // Without a start number a bird takes the count of birds built so far, itself included.
     EXPECT_EQ(object("PlainBird_3").startNumber, 3);
-    EXPECT_EQ(play.birds, (std::set<std::string>{"PlainBird_1", "PlainBird_2", "PlainBird_3"}));
-    EXPECT_EQ(play.levelGoals, std::set<std::string>{"Pig_1"});
+    EXPECT_EQ(play.cast.birds, (std::set<std::string>{"PlainBird_1", "PlainBird_2", "PlainBird_3"}));
+    EXPECT_EQ(play.cast.levelGoals, std::set<std::string>{"Pig_1"});
 
     // Seat: above bird 1 by the slingshot's height below its pivot (80 px), plus radius and 0.2.
-    EXPECT_NEAR(play.levelStartPosition.x, 4, 1e-12);
-    EXPECT_NEAR(play.levelStartPosition.y, -0.5 - 80 * 0.05 + 0.5 + 0.2, 1e-12);
-    EXPECT_NEAR(play.rubberBandPos.x, 3.9, 1e-12);
-    EXPECT_NEAR(play.rubberBandPos.y, play.levelStartPosition.y - 0.1, 1e-12);
-    ASSERT_TRUE(play.baitSardine);
-    EXPECT_EQ(play.baitSardine->x, 4);
-    EXPECT_EQ(play.baitSardine->y, -0.5);
+    EXPECT_NEAR(play.band.levelStartPosition.x, 4, 1e-12);
+    EXPECT_NEAR(play.band.levelStartPosition.y, -0.5 - 80 * 0.05 + 0.5 + 0.2, 1e-12);
+    EXPECT_NEAR(play.band.rubberBandPos.x, 3.9, 1e-12);
+    EXPECT_NEAR(play.band.rubberBandPos.y, play.band.levelStartPosition.y - 0.1, 1e-12);
+    ASSERT_TRUE(play.session.baitSardine);
+    EXPECT_EQ(play.session.baitSardine->x, 4);
+    EXPECT_EQ(play.session.baitSardine->y, -0.5);
 
     EXPECT_EQ(t.physics->parameter("PlainBird_2", 2), 1);
     EXPECT_EQ(t.physics->parameter("PlainBird_1", 2), 0);
@@ -185,24 +185,24 @@ TEST_F(LoaderTest, BirdsGetStartNumbersAndTheFirstOneFixesTheSeat) {
     EXPECT_EQ(t.physics->parameter("Pig_1", 1), 1);
     EXPECT_EQ(t.physics->rotations.at("PlainBird_1"), 0);
     for (const char* bird : {"PlainBird_1", "PlainBird_2", "PlainBird_3"}) {
-        const double anim = object(bird).fields["animTimer"].numberOr(0);
+        const double anim = object(bird).state.animTimer;
         EXPECT_GE(anim, 1.0);
         EXPECT_LE(anim, 3.0);
     }
-    const double blink = object("Pig_1").fields["blinkTimer"].numberOr(0);
+    const double blink = object("Pig_1").state.blinkTimer;
     EXPECT_GE(blink, 0.5);
     EXPECT_LE(blink, 3.0);
-    EXPECT_EQ(object("Pig_1").fields["smileSprite"].stringOr(""), "PIG_SMILE");
-    EXPECT_EQ(object("Pig_1").fields["frozen"].boolean(), false);
-    EXPECT_EQ(play.currentBirdIndex, 1);
-    EXPECT_FALSE(play.currentBirdName);
+    EXPECT_EQ(object("Pig_1").state.smileSprite, "PIG_SMILE");
+    EXPECT_EQ(object("Pig_1").state.frozen, false);
+    EXPECT_EQ(play.queue.currentBirdIndex, 1);
+    EXPECT_FALSE(play.queue.currentBirdName);
 }
 
 TEST_F(LoaderTest, ALevelWithoutBirdOneHasNoSeat) {
     ASSERT_TRUE(load("NoFirst", entry("PlainBird_1", "PlainBird", 4, -0.5, "startNumber = 2,") +
                                     entry("Pig_1", "Pig", 30, -1))
                     .loaded());
-    EXPECT_EQ(game().play.levelStartPosition, (Vec2{0, 0}));
+    EXPECT_EQ(game().play.band.levelStartPosition, (Vec2{0, 0}));
     EXPECT_EQ(t.physics->parameter("PlainBird_1", 2), 0);
 }
 
@@ -213,7 +213,7 @@ TEST_F(LoaderTest, TheMaximumScoreIsLoggedWithTheLevelsLabel) {
                               entry("Pig_1", "Pig", 30, -1) + entry("Wood_1", "Wood", 20, -0.5) +
                               entry("Crate_1", "Crate", 24, -0.5) + entry("Stage_1", "Stage", 40, -1);
     ASSERT_TRUE(load("Score", world).loaded());
-    EXPECT_EQ(game().play.maxScore, 7200);
+    EXPECT_EQ(game().play.scoring.maxScore, 7200);
     EXPECT_TRUE(t.logged("Max score for 1-1: 7200"));
 
     game().menu.currentWorldNumber = 14;
@@ -229,16 +229,16 @@ TEST_F(LoaderTest, ABirdKindMetForTheFirstTimeQueuesItsTutorialOnce) {
                               entry("PlainBird_1", "PlainBird", -4, -0.5, "startNumber = 3,") +
                               entry("Pig_1", "Pig", 30, -1);
     load("Tutorial", world);
-    EXPECT_EQ(game().play.birdTutorialPopups, std::vector<std::string>{"TUTORIAL_2"});
+    EXPECT_EQ(game().play.tutorials.birdTutorialPopups, std::vector<std::string>{"TUTORIAL_2"});
     EXPECT_EQ(game().settings["tutorials"]["BIRD_BLUE"]["sprite"].stringOr(""), "TUTORIAL_2");
 
     load("Tutorial", world);
-    EXPECT_TRUE(game().play.birdTutorialPopups.empty());
+    EXPECT_TRUE(game().play.tutorials.birdTutorialPopups.empty());
 
     // An older save holds true for a kind met; it is shown once more and stored in today's form.
     game().settings["tutorials"].set("BIRD_BLUE", true);
     load("Tutorial", world + entry("YellowBird_1", "YellowBird", -6, -0.5, "startNumber = 4,"));
-    std::vector<std::string> queued = game().play.birdTutorialPopups;
+    std::vector<std::string> queued = game().play.tutorials.birdTutorialPopups;
     std::sort(queued.begin(), queued.end());
     EXPECT_EQ(queued, (std::vector<std::string>{"TUTORIAL_2", "TUTORIAL_3"}));
     EXPECT_TRUE(game().settings["tutorials"]["BIRD_BLUE"].isTable());
@@ -290,7 +290,7 @@ TEST_F(LoaderTest, TheLevelsThemeBecomesCurrent) {
     // themeC shares the index; the level's own theme is the one left current.
     EXPECT_EQ(game().editor.currentTheme, "themeB");
     EXPECT_EQ(game().settings["currentMainMenuTheme"].stringOr(""), "themeB");
-    EXPECT_EQ(game().play.currentMusic, "b_music");
+    EXPECT_EQ(game().play.run.currentMusic, "b_music");
     EXPECT_EQ(t.fakes->sprites.clearColor(0), 10);
     EXPECT_EQ(t.fakes->sprites.clearColor(1), 20);
     EXPECT_EQ(t.fakes->sprites.clearColor(2), 30);
@@ -351,7 +351,7 @@ TEST_F(LoaderTest, AMissingOrUnreadableFileLeavesTheGroundAlone) {
     ASSERT_EQ(level().world.size(), 1u);
     EXPECT_EQ(t.physics->body("ground")->def.x, 0);
 
-    game().play.startedFromEditor = true;
+    game().play.run.startedFromEditor = true;
     game().menu.loading = true;
     game().play.view.worldScale = 3;
     const LevelLoadReport missing = loadLevelInternal(game(), "levels/test/Nowhere");
@@ -359,7 +359,7 @@ TEST_F(LoaderTest, AMissingOrUnreadableFileLeavesTheGroundAlone) {
     ASSERT_EQ(level().world.size(), 1u);
     EXPECT_EQ(level().world.count("ground"), 1u);
     // It ends as every load does: the flags cleared, the view on the origin at scale 1, no presets.
-    EXPECT_FALSE(game().play.startedFromEditor);
+    EXPECT_FALSE(game().play.run.startedFromEditor);
     EXPECT_FALSE(game().menu.loading);
     EXPECT_EQ(game().play.view.worldScale, 1);
     EXPECT_EQ(game().play.view.screen.left, -240);
@@ -377,13 +377,13 @@ TEST_F(LoaderTest, NothingOfThePreviousLevelSurvives) {
          "theme = \"themeB\"\ncounts = { PlainBird = 4, Pig = 2, }\n");
     EXPECT_EQ(level().counts["PlainBird"], 4);
     PlayState& play = game().play;
-    play.score = 1234;
-    play.scoreTable["PlainBird_1"] = 99;
-    play.levelCompleted = true;
-    play.flyingBird = "PlainBird_1";
-    play.cameraTargetObject = "PlainBird_1";
-    play.floatingScores.push_back({});
-    play.birdTutorialPopups.push_back("TUTORIAL_2");
+    play.scoring.score = 1234;
+    play.scoring.scoreTable["PlainBird_1"] = 99;
+    play.levelEnd.levelCompleted = true;
+    play.shot.flyingBird = "PlainBird_1";
+    play.camera.cameraTargetObject = "PlainBird_1";
+    play.scoring.floatingScores.push_back({});
+    play.tutorials.birdTutorialPopups.push_back("TUTORIAL_2");
     level().world["SkyWarden_a"].name = "SkyWarden_a";
 
     const int clearsBefore = t.fakes->scene.trailClears;
@@ -394,16 +394,16 @@ TEST_F(LoaderTest, NothingOfThePreviousLevelSurvives) {
     EXPECT_GE(t.physics->clears, 2);
     EXPECT_EQ(level().world.size(), 2u);
     EXPECT_TRUE(level().counts.empty());
-    EXPECT_TRUE(play.birds.empty());
-    EXPECT_TRUE(play.levelGoals.empty());
-    EXPECT_EQ(play.score, 0);
-    EXPECT_EQ(play.scoreTable, (std::map<std::string, double>{{"birds", 0}, {"blocks", 0}}));
-    EXPECT_FALSE(play.levelCompleted);
-    EXPECT_FALSE(play.flyingBird);
-    EXPECT_FALSE(play.cameraTargetObject);
-    EXPECT_TRUE(play.floatingScores.empty());
-    EXPECT_TRUE(play.birdTutorialPopups.empty());
-    EXPECT_EQ(play.nextBirdTimer, 0.5);
+    EXPECT_TRUE(play.cast.birds.empty());
+    EXPECT_TRUE(play.cast.levelGoals.empty());
+    EXPECT_EQ(play.scoring.score, 0);
+    EXPECT_EQ(play.scoring.scoreTable, (std::map<std::string, double>{{"birds", 0}, {"blocks", 0}}));
+    EXPECT_FALSE(play.levelEnd.levelCompleted);
+    EXPECT_FALSE(play.shot.flyingBird);
+    EXPECT_FALSE(play.camera.cameraTargetObject);
+    EXPECT_TRUE(play.scoring.floatingScores.empty());
+    EXPECT_TRUE(play.tutorials.birdTutorialPopups.empty());
+    EXPECT_EQ(play.queue.nextBirdTimer, 0.5);
     // A level without a theme is stored as theme1 and leaves the current theme as it was.
     EXPECT_EQ(level().theme, "theme1");
     EXPECT_EQ(game().editor.currentTheme, "themeB");
@@ -433,7 +433,7 @@ TEST_F(LoaderTest, PlayRefusesALevelWithNothingToPlayWhereTheEditorTakesIt) {
         EXPECT_EQ(played.error, c.why);
         // Refused before the theme and the birds reach the settings: nothing is recorded.
         EXPECT_EQ(game().settings, settingsBefore);
-        EXPECT_TRUE(game().play.birdTutorialPopups.empty());
+        EXPECT_TRUE(game().play.tutorials.birdTutorialPopups.empty());
         EXPECT_EQ(loadLevelInternal(game(), "levels/test/Empty", LevelUse::Edit).outcome,
                   LevelLoadOutcome::Loaded);
     }

@@ -108,14 +108,14 @@ TEST_F(FactoryTest, BodySizesComeFromSpritesThenFromTheDefinition) {
         EXPECT_NEAR(body->def.y, -2, 1e-12);
         EXPECT_NEAR(object(name).width, c.width, 1e-9);
         EXPECT_NEAR(object(name).radius, c.radius, 1e-9);
-        EXPECT_EQ(object(name).fields["type"].stringOr(""), c.kind);
+        EXPECT_EQ(object(name).type, c.kind);
     }
     EXPECT_EQ(t.physics->body("Banded_1")->def.sprite, "B_1");
-    EXPECT_EQ(object("Banded_1").fields["damageSprite"].stringOr(""), "B_1");
+    EXPECT_EQ(object("Banded_1").state.damageSprite.value_or(""), "B_1");
     // The pivot comes with a measured sprite only.
-    EXPECT_EQ(object("MovableSlab_1").fields["spritePivotX"].numberOr(-1), 50);
-    EXPECT_EQ(object("MovableSlab_1").fields["spritePivotY"].numberOr(-1), 20);
-    EXPECT_FALSE(object("Plank_1").fields.has("spritePivotX"));
+    EXPECT_EQ(object("MovableSlab_1").spritePivotX.value_or(-1), 50);
+    EXPECT_EQ(object("MovableSlab_1").spritePivotY.value_or(-1), 20);
+    EXPECT_FALSE(object("Plank_1").spritePivotX.has_value());
 }
 
 TEST_F(FactoryTest, PolygonCornersAreFractionsOfTheBodySize) {
@@ -187,16 +187,16 @@ TEST_F(FactoryTest, TheLiveEntryCarriesTheDefinitionsRoleAndValues) {
     EXPECT_EQ(b.strength, 60);
     EXPECT_EQ(b.defence, 2);
     EXPECT_EQ(b.material, "light");
-    EXPECT_EQ(b.fields["damageFactors"].stringOr(""), "BirdFactors");
-    EXPECT_EQ(b.fields["useLegacyCollisionPath"].boolean(), true);
-    EXPECT_EQ(b.fields["spritePivotY"].numberOr(-1), 13);
+    EXPECT_EQ(b.damageFactors.stringOr(""), "BirdFactors");
+    EXPECT_EQ(b.useLegacyCollisionPath, true);
+    EXPECT_EQ(b.spritePivotY.value_or(-1), 13);
     EXPECT_FALSE(b.levelGoal);
 
     // Damage factors are copied onto birds only.
     const WorldObject& pig = object(create("Pig"));
     EXPECT_TRUE(pig.levelGoal);
     EXPECT_FALSE(pig.controllable);
-    EXPECT_FALSE(pig.fields.has("damageFactors"));
+    EXPECT_TRUE(pig.damageFactors.isNil());
 
     const std::string textured = create("Textured");
     EXPECT_EQ(object(textured).texture, "BARK");
@@ -319,10 +319,10 @@ TEST(BodyEntry, EveryWorldEntersTheBodyItBuilt) {
             EXPECT_NEAR(o.width, c.width, 1e-9);
             EXPECT_NEAR(o.height, c.height, 1e-9);
             EXPECT_NEAR(o.radius, c.radius, 1e-9);
-            EXPECT_EQ(o.fields["type"].stringOr(""), c.kind);
-            EXPECT_EQ(o.fields["density"].numberOr(0), 1.5);
-            EXPECT_EQ(o.fields["friction"].numberOr(0), 4);
-            EXPECT_EQ(o.fields["restitution"].numberOr(0), 0.2);
+            EXPECT_EQ(o.type, c.kind);
+            EXPECT_EQ(o.density, 1.5);
+            EXPECT_EQ(o.friction, 4);
+            EXPECT_EQ(o.restitution, 0.2);
             EXPECT_EQ(o.sprite, game.data.blockTable["blocks"][c.definition]["sprite"].stringOr(""));
             EXPECT_EQ(o.zOrder, std::string(c.definition) == "Textured" ? 3 : 0);
             if (simulated) {

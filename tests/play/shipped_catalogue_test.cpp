@@ -162,7 +162,7 @@ struct ShippedLevel : ::testing::Test {
     ShippedLevel()
         : store(NF_SOURCE_DATA_DIR, nullptr), t(shippedData(), &store, &sprites), game(t.game.get()) {
         sprites.sizes["SLING_SHOT_01_BACK"] = {40, 100, 20, 20};
-        game->play.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt};
+        game->play.session.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", 0, 0, 0, std::nullopt};
     }
 
     std::map<std::string, int> definitionCounts() const {
@@ -203,12 +203,12 @@ TEST_F(ShippedLevel, LevelP5_515HoldsWhatLevelOneOnePromises) {
     EXPECT_EQ(counts, expected);
 
     std::set<int> startNumbers;
-    for (const std::string& bird : game->play.birds) {
+    for (const std::string& bird : game->play.cast.birds) {
         startNumbers.insert(level.world.at(bird).startNumber.value_or(0));
     }
     EXPECT_EQ(startNumbers, (std::set<int>{1, 2, 3, 4}));
-    EXPECT_EQ(game->play.levelGoals.size(), 1u);
-    EXPECT_EQ(level.world.at(*game->play.levelGoals.begin()).definition, "MediumPiglette");
+    EXPECT_EQ(game->play.cast.levelGoals.size(), 1u);
+    EXPECT_EQ(level.world.at(*game->play.cast.levelGoals.begin()).definition, "MediumPiglette");
     EXPECT_EQ(level.world.at("ground").definition, "Ground");
 
     // Two joints, each an ExtraLantern1 held at the centre of its own WoodBlock3.
@@ -259,7 +259,7 @@ TEST_F(ShippedLevel, LevelP5_515HoldsWhatLevelOneOnePromises) {
     }
     EXPECT_EQ(level.birdCameraData["iphone"]["sx"].number(), 0.409257);
     EXPECT_TRUE(t.logged("Max score for 1-1: "));
-    EXPECT_NE(game->play.levelStartPosition, (Vec2{0, 0}));
+    EXPECT_NE(game->play.band.levelStartPosition, (Vec2{0, 0}));
 }
 
 TEST_F(ShippedLevel, TheFileCarriesItsOwnNameAndTheGroundTheEditorSaved) {

@@ -26,11 +26,11 @@ struct StrikeLevel : SpecialtyLevel {
         for (int i = 1; i <= 3; ++i) {
             add("RedBird_" + std::to_string(i), "RedBird", -i, -0.5).startNumber = i;
         }
-        p.birdsCounter = 3;
+        p.cast.birdsCounter = 3;
         add("Pig_1", "Pig", 60, -1).mass = 2;
         add("Pig_2", "Pig", 70, -1);
-        p.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", -1, -0.5, -0.5, std::nullopt};
-        p.levelStartPosition = {0, -3};
+        p.session.baitSardine = WorldEntry{"BaitSardine_1", "BaitSardine", -1, -0.5, -0.5, std::nullopt};
+        p.band.levelStartPosition = {0, -3};
         newAnimation(*game, "ingamePausePageScroll", "VISIBLE", &game->menu.pausePage, 1, 1);
     }
 
@@ -39,9 +39,9 @@ struct StrikeLevel : SpecialtyLevel {
         WorldObject& bait = object("BaitSardine_1");
         bait.x = x;
         bait.y = y;
-        bait.fields.set("shot", true);
-        game->play.flyingBird = "BaitSardine_1";
-        game->play.birdSpecialtyAvailable = true;
+        bait.state.shot = true;
+        game->play.shot.flyingBird = "BaitSardine_1";
+        game->play.shot.birdSpecialtyAvailable = true;
         add("Wood_9", "Wood", x, y + 1);
         birdCollision(*game, "BaitSardine_1", "Wood_9", 1, 0);
     }
@@ -58,36 +58,36 @@ TEST(WardenFromPause, ClearsTheSeatAndTheWaitingBirdsAndHopsTheBaitIn) {
     StrikeLevel t;
     PlayState& p = t.game->play;
     // Bird 1 flies, bird 2 sits in the seat, bird 3 waits.
-    t.object("RedBird_1").fields.set("shot", true);
-    p.flyingBird = "RedBird_1";
-    p.currentBirdIndex = 2;
-    p.currentBirdName = "RedBird_2";
-    p.birdReady = true;
+    t.object("RedBird_1").state.shot = true;
+    p.shot.flyingBird = "RedBird_1";
+    p.queue.currentBirdIndex = 2;
+    p.queue.currentBirdName = "RedBird_2";
+    p.queue.birdReady = true;
     launchWardenBaitFromPauseMenu(*t.game, 1.0 / 60, 0);
 
     EXPECT_TRUE(t.exists("RedBird_1")) << "a bird in flight stays";
     EXPECT_FALSE(t.exists("RedBird_2"));
     EXPECT_FALSE(t.exists("RedBird_3"));
     EXPECT_EQ(t.playsOf("bird_destroyed"), 2);
-    EXPECT_EQ(p.currentBirdIndex, 3);
-    EXPECT_FALSE(p.currentBirdName);
-    EXPECT_FALSE(p.birdReady);
-    EXPECT_TRUE(p.fillInNextBird);
-    EXPECT_EQ(p.rubberBandPos, p.levelStartPosition);
+    EXPECT_EQ(p.queue.currentBirdIndex, 3);
+    EXPECT_FALSE(p.queue.currentBirdName);
+    EXPECT_FALSE(p.queue.birdReady);
+    EXPECT_TRUE(p.queue.fillInNextBird);
+    EXPECT_EQ(p.band.rubberBandPos, p.band.levelStartPosition);
 
     ASSERT_TRUE(t.exists("BaitSardine_1"));
     const WorldObject& bait = t.object("BaitSardine_1");
     EXPECT_EQ(bait.startNumber, 4);
     EXPECT_EQ(bait.x, -1);
     EXPECT_NEAR(t.physics.rotations.at("BaitSardine_1"), 2 * std::numbers::pi - 0.5, 1e-12);
-    EXPECT_TRUE(std::as_const(bait.fields)["isWardenBait"].truthy());
-    EXPECT_FALSE(std::as_const(bait.fields)["recordTrajectory"].boolOr(true));
-    EXPECT_EQ(std::as_const(bait.fields)["animTimer"].numberOr(0), 3);
-    EXPECT_TRUE(p.birds.count("BaitSardine_1"));
-    EXPECT_TRUE(p.wardenBaitLaunched);
-    EXPECT_EQ(p.levelFailedTimer, -200);
-    EXPECT_EQ(p.nextBirdTimer, 0.1);
-    EXPECT_EQ(p.cameraAnimationSliderTarget, 0);
+    EXPECT_TRUE(bait.state.isWardenBait);
+    EXPECT_FALSE(bait.state.recordTrajectory);
+    EXPECT_EQ(bait.state.animTimer, 3);
+    EXPECT_TRUE(p.cast.birds.count("BaitSardine_1"));
+    EXPECT_TRUE(p.warden.wardenBaitLaunched);
+    EXPECT_EQ(p.levelEnd.levelFailedTimer, -200);
+    EXPECT_EQ(p.queue.nextBirdTimer, 0.1);
+    EXPECT_EQ(p.cameraRig.cameraAnimationSliderTarget, 0);
     EXPECT_EQ(t.game->frame.currentGameMode, updateGame);
     EXPECT_TRUE(t.physics.isRunning());
     EXPECT_EQ(t.game->animations.find("ingamePausePageScroll")->state, "EXITING");
@@ -97,39 +97,39 @@ TEST(WardenFromPause, ClearsTheSeatAndTheWaitingBirdsAndHopsTheBaitIn) {
 TEST(WardenFromPause, AHoppingBirdIsRemovedAndCountsAsHavingSat) {
     StrikeLevel t;
     PlayState& p = t.game->play;
-    p.currentBirdIndex = 1;
-    p.birdToSlingshotBirdName = "RedBird_2";
-    p.fillInNextBird = true;
+    p.queue.currentBirdIndex = 1;
+    p.queue.birdToSlingshotBirdName = "RedBird_2";
+    p.queue.fillInNextBird = true;
     launchWardenBaitFromPauseMenu(*t.game, 1.0 / 60, 0);
     EXPECT_TRUE(t.exists("RedBird_1")) << "bird 1 was shot earlier and is still about";
     EXPECT_FALSE(t.exists("RedBird_2"));
     EXPECT_FALSE(t.exists("RedBird_3"));
-    EXPECT_EQ(p.currentBirdIndex, 3);
-    EXPECT_FALSE(p.birdToSlingshotBirdName);
+    EXPECT_EQ(p.queue.currentBirdIndex, 3);
+    EXPECT_FALSE(p.queue.birdToSlingshotBirdName);
 }
 
 TEST(WardenFromFailedPanel, CallsTheBaitAsTheNextBirdAndMeetsItsPictureOnce) {
     StrikeLevel t;
     PlayState& p = t.game->play;
-    p.currentBirdIndex = 3;
-    p.birdFired = true;
+    p.queue.currentBirdIndex = 3;
+    p.shot.birdFired = true;
     for (int i = 1; i <= 3; ++i) {
         removeWorldObject(*t.game, "RedBird_" + std::to_string(i));
     }
     launchWardenBait(*t.game, 1.0 / 60, 0);
     EXPECT_TRUE(t.exists("BaitSardine_1"));
-    EXPECT_FALSE(p.fillInNextBird) << "the queue calls it 0.1 s later";
-    EXPECT_EQ(p.nextBirdTimer, 0.1);
+    EXPECT_FALSE(p.queue.fillInNextBird) << "the queue calls it 0.1 s later";
+    EXPECT_EQ(p.queue.nextBirdTimer, 0.1);
     EXPECT_EQ(t.object("BaitSardine_1").startNumber, 4);
     EXPECT_EQ(std::as_const(t.game->settings)["tutorials"]["BAIT_SARDINE"]["sprite"].stringOr(""),
               "TUTORIAL_8");
-    EXPECT_EQ(p.birdTutorialPopups, std::vector<std::string>{"TUTORIAL_8"});
+    EXPECT_EQ(p.tutorials.birdTutorialPopups, std::vector<std::string>{"TUTORIAL_8"});
 
     // A second strike in a later attempt queues the picture no more.
-    p.birdTutorialPopups.clear();
+    p.tutorials.birdTutorialPopups.clear();
     removeWorldObject(*t.game, "BaitSardine_1");
     launchWardenBait(*t.game, 1.0 / 60, 0);
-    EXPECT_TRUE(p.birdTutorialPopups.empty());
+    EXPECT_TRUE(p.tutorials.birdTutorialPopups.empty());
 }
 
 TEST(WardenStrike, FollowsItsTimelineFromTheBaitsFirstContact) {
@@ -137,8 +137,8 @@ TEST(WardenStrike, FollowsItsTimelineFromTheBaitsFirstContact) {
     PlayState& p = t.game->play;
     launchWardenBait(*t.game, 0, 0);
     t.baitLandsAt(10, -1);
-    ASSERT_TRUE(p.wardenTimer);
-    EXPECT_EQ(*p.wardenTimer, kStrikeClockStart);
+    ASSERT_TRUE(p.warden.wardenTimer);
+    EXPECT_EQ(*p.warden.wardenTimer, kStrikeClockStart);
 
     const double dt = 1.0 / 64;
     double soundsAt = -1, bodyAt = -1;
@@ -156,9 +156,9 @@ TEST(WardenStrike, FollowsItsTimelineFromTheBaitsFirstContact) {
     EXPECT_EQ(t.playsOf("sky_warden_fly"), 1);
     EXPECT_EQ(t.playsOf("sky_warden_yell"), 1);
     EXPECT_EQ(t.playsOf("warden_arrives"), 1);
-    EXPECT_FALSE(p.birdSpecialtyAvailable);
-    EXPECT_FALSE(p.wardenMoving);
-    EXPECT_EQ(p.flyingBird, kStrikeBodyName);
+    EXPECT_FALSE(p.shot.birdSpecialtyAvailable);
+    EXPECT_FALSE(p.warden.wardenMoving);
+    EXPECT_EQ(p.shot.flyingBird, kStrikeBodyName);
     EXPECT_EQ(t.physics.maxDistance, 5);
     EXPECT_EQ(t.particles.limits, (std::vector<double>{250, 0, 0.2}));
 
@@ -176,7 +176,7 @@ TEST(WardenStrike, FollowsItsTimelineFromTheBaitsFirstContact) {
     for (int frame = 0; frame < 64 * 6; ++frame) {
         t.frame(dt);
         const bool cleared = t.object("Pig_1").strength <= 0;
-        EXPECT_EQ(cleared, *p.wardenTimer < 0);
+        EXPECT_EQ(cleared, *p.warden.wardenTimer < 0);
         if (cleared) {
             break;
         }
@@ -195,13 +195,13 @@ TEST(WardenStrike, ThumpThrowsThePigsUpAndBreaksTheJointsThatAreLeft) {
     p.objects.joints["Wood_2Wood_3"] = JointEntry{"Wood_2Wood_3", "Wood_2", "Wood_3"};
     launchWardenBait(*t.game, 0, 0);
     t.baitLandsAt(10, -1);
-    p.wardenTimer = 6.1;
+    p.warden.wardenTimer = 6.1;
     t.frame(0.01);
     ASSERT_TRUE(t.exists(kStrikeBodyName));
 
     birdCollision(*t.game, kStrikeBodyName, "ground", 500, 0);
-    EXPECT_EQ(*p.wardenTimer, 4);
-    EXPECT_EQ(p.cameraShake, 100);
+    EXPECT_EQ(*p.warden.wardenTimer, 4);
+    EXPECT_EQ(p.warden.cameraShake, 100);
     ASSERT_EQ(t.physics.impulsesOn("Pig_1").size(), 1u);
     EXPECT_EQ(t.physics.impulsesOn("Pig_1")[0].y, -30);
     EXPECT_EQ(t.object("Pig_1").strength, 0.0001);
@@ -216,7 +216,7 @@ TEST(WardenStrike, ThumpThrowsThePigsUpAndBreaksTheJointsThatAreLeft) {
     t.frame(1.0 / 60);
     EXPECT_EQ(t.physics.destroyedJoints, std::vector<std::string>{"Wood_1Wood_2"});
     EXPECT_TRUE(p.objects.joints.empty());
-    EXPECT_FALSE(p.destroyJoints);
+    EXPECT_FALSE(p.warden.destroyJoints);
     t.frame(1.0 / 60);
     EXPECT_EQ(t.physics.destroyedJoints.size(), 1u);
 
@@ -226,11 +226,11 @@ TEST(WardenStrike, ThumpThrowsThePigsUpAndBreaksTheJointsThatAreLeft) {
     EXPECT_GT(v.x, 0);
     EXPECT_NEAR(t.physics.spins.at(kStrikeBodyName), 4 * std::numbers::pi, 1e-12);
     // Once out of the level limits it leaves the level, and the clock ends the strike as usual.
-    t.object(kStrikeBodyName).x = p.levelLimitMaxX + 1;
+    t.object(kStrikeBodyName).x = p.cameraRig.levelLimitMaxX + 1;
     t.frame(1.0 / 60);
     EXPECT_FALSE(t.exists(kStrikeBodyName));
-    EXPECT_FALSE(p.birds.count(kStrikeBodyName));
-    EXPECT_FALSE(p.flyingBird);
+    EXPECT_FALSE(p.cast.birds.count(kStrikeBodyName));
+    EXPECT_FALSE(p.shot.flyingBird);
 }
 
 TEST(WardenStrike, ABodyThatHasNotThumpedStaysOutsideTheLimits) {
@@ -238,9 +238,9 @@ TEST(WardenStrike, ABodyThatHasNotThumpedStaysOutsideTheLimits) {
     PlayState& p = t.game->play;
     launchWardenBait(*t.game, 0, 0);
     t.baitLandsAt(10, -1);
-    p.wardenTimer = 6.1;
+    p.warden.wardenTimer = 6.1;
     t.frame(0.01);
-    t.object(kStrikeBodyName).x = p.levelLimitMinX - 1;
+    t.object(kStrikeBodyName).x = p.cameraRig.levelLimitMinX - 1;
     t.frame(0.01);
     EXPECT_TRUE(t.exists(kStrikeBodyName));
 }
@@ -250,7 +250,7 @@ TEST(WardenStrike, AFrozenBaitLeavesAndTheAimStaysWhereItWas) {
     PlayState& p = t.game->play;
     launchWardenBait(*t.game, 0, 0);
     t.baitLandsAt(10, -1);
-    p.wardenTimer = 6.1;
+    p.warden.wardenTimer = 6.1;
     t.frame(0.01);
     ASSERT_TRUE(t.exists(kStrikeBodyName));
     // The bait named first: it freezes and leaves at the next object step.
@@ -258,8 +258,8 @@ TEST(WardenStrike, AFrozenBaitLeavesAndTheAimStaysWhereItWas) {
     t.object("BaitSardine_1").x = 11;
     t.frame(0.01);
     EXPECT_FALSE(t.exists("BaitSardine_1"));
-    ASSERT_TRUE(p.wardenAim);
-    EXPECT_EQ(p.wardenAim->x, 11);
+    ASSERT_TRUE(p.warden.wardenAim);
+    EXPECT_EQ(p.warden.wardenAim->x, 11);
 }
 
 TEST(WardenStrike, ABaitGoneBeforeTheBodyCameAimsItWhereTheBaitWasLast) {
@@ -277,25 +277,20 @@ TEST(WardenStrike, ABaitGoneBeforeTheBodyCameAimsItWhereTheBaitWasLast) {
         t.frame(1.0 / 60);
     }
     ASSERT_TRUE(t.exists(kStrikeBodyName));
-    EXPECT_LT(*p.wardenTimer, kStrikeBodyArrives);
-    EXPECT_EQ(std::as_const(t.object(kStrikeBodyName).fields)["targetX"].numberOr(0), 20);
-    EXPECT_EQ(std::as_const(t.object(kStrikeBodyName).fields)["targetY"].numberOr(0), -2);
+    EXPECT_LT(*p.warden.wardenTimer, kStrikeBodyArrives);
+    EXPECT_EQ(t.object(kStrikeBodyName).state.targetX.value_or(0), 20);
+    EXPECT_EQ(t.object(kStrikeBodyName).state.targetY.value_or(0), -2);
 }
 
-TEST(WardenStrike, NoStaleAimFromAnEarlierStrikeOrLevel) {
+// A level load forgets an earlier level's strike with every per-level part (level_reset_test).
+TEST(WardenStrike, NoStaleAimFromAnEarlierStrike) {
     StrikeLevel t;
     PlayState& p = t.game->play;
-    // Left by a strike of an earlier level.
-    p.wardenAim = Vec2{99, -9};
-    p.destroyJoints = true;
-    resetSkyWardenForLevelLoad(*t.game);
-    EXPECT_FALSE(p.wardenAim);
-    EXPECT_FALSE(p.destroyJoints);
-
-    // Without the hook a bait launch forgets it too.
-    p.wardenAim = Vec2{99, -9};
+    p.warden.wardenAim = Vec2{99, -9};
+    p.warden.destroyJoints = true;
     launchWardenBait(*t.game, 0, 0);
-    EXPECT_FALSE(p.wardenAim);
+    EXPECT_FALSE(p.warden.destroyJoints);
+    EXPECT_FALSE(p.warden.wardenAim);
     // A bait gone without ever being seen by a frame: no body, the clock alone clears the pigs.
     t.baitLandsAt(20, -2);
     removeWorldObject(*t.game, "BaitSardine_1");
@@ -310,12 +305,12 @@ TEST(WardenStrike, ALevelLoadTakesTheBodyOutThroughTheRemovalPath) {
     StrikeLevel t;
     PlayState& p = t.game->play;
     createSkyWarden(*t.game, 10, 0);
-    ASSERT_TRUE(p.birds.count(kStrikeBodyName));
-    p.cameraTargetObject = kStrikeBodyName;
+    ASSERT_TRUE(p.cast.birds.count(kStrikeBodyName));
+    p.camera.cameraTargetObject = kStrikeBodyName;
     resetSkyWardenForLevelLoad(*t.game);
     EXPECT_FALSE(t.exists(kStrikeBodyName));
-    EXPECT_FALSE(p.birds.count(kStrikeBodyName));
-    EXPECT_FALSE(p.cameraTargetObject);
+    EXPECT_FALSE(p.cast.birds.count(kStrikeBodyName));
+    EXPECT_FALSE(p.camera.cameraTargetObject);
     EXPECT_EQ(t.physics.removed, std::vector<std::string>{kStrikeBodyName});
 }
 
@@ -324,7 +319,7 @@ TEST(WardenStrike, TwoStrikesInARowBothPlayTheirArrivalSounds) {
         StrikeLevel t;
         for (int strike = 0; strike < 2; ++strike) {
             resetSkyWardenForLevelLoad(*t.game);
-            t.game->play.wardenTimer.reset();
+            t.game->play.warden.wardenTimer.reset();
             removeWorldObject(*t.game, "BaitSardine_1");
             if (fromPause) {
                 launchWardenBaitFromPauseMenu(*t.game, 0, 0);
@@ -343,20 +338,20 @@ TEST(WardenStrike, TwoStrikesInARowBothPlayTheirArrivalSounds) {
 
 TEST(WardenStrike, CreatingTheBodyRestartsAnEndCountdown) {
     StrikeLevel t;
-    t.game->play.levelCompleteTimer = 0.7;
-    t.game->play.levelFailedTimer = 3;
+    t.game->play.levelEnd.levelCompleteTimer = 0.7;
+    t.game->play.levelEnd.levelFailedTimer = 3;
     createSkyWarden(*t.game, 10, 0);
-    EXPECT_EQ(t.game->play.levelCompleteTimer, 0);
-    EXPECT_EQ(t.game->play.levelFailedTimer, -200);
+    EXPECT_EQ(t.game->play.levelEnd.levelCompleteTimer, 0);
+    EXPECT_EQ(t.game->play.levelEnd.levelFailedTimer, -200);
 }
 
 TEST(WardenStrike, ShakeFadesBelowOnePixelInAboutTwoSeconds) {
     StrikeLevel t;
     PlayState& p = t.game->play;
-    p.wardenTimer = 4;
-    p.cameraShake = 100;
+    p.warden.wardenTimer = 4;
+    p.warden.cameraShake = 100;
     int frames = 0;
-    while (*p.cameraShake >= 1 && frames < 1000) {
+    while (*p.warden.cameraShake >= 1 && frames < 1000) {
         updateStrikeSequence(*t.game, 1.0 / 60);
         ++frames;
     }
@@ -368,7 +363,7 @@ TEST(WardenStrike, TheBaitSpinsUpInFlightUntilItsFirstContact) {
     StrikeLevel t;
     launchWardenBait(*t.game, 0, 0);
     WorldObject& bait = t.object("BaitSardine_1");
-    bait.fields.set("shot", true);
+    bait.state.shot = true;
     for (int frame = 0; frame < 60; ++frame) {
         spinWardenBait(*t.game, 1.0 / 60);
     }
@@ -377,7 +372,7 @@ TEST(WardenStrike, TheBaitSpinsUpInFlightUntilItsFirstContact) {
         spinWardenBait(*t.game, 1.0 / 60);
     }
     EXPECT_EQ(t.physics.spins.at("BaitSardine_1"), 20);
-    bait.fields.set("hasCollided", true);
+    bait.state.hasCollided = true;
     t.physics.spins.clear();
     spinWardenBait(*t.game, 1.0 / 60);
     EXPECT_TRUE(t.physics.spins.empty());
@@ -386,14 +381,14 @@ TEST(WardenStrike, TheBaitSpinsUpInFlightUntilItsFirstContact) {
 TEST(WardenStrike, DarknessFadesByPointFourASecondWithinItsRange) {
     StrikeLevel t;
     PlayState& p = t.game->play;
-    p.wardenDarkness = 0.5;
+    p.session.wardenDarkness = 0.5;
     updateWardenClock(*t.game, 0.5);
-    EXPECT_DOUBLE_EQ(*p.wardenDarkness, 0.3);
+    EXPECT_DOUBLE_EQ(*p.session.wardenDarkness, 0.3);
     updateWardenClock(*t.game, 2);
-    EXPECT_EQ(*p.wardenDarkness, 0);
-    p.wardenDarkness = 0.9;
+    EXPECT_EQ(*p.session.wardenDarkness, 0);
+    p.session.wardenDarkness = 0.9;
     updateWardenClock(*t.game, 0);
-    EXPECT_EQ(*p.wardenDarkness, 0.5);
+    EXPECT_EQ(*p.session.wardenDarkness, 0.5);
 }
 
 } // namespace

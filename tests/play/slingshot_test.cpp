@@ -24,22 +24,22 @@ const Vec2 kSeat{0, -3};
 struct Seated {
     explicit Seated(int width = 480) : t(GameData{}, width, 320) {
         PlayState& p = t.play();
-        p.levelStartPosition = kSeat;
+        p.band.levelStartPosition = kSeat;
         p.view.worldScale = 0.5;
         p.view.screen.left = -200;
         p.view.screen.top = -200;
         t.addBird("Bird_1", kSeat.x - 0.1, kSeat.y - 0.1, 1);
         t.addBird("Bird_2", -2, -0.5, 2);
-        p.currentBirdIndex = 1;
-        p.currentBirdName = "Bird_1";
-        p.birdReady = true;
-        p.rubberBandPos = {kSeat.x - 0.1, kSeat.y - 0.1};
+        p.queue.currentBirdIndex = 1;
+        p.queue.currentBirdName = "Bird_1";
+        p.queue.birdReady = true;
+        p.band.rubberBandPos = {kSeat.x - 0.1, kSeat.y - 0.1};
     }
 
     // The pointer at a physics point, as the level frame converts it; the touch is down.
     void pointAt(Vec2 physics) {
         PlayState& p = t.play();
-        p.cursorPhysics = physics;
+        p.pointer.cursorPhysics = physics;
         const Vec2 screen = physicsToScreenTransform(p.view, physics.x, physics.y);
         t.input->apply(LevelPlayGame::down(screen.x, screen.y));
         t.input->apply(LevelPlayGame::move(screen.x, screen.y));
@@ -48,9 +48,9 @@ struct Seated {
     // Press on the seated bird, pull to `pointer`, release there.
     void pullAndRelease(Vec2 pointer) {
         pointAt({kSeat.x - 0.1, kSeat.y - 0.1});
-        t.play().draggingStartPosPhysics = t.play().cursorPhysics;
+        t.play().pointer.draggingStartPosPhysics = t.play().pointer.cursorPhysics;
         pickSeatedBird(t.g());
-        ASSERT_TRUE(t.play().selectedBird);
+        ASSERT_TRUE(t.play().sling.selectedBird);
         pointAt(pointer);
         pullBand(t.g());
         launched = launchSelectedBird(t.g());
@@ -79,7 +79,7 @@ TEST(SlingshotPick, TheBirdIsPickedWithinFortyFourReferencePixelsAtAnyZoom) {
         const WorldObject& bird = s.t.object("Bird_1");
         s.pointAt({bird.x + c.pixels / (20 * c.scale), bird.y});
         pickSeatedBird(s.t.g());
-        EXPECT_EQ(s.t.play().selectedBird.has_value(), c.picked);
+        EXPECT_EQ(s.t.play().sling.selectedBird.has_value(), c.picked);
     }
 }
 
@@ -115,8 +115,8 @@ TEST(SlingshotPull, TheBandIsLimitedAndTheLaunchPowerFollowsItsLength) {
         s.pointAt(c.pointer);
         pullBand(s.t.g());
         const PlayState& p = s.t.play();
-        EXPECT_NEAR(p.rubberBandPos.x, c.bandEnd.x, 1e-9);
-        EXPECT_NEAR(p.rubberBandPos.y, c.bandEnd.y, 1e-9);
+        EXPECT_NEAR(p.band.rubberBandPos.x, c.bandEnd.x, 1e-9);
+        EXPECT_NEAR(p.band.rubberBandPos.y, c.bandEnd.y, 1e-9);
         ASSERT_TRUE(launchSelectedBird(s.t.g()));
         ASSERT_EQ(s.t.physics->impulses.size(), 1u);
         const auto& impulse = s.t.physics->impulses[0];
@@ -134,20 +134,20 @@ TEST(SlingshotLaunch, HandsTheCameraTheBirdAndEndsTheTurn) {
     s.pullAndRelease({kSeat.x - 4, kSeat.y + 1});
     ASSERT_TRUE(s.launched);
     const PlayState& p = s.t.play();
-    EXPECT_EQ(p.flyingBird, "Bird_1");
-    EXPECT_EQ(p.cameraTargetObject, "Bird_1");
-    EXPECT_EQ(p.cameraFunction, &doItAllCamera);
-    EXPECT_EQ(p.cameraAnimationSliderTarget, 1);
-    EXPECT_TRUE(p.allowResetToBirdCamera);
+    EXPECT_EQ(p.shot.flyingBird, "Bird_1");
+    EXPECT_EQ(p.camera.cameraTargetObject, "Bird_1");
+    EXPECT_EQ(p.cameraRig.cameraFunction, &doItAllCamera);
+    EXPECT_EQ(p.cameraRig.cameraAnimationSliderTarget, 1);
+    EXPECT_TRUE(p.camera.allowResetToBirdCamera);
     EXPECT_TRUE(s.t.physics->strict);
-    EXPECT_TRUE(p.birdFired);
-    EXPECT_FALSE(p.birdReady);
-    EXPECT_FALSE(p.currentBirdName);
-    EXPECT_FALSE(p.selectedBird);
-    EXPECT_TRUE(p.birdSpecialtyAvailable);
-    EXPECT_EQ(p.birdsShot, 1);
-    EXPECT_EQ(p.nextBirdTimer, 1);
-    EXPECT_TRUE(s.t.object("Bird_1").fields["shot"].truthy());
+    EXPECT_TRUE(p.shot.birdFired);
+    EXPECT_FALSE(p.queue.birdReady);
+    EXPECT_FALSE(p.queue.currentBirdName);
+    EXPECT_FALSE(p.sling.selectedBird);
+    EXPECT_TRUE(p.shot.birdSpecialtyAvailable);
+    EXPECT_EQ(p.queue.birdsShot, 1);
+    EXPECT_EQ(p.queue.nextBirdTimer, 1);
+    EXPECT_TRUE(s.t.object("Bird_1").state.shot);
 }
 
 TEST(SlingshotMends, APullWithoutDirectionLaunchesNothingAndAFarReleaseStaysFinite) {
@@ -158,22 +158,22 @@ TEST(SlingshotMends, APullWithoutDirectionLaunchesNothingAndAFarReleaseStaysFini
         EXPECT_FALSE(s.launched);
         EXPECT_TRUE(s.t.physics->impulses.empty());
         const PlayState& p = s.t.play();
-        EXPECT_TRUE(p.birdReady);
-        EXPECT_EQ(p.currentBirdName, "Bird_1");
-        EXPECT_FALSE(p.selectedBird);
-        EXPECT_FALSE(p.birdFired);
-        EXPECT_TRUE(std::isfinite(p.rubberBandPos.x) && std::isfinite(p.rubberBandPos.y));
-        EXPECT_TRUE(std::isfinite(p.rubberBandLength));
+        EXPECT_TRUE(p.queue.birdReady);
+        EXPECT_EQ(p.queue.currentBirdName, "Bird_1");
+        EXPECT_FALSE(p.sling.selectedBird);
+        EXPECT_FALSE(p.shot.birdFired);
+        EXPECT_TRUE(std::isfinite(p.band.rubberBandPos.x) && std::isfinite(p.band.rubberBandPos.y));
+        EXPECT_TRUE(std::isfinite(p.band.rubberBandLength));
     }
     {
         SCOPED_TRACE("released in the frame of the press, before any pull step");
         Seated s;
         s.pointAt({kSeat.x - 0.1, kSeat.y - 0.1});
-        s.t.play().draggingStartPosPhysics = s.t.play().cursorPhysics;
+        s.t.play().pointer.draggingStartPosPhysics = s.t.play().pointer.cursorPhysics;
         pickSeatedBird(s.t.g());
         EXPECT_FALSE(launchSelectedBird(s.t.g()));
         EXPECT_TRUE(s.t.physics->impulses.empty());
-        EXPECT_TRUE(s.t.play().birdReady);
+        EXPECT_TRUE(s.t.play().queue.birdReady);
     }
     {
         SCOPED_TRACE("released far outside the screen");
@@ -184,17 +184,17 @@ TEST(SlingshotMends, APullWithoutDirectionLaunchesNothingAndAFarReleaseStaysFini
         EXPECT_NEAR(std::hypot(impulse.x, impulse.y), 46.25 * 2, 1e-6);
         EXPECT_GT(impulse.x, 0);
         EXPECT_LT(impulse.y, 0);
-        EXPECT_NEAR(s.t.play().rubberBandLength, 5.4, 1e-9);
+        EXPECT_NEAR(s.t.play().band.rubberBandLength, 5.4, 1e-9);
     }
 }
 
 TEST(SlingshotQueue, ABirdHopsIntoTheSeatInOneSecondAlongItsArc) {
     LevelPlayGame t;
     PlayState& p = t.play();
-    p.levelStartPosition = kSeat;
+    p.band.levelStartPosition = kSeat;
     t.addBird("Bird_1", -2, kSeat.y + 2, 1);
-    p.currentBirdIndex = 0;
-    p.fillInNextBird = true;
+    p.queue.currentBirdIndex = 0;
+    p.queue.fillInNextBird = true;
     int frames = 0;
     for (; frames < 40; ++frames) {
         animateBirdToSlingShot(t.g(), 1.0 / 60);
@@ -202,19 +202,19 @@ TEST(SlingshotQueue, ABirdHopsIntoTheSeatInOneSecondAlongItsArc) {
     // Two thirds of a second in: 0.66 above the seat.
     EXPECT_NEAR(t.object("Bird_1").y, kSeat.y - 0.66, 1e-6);
     EXPECT_NEAR(t.object("Bird_1").x, -2 * (1 - 40.0 / 60), 1e-9);
-    while (!p.birdReady && frames < 70) {
+    while (!p.queue.birdReady && frames < 70) {
         animateBirdToSlingShot(t.g(), 1.0 / 60);
         ++frames;
     }
     EXPECT_GE(frames, 60);
     EXPECT_LE(frames, 61);
-    EXPECT_EQ(p.currentBirdName, "Bird_1");
-    EXPECT_EQ(p.currentBirdIndex, 1);
-    EXPECT_FALSE(p.fillInNextBird);
+    EXPECT_EQ(p.queue.currentBirdName, "Bird_1");
+    EXPECT_EQ(p.queue.currentBirdIndex, 1);
+    EXPECT_FALSE(p.queue.fillInNextBird);
     EXPECT_NEAR(t.object("Bird_1").x, kSeat.x - 0.1, 1e-12);
     EXPECT_NEAR(t.object("Bird_1").y, kSeat.y - 0.1, 1e-12);
     EXPECT_EQ(t.object("Bird_1").angle, 0);
-    EXPECT_NEAR(p.rubberBandAngle, -kPi / 4, 1e-12);
+    EXPECT_NEAR(p.band.rubberBandAngle, -kPi / 4, 1e-12);
     EXPECT_EQ(t.physics->parameter("Bird_1", 2), 1);
     EXPECT_EQ(t.audio().playsOf("bird_next_military"), 1);
 }
@@ -227,50 +227,50 @@ TEST(SlingshotQueue, TheNextBirdIsCalledOneSecondAfterALaunchAndNoneAfterTheLast
     for (int i = 0; i < 59; ++i) {
         animateBirdToSlingShot(s.t.g(), 1.0 / 60);
     }
-    EXPECT_FALSE(p.birdToSlingshotBirdName);
+    EXPECT_FALSE(p.queue.birdToSlingshotBirdName);
     animateBirdToSlingShot(s.t.g(), 1.0 / 60);
     animateBirdToSlingShot(s.t.g(), 1.0 / 60);
-    EXPECT_EQ(p.birdToSlingshotBirdName, "Bird_2");
-    EXPECT_FALSE(p.birdFired);
-    for (int i = 0; i < 61 && !p.birdReady; ++i) {
+    EXPECT_EQ(p.queue.birdToSlingshotBirdName, "Bird_2");
+    EXPECT_FALSE(p.shot.birdFired);
+    for (int i = 0; i < 61 && !p.queue.birdReady; ++i) {
         animateBirdToSlingShot(s.t.g(), 1.0 / 60);
     }
-    ASSERT_EQ(p.currentBirdName, "Bird_2");
+    ASSERT_EQ(p.queue.currentBirdName, "Bird_2");
     // The last bird: its timer calls nothing, and the camera no longer comes back by itself.
     s.pullAndRelease({kSeat.x - 3, kSeat.y});
     ASSERT_TRUE(s.launched);
     for (int i = 0; i < 120; ++i) {
         animateBirdToSlingShot(s.t.g(), 1.0 / 60);
     }
-    EXPECT_FALSE(p.birdToSlingshotBirdName);
-    EXPECT_FALSE(p.fillInNextBird);
-    EXPECT_FALSE(p.allowResetToBirdCamera);
-    EXPECT_TRUE(p.birdFired);
+    EXPECT_FALSE(p.queue.birdToSlingshotBirdName);
+    EXPECT_FALSE(p.queue.fillInNextBird);
+    EXPECT_FALSE(p.camera.allowResetToBirdCamera);
+    EXPECT_TRUE(p.shot.birdFired);
 }
 
 TEST(SlingshotMends, ALevelWithoutBirdOneSeatsItsLowestNumberAndALevelWithoutBirdsSeatsNone) {
     LevelPlayGame t;
     PlayState& p = t.play();
-    p.levelStartPosition = kSeat;
+    p.band.levelStartPosition = kSeat;
     t.addBird("Bird_3", -4, -0.5, 3);
     t.addBird("Bird_2", -2, -0.5, 2);
-    p.currentBirdIndex = 0;
-    p.fillInNextBird = true;
+    p.queue.currentBirdIndex = 0;
+    p.queue.fillInNextBird = true;
     for (int i = 0; i < 70; ++i) {
         animateBirdToSlingShot(t.g(), 1.0 / 60);
     }
-    EXPECT_EQ(p.currentBirdName, "Bird_2");
-    EXPECT_EQ(p.currentBirdIndex, 2);
+    EXPECT_EQ(p.queue.currentBirdName, "Bird_2");
+    EXPECT_EQ(p.queue.currentBirdIndex, 2);
     EXPECT_EQ(nextBirdInQueue(t.g(), 3), "Bird_3");
     EXPECT_FALSE(getNextBird(t.g(), 1));
 
     LevelPlayGame empty;
-    empty.play().currentBirdIndex = 0;
-    empty.play().fillInNextBird = true;
+    empty.play().queue.currentBirdIndex = 0;
+    empty.play().queue.fillInNextBird = true;
     animateBirdToSlingShot(empty.g(), 1.0 / 60);
-    EXPECT_FALSE(empty.play().fillInNextBird);
-    EXPECT_FALSE(empty.play().birdReady);
-    EXPECT_FALSE(empty.play().currentBirdName);
+    EXPECT_FALSE(empty.play().queue.fillInNextBird);
+    EXPECT_FALSE(empty.play().queue.birdReady);
+    EXPECT_FALSE(empty.play().queue.currentBirdName);
 }
 
 TEST(SlingshotQueue, TheNextBirdSoundIsQuieterTheFurtherTheViewIsFromTheSlingshot) {
@@ -295,22 +295,22 @@ TEST(SlingshotBand, TheFirstSpringStepFromAFullPullIsTheSameWhateverTheFrameTime
     for (double dt : {0.01, 0.05}) {
         Seated s;
         PlayState& p = s.t.play();
-        p.rubberBandPos = {kSeat.x - 5.4, kSeat.y};
-        p.rubberBandSpeed = 0;
-        p.birdFired = true;
+        p.band.rubberBandPos = {kSeat.x - 5.4, kSeat.y};
+        p.band.rubberBandSpeed = 0;
+        p.shot.birdFired = true;
         springBandBack(s.t.g(), dt);
-        EXPECT_NEAR(p.rubberBandSpeed, 20.25, 1e-9) << dt;
-        EXPECT_NEAR(p.rubberBandPos.x, kSeat.x - 5.4 + 20.25 * dt, 1e-9);
+        EXPECT_NEAR(p.band.rubberBandSpeed, 20.25, 1e-9) << dt;
+        EXPECT_NEAR(p.band.rubberBandPos.x, kSeat.x - 5.4 + 20.25 * dt, 1e-9);
     }
     // Left alone the band settles on the seat.
     Seated s;
     PlayState& p = s.t.play();
-    p.rubberBandPos = {kSeat.x - 5.4, kSeat.y};
-    p.birdFired = true;
+    p.band.rubberBandPos = {kSeat.x - 5.4, kSeat.y};
+    p.shot.birdFired = true;
     for (int i = 0; i < 600; ++i) {
         springBandBack(s.t.g(), 1.0 / 60);
     }
-    EXPECT_LT(p.rubberBandLength, 0.05);
+    EXPECT_LT(p.band.rubberBandLength, 0.05);
 }
 
 TEST(SlingshotTrails, APointEveryTwentyWorldUnitsAndANewSetOnceTheShotStopsRecording) {
@@ -329,9 +329,9 @@ TEST(SlingshotTrails, APointEveryTwentyWorldUnitsAndANewSetOnceTheShotStopsRecor
         EXPECT_EQ(s.t.scene->trails[i].trail, 1);
         EXPECT_NEAR(s.t.scene->trails[i].x, (startX + 1.5 * i) * 20, 1e-9);
     }
-    EXPECT_EQ(p.birdTrajectory[0].size(), 3u);
+    EXPECT_EQ(p.trails.birdTrajectory[0].size(), 3u);
     EXPECT_EQ(s.t.scene->newSets, 0);
-    bird.fields.set("recordTrajectory", false);
+    bird.state.recordTrajectory = false;
     recordShotTrails(s.t.g());
     recordShotTrails(s.t.g());
     EXPECT_EQ(s.t.scene->newSets, 1);
@@ -350,7 +350,7 @@ TEST(SlingshotRest, AShotBirdAtRestLeavesAfterASecondOnceTheCameraLetsGo) {
     }
     // Still followed: it waits.
     EXPECT_TRUE(p.objects.world.count("Bird_1"));
-    p.cameraTargetObject.reset();
+    p.camera.cameraTargetObject.reset();
     // One faster frame loads the timer again.
     s.t.object("Bird_1").xVel = 1;
     removeRestingBirds(s.t.g(), 1.0 / 60);
@@ -363,8 +363,8 @@ TEST(SlingshotRest, AShotBirdAtRestLeavesAfterASecondOnceTheCameraLetsGo) {
         removeRestingBirds(s.t.g(), 1.0 / 60);
     }
     EXPECT_FALSE(p.objects.world.count("Bird_1"));
-    EXPECT_FALSE(p.birds.count("Bird_1"));
-    EXPECT_FALSE(p.flyingBird);
+    EXPECT_FALSE(p.cast.birds.count("Bird_1"));
+    EXPECT_FALSE(p.shot.flyingBird);
     EXPECT_EQ(s.t.audio().playsOf("bird_destroyed"), 1);
 }
 

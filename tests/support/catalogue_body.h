@@ -40,7 +40,7 @@ struct CatalogueLevel : TestGame {
               s.physics = &f.recordingPhysics;
               s.particles = &f.particleRecorder;
           }) {
-        game->play.scoreTable = {{"blocks", 0}, {"birds", 0}};
+        game->play.scoring.scoreTable = {{"blocks", 0}, {"birds", 0}};
     }
 
     RecordingPhysics& physics = fakes->recordingPhysics;
@@ -74,7 +74,7 @@ inline WorldObject& enterCatalogueBody(Game& game, const std::string& name, cons
     o.levelGoal = def["levelGoal"].boolOr(false);
     o.mass = 1;
     const std::string type = def["type"].stringOr("box");
-    o.fields.set("type", type);
+    o.type = type;
     if (type == "circle") {
         o.radius = def["radius"].numberOr(1);
     } else {
@@ -82,11 +82,11 @@ inline WorldObject& enterCatalogueBody(Game& game, const std::string& name, cons
         o.height = def["height"].numberOr(1);
     }
     if (o.controllable) {
-        o.fields.set("damageFactors", def["damageFactors"]);
-        game.play.birds.insert(name);
+        o.damageFactors = def["damageFactors"];
+        game.play.cast.birds.insert(name);
     }
     if (o.levelGoal) {
-        game.play.levelGoals.insert(name);
+        game.play.cast.levelGoals.insert(name);
     }
     return o;
 }

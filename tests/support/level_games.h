@@ -67,7 +67,7 @@ struct LevelPlayGame : TestGame, InputEvents {
         bird.controllable = true;
         bird.startNumber = startNumber;
         bird.sprite = "BIRD_TEST";
-        game->play.birds.insert(name);
+        game->play.cast.birds.insert(name);
         return bird;
     }
 
@@ -107,8 +107,9 @@ private:
 inline bool finiteView(const Game& game) {
     const ViewTransform& v = game.play.view;
     return allFinite({v.worldScale, v.screen.x, v.screen.y, v.screen.left, v.screen.top, v.screen.right,
-                      v.screen.bottom, game.play.cameraAnimationSlider, game.play.animationWorldScale,
-                      game.play.animationScreen.x, game.play.animationScreen.y}) &&
+                      v.screen.bottom, game.play.cameraRig.cameraAnimationSlider,
+                      game.play.cameraRig.animationWorldScale, game.play.cameraRig.animationScreen.x,
+                      game.play.cameraRig.animationScreen.y}) &&
            v.worldScale > 0;
 }
 

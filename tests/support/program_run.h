@@ -6,13 +6,11 @@
 
 #include "base/data_file.h"
 #include "base/geometry.h"
+#include "platform/common/child_program.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,78 +28,18 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
-// Any program, from an argument vector: its output goes to a log file, its environment may get a
-// few more entries, and a wait has a time limit after which the program is killed. Several runs
-// can go on at once.
+// Any program, from an argument vector, with a time limit after which it is killed: a hung
+// program fails its test instead of the whole run. Several runs can go on at once.
 namespace nf::test {
 
-// What waitForProgram returns for a program it had to kill at the time limit.
-inline constexpr int kTimedOut = -2;
+inline constexpr int kTimedOut = kProgramTimedOut;
 
-// Starts argv[0] with the arguments after it; its output and errors go to `logFile`. Each entry of
-// `environment` ("NAME=value") is set in the child only. The process id, or -1.
-inline pid_t startProgram(const std::vector<std::string>& argv, const std::string& logFile,
-                          const std::vector<std::string>& environment = {}) {
-    std::vector<std::string> args = argv;
-    std::vector<char*> pointers;
-    for (std::string& a : args) {
-        pointers.push_back(a.data());
-    }
-    pointers.push_back(nullptr);
-    // The child's environment: ours, with the extra entries replacing any of the same name.
-    std::vector<std::string> extra = environment;
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view entry(*e);
-        const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& x) {
-            return entry.substr(0, entry.find('=') + 1) == std::string_view(x).substr(0, x.find('=') + 1);
-        });
-        if (!replaced) {
-            env.push_back(*e);
-        }
-    }
-    for (std::string& x : extra) {
-        env.push_back(x.data());
-    }
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
-}
-
-// The exit status, 128 + the signal of a program that was killed, or kTimedOut once it was
-// killed for running past `seconds`.
-inline int waitForProgram(pid_t pid, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        if (done < 0) {
-            return -1;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return kTimedOut;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
+using nf::startProgram;
+using nf::waitForProgram;
 
 inline int runProgram(const std::vector<std::string>& argv, const std::string& logFile, double seconds = 300,
                       const std::vector<std::string>& environment = {}) {
-    const pid_t pid = startProgram(argv, logFile, environment);
-    return pid > 0 ? waitForProgram(pid, seconds) : -1;
+    return nf::runProgram(argv, logFile, seconds, environment);
 }
 
 // A whole number above 0 from the environment (the long forms of the trials set them), else `fallback`.

@@ -62,17 +62,17 @@ damageFactors = {
 struct SpecialtyLevel : CatalogueLevel {
     SpecialtyLevel() : CatalogueLevel(kSpecialtyCatalogue) {
         fakes->audio.start();
-        game->play.levelLimitMinX = -50;
-        game->play.levelLimitMaxX = 150;
-        game->play.levelLeftEdge = -10;
-        game->play.levelRightEdge = 100;
+        game->play.cameraRig.levelLimitMinX = -50;
+        game->play.cameraRig.levelLimitMaxX = 150;
+        game->play.cast.levelLeftEdge = -10;
+        game->play.cast.levelRightEdge = 100;
     }
 
     // A body of a catalogue definition, entered as the factory and the loader would.
     WorldObject& add(const std::string& name, const std::string& definition, double x = 0, double y = 0) {
         WorldObject& o = enterCatalogueBody(*game, name, definition, x, y);
         o.sprite = game->data.blockTable["blocks"][definition]["sprite"].stringOr(name + "_SPRITE");
-        o.fields.set("damageSprite", o.sprite);
+        o.state.damageSprite = o.sprite;
         return o;
     }
 
@@ -82,10 +82,10 @@ struct SpecialtyLevel : CatalogueLevel {
         WorldObject& bird = add(name, definition, x, y);
         bird.xVel = vx;
         bird.yVel = vy;
-        bird.fields.set("shot", true);
-        game->play.flyingBird = name;
-        game->play.cameraTargetObject = name;
-        game->play.birdSpecialtyAvailable = true;
+        bird.state.shot = true;
+        game->play.shot.flyingBird = name;
+        game->play.camera.cameraTargetObject = name;
+        game->play.shot.birdSpecialtyAvailable = true;
         return bird;
     }
 
@@ -98,9 +98,6 @@ struct SpecialtyLevel : CatalogueLevel {
             }
         }
         return found;
-    }
-    double field(const std::string& name, std::string_view key) {
-        return std::as_const(object(name).fields)[key].numberOr(-1);
     }
 
     FakeScene& scene = fakes->scene;

@@ -20,6 +20,7 @@
 #include "base/data_file.h"
 #include "base/geometry.h"
 #include "headless_game.h"
+#include "platform/common/child_program.h"
 #include "platform/common/input_script.h"
 #include "play/object_catalogue.h"
 
@@ -32,8 +33,6 @@
 #include <sstream>
 #include <tuple>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,16 +150,17 @@ struct Runner {
         const bool still = view.screen.left == lastView.screen.left &&
                            view.screen.top == lastView.screen.top && view.worldScale == lastView.worldScale;
         lastView = view;
-        const bool seated = p.birdReady && !p.flyingBird && p.currentBirdName && frame > lastEventFrame;
+        const bool seated =
+            p.queue.birdReady && !p.shot.flyingBird && p.queue.currentBirdName && frame > lastEventFrame;
         settled = seated && still ? settled + 1 : 0;
         readyFrames = seated ? readyFrames + 1 : 0;
         static const bool traceFrames = std::getenv("NF_BOT_FRAMES") != nullptr;
         if (traceFrames) {
             std::fprintf(stderr,
                          "frame %d ready %d flying %d bird %s still %d settled %d goals %zu moving %d\n",
-                         frame, p.birdReady, p.flyingBird.has_value(),
-                         p.currentBirdName ? p.currentBirdName->c_str() : "-", still, settled,
-                         p.levelGoals.size(), moving(game()));
+                         frame, p.queue.birdReady, p.shot.flyingBird.has_value(),
+                         p.queue.currentBirdName ? p.queue.currentBirdName->c_str() : "-", still, settled,
+                         p.cast.levelGoals.size(), moving(game()));
         }
         ++frame;
     }
@@ -174,7 +174,7 @@ struct Runner {
         if (shotBird.empty() || bird == p.objects.world.end()) {
             return;
         }
-        for (const std::string& name : p.levelGoals) {
+        for (const std::string& name : p.cast.levelGoals) {
             const auto pig = p.objects.world.find(name);
             if (pig != p.objects.world.end()) {
                 const double gap =
@@ -191,7 +191,7 @@ struct Runner {
         while (!ended() && frame < limit) {
             step();
             const PlayState& p = game().play;
-            if (settled >= kSettleFrames && !p.levelGoals.empty() && pending.empty() && birdInView() &&
+            if (settled >= kSettleFrames && !p.cast.levelGoals.empty() && pending.empty() && birdInView() &&
                 (!moving(game()) || readyFrames > kRestFrames)) {
                 return true;
             }
@@ -203,17 +203,17 @@ struct Runner {
     bool birdInView() {
         const PlayState& p = game().play;
         const auto bird =
-            p.currentBirdName ? p.objects.world.find(*p.currentBirdName) : p.objects.world.end();
+            p.queue.currentBirdName ? p.objects.world.find(*p.queue.currentBirdName) : p.objects.world.end();
         return bird != p.objects.world.end() &&
                onScreen(physicsToScreenTransform(p.view, bird->second.x, bird->second.y));
     }
 
     std::string seatedBird() {
         const PlayState& p = game().play;
-        if (!p.currentBirdName) {
+        if (!p.queue.currentBirdName) {
             return {};
         }
-        auto it = p.objects.world.find(*p.currentBirdName);
+        auto it = p.objects.world.find(*p.queue.currentBirdName);
         return it == p.objects.world.end() ? std::string() : it->second.definition;
     }
 
@@ -222,7 +222,7 @@ struct Runner {
     bool fire(const Shot& shot) {
         const PlayState& p = game().play;
         const auto bird =
-            p.currentBirdName ? p.objects.world.find(*p.currentBirdName) : p.objects.world.end();
+            p.queue.currentBirdName ? p.objects.world.find(*p.queue.currentBirdName) : p.objects.world.end();
         if (bird == p.objects.world.end()) {
             return false;
         }
@@ -230,8 +230,9 @@ struct Runner {
         // A little past the full length for full power; the band stops the pull there.
         const double pull = shot.power >= 1 ? kFullPull + 0.2 : kFullPull * shot.power;
         const Vec2 press = physicsToScreenTransform(p.view, bird->second.x, bird->second.y);
-        const Vec2 end = physicsToScreenTransform(p.view, p.levelStartPosition.x - pull * std::cos(radians),
-                                                  p.levelStartPosition.y + pull * std::sin(radians));
+        const Vec2 end =
+            physicsToScreenTransform(p.view, p.band.levelStartPosition.x - pull * std::cos(radians),
+                                     p.band.levelStartPosition.y + pull * std::sin(radians));
         if (!onScreen(press) || !onScreen(end)) {
             if (std::getenv("NF_BOT_TRACE")) {
                 std::fprintf(stderr, "off screen: press %.0f,%.0f end %.0f,%.0f\n", press.x, press.y, end.x,
@@ -240,7 +241,7 @@ struct Runner {
             return false;
         }
         const int start = frame;
-        shotBird = *p.currentBirdName;
+        shotBird = *p.queue.currentBirdName;
         nearest = 1e9;
         pending[start].push_back(pointer(InputEventType::Down, press.x, press.y));
         for (int i = 1; i <= 4; ++i) {
@@ -269,26 +270,28 @@ struct Runner {
         }
         const bool seated = toSeat(frame + kFramesPerShot);
         // A level whose last pig fell plays on to its panel.
-        while (!ended() && game().play.levelGoals.empty() && frame < kOpeningFrames + 20 * kFramesPerShot) {
+        while (!ended() && game().play.cast.levelGoals.empty() &&
+               frame < kOpeningFrames + 20 * kFramesPerShot) {
             step();
         }
-        if (!ended() && game().play.levelGoals.empty() && std::getenv("NF_BOT_TRACE")) {
+        if (!ended() && game().play.cast.levelGoals.empty() && std::getenv("NF_BOT_TRACE")) {
             const PlayState& p = game().play;
             std::fprintf(stderr,
                          "the last pig fell, no won page by frame %d: completed %d timer %.2f buff %.2f "
                          "counter %d page %s\n",
-                         frame, p.levelCompleted, p.levelCompleteTimer, p.birdBuffTimer, p.birdsLeftCounter,
+                         frame, p.levelEnd.levelCompleted, p.levelEnd.levelCompleteTimer,
+                         p.countdown.birdBuffTimer, p.countdown.birdsLeftCounter,
                          game().frame.currentMenuPage ? game().frame.currentMenuPage->name.c_str() : "-");
         }
         o.valid = seated || ended();
         o.won = won;
         o.lost = lost;
-        o.score = game().play.score;
-        o.pigsLeft = static_cast<int>(game().play.levelGoals.size());
+        o.score = game().play.scoring.score;
+        o.pigsLeft = static_cast<int>(game().play.cast.levelGoals.size());
         o.frame = frame;
         o.miss = nearest;
         o.nextBird = ended() ? std::string() : seatedBird();
-        for (const std::string& pig : game().play.levelGoals) {
+        for (const std::string& pig : game().play.cast.levelGoals) {
             o.pigs += (o.pigs.empty() ? "" : ",") + pig;
             o.pigHealth += healthShare(pig);
         }
@@ -672,28 +675,6 @@ std::vector<ScriptEvent> recordScript(Search& search, const Node& node, Outcome*
     return script;
 }
 
-// Runs a program without a shell, so a path with a space or a quote in it stays one argument; its
-// output and errors go to `logFile`. The exit status, or -1 when it did not start or end normally.
-int runWithoutShell(const std::vector<std::string>& args, const std::string& logFile) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The real program replays the script from frame 0; true when it wins with the recorded score.
 bool verify(const std::string& level, const std::string& scriptPath, int wonAt, double score,
             std::string* why) {
@@ -716,7 +697,7 @@ bool verify(const std::string& level, const std::string& scriptPath, int wonAt, 
                                         "--dump-at",
                                         std::to_string(dumpFrame),
                                         dump};
-    if (runWithoutShell(args, folder.path() + "/log.txt") != 0) {
+    if (runProgram(args, folder.path() + "/log.txt") != 0) {
         *why = "the program failed";
         return false;
     }

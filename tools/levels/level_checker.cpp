@@ -670,18 +670,19 @@ LevelCheck checkLevelInGame(Game& game, const DataValue& facts, const RestOption
         check.problems.push_back("loader: " + line);
     }
     const PlayState& play = game.play;
-    check.maxScore = play.maxScore;
+    check.maxScore = play.scoring.maxScore;
     if (facts.has("bodies") && play.objects.world.size() != facts["bodies"].numberOr(0)) {
         check.problems.push_back(std::to_string(play.objects.world.size()) + " bodies, " +
                                  number(facts["bodies"].numberOr(0)) + " stated");
     }
-    if (play.levelGoals.empty()) {
+    if (play.cast.levelGoals.empty()) {
         check.problems.push_back("no pig was built");
     }
-    const bool seated = std::any_of(play.birds.begin(), play.birds.end(), [&](const std::string& bird) {
-        auto it = play.objects.world.find(bird);
-        return it != play.objects.world.end() && it->second.startNumber == 1;
-    });
+    const bool seated =
+        std::any_of(play.cast.birds.begin(), play.cast.birds.end(), [&](const std::string& bird) {
+            auto it = play.objects.world.find(bird);
+            return it != play.objects.world.end() && it->second.startNumber == 1;
+        });
     if (!seated) {
         check.problems.push_back("no bird with start number 1 was built");
     }

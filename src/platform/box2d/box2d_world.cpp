@@ -935,7 +935,7 @@ void Box2dWorld::simulate(double dt) {
 }
 
 double Box2dWorld::damageFactor(const WorldObject& bird, const std::string& material) const {
-    const DataValue& named = bird.fields["damageFactors"];
+    const DataValue& named = bird.damageFactors;
     const DataValue* set = nullptr;
     if (const std::string* setName = named.string()) {
         set = &damageFactorSets_[*setName];
@@ -958,7 +958,7 @@ double Box2dWorld::damageTo(const Body& target, const WorldObject& targetEntry, 
     }
     const bool targetBird = targetEntry.controllable;
     // Birds of the older kind only deal damage.
-    if (targetBird && targetEntry.fields["useLegacyCollisionPath"].truthy()) {
+    if (targetBird && targetEntry.useLegacyCollisionPath) {
         return 0;
     }
     const double own = target.body->GetMass();

@@ -353,9 +353,10 @@ void LocalGameService::drawView(SpriteRenderer& sprites, FontRenderer& fonts, do
         std::vector<std::pair<std::string, std::string>> rows = achievementList_;
         // Unlocks the list does not name still show.
         if (const DataTable* table = kept.asTable()) {
-            for (const auto& [id, name] : table->named()) {
+            for (const auto& entry : table->named()) {
+                const std::string& id = entry.first;
                 if (std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.first == id; })) {
-                    rows.emplace_back(id, name.stringOr(id));
+                    rows.emplace_back(id, entry.second.stringOr(id));
                 }
             }
         }
