@@ -59,8 +59,6 @@ public:
     virtual void requestResolution(std::string_view wanted) = 0;
     // A tester run, whose tester shortcuts act; a player's run is not one.
     virtual bool testerRun() const = 0;
-    // A tester run that offers the level editor on the title screen.
-    virtual bool editorRun() const = 0;
 };
 
 } // namespace nf

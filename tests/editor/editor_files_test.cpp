@@ -62,11 +62,9 @@ TEST(EditorSlots, PagesNumberTheirSlotsOnFromTheCataloguesPacks) {
 }
 
 struct EditorMenuGame : testing::MenuGame {
-    EditorMenuGame(bool editorRun = true)
-        : MenuGame(DataValue::table(), DataValue::table(), [=](Services&, testing::TestServices& f) {
-              f.host.setTesterRun(true);
-              f.host.setEditorRun(editorRun);
-          }) {}
+    EditorMenuGame()
+        : MenuGame(DataValue::table(), DataValue::table(),
+                   [](Services&, testing::TestServices& f) { f.host.setTesterRun(true); }) {}
     MenuPage& page(int n) { return game->menu.levelSelectionEdit[static_cast<std::size_t>(n - 1)]; }
     // The navigation buttons hang above and to the right of their point.
     void tapButton(MenuPage& on, std::string_view name) {
@@ -118,16 +116,12 @@ TEST(EditorPages, TheTitleLeadsThroughFiftyPagesAndSlotsShowTilesOnlyForFiles) {
     EXPECT_EQ(t.game->editor.session, EditorSession::None);
 }
 
-TEST(EditorPages, AReleaseRunAndAPlainTesterRunShowNoEditor) {
-    for (const bool tester : {false, true}) {
-        testing::MenuGame t(DataValue::table(), DataValue::table(), [=](Services&, testing::TestServices& f) {
-            f.host.setTesterRun(tester);
-            f.host.setEditorRun(!tester);
-        });
-        EXPECT_FALSE(t.game->config.showEditor) << tester;
-        EXPECT_FALSE(getItemByName(t.game->menu.mainMenu.items, "editor")) << tester;
-        EXPECT_TRUE(t.game->menu.levelSelectionEdit.front().items.empty()) << tester;
-    }
+TEST(EditorPages, AReleaseRunShowsNoEditor) {
+    testing::MenuGame t;
+    EXPECT_TRUE(t.game->config.releaseBuild);
+    EXPECT_FALSE(t.game->config.showEditor);
+    EXPECT_FALSE(getItemByName(t.game->menu.mainMenu.items, "editor"));
+    EXPECT_TRUE(t.game->menu.levelSelectionEdit.front().items.empty());
 }
 
 TEST(EditorPages, AnUnreadableSlotFileIsSaidOnThePageAndLeftAlone) {

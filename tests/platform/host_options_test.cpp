@@ -33,7 +33,6 @@ TEST(HostOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_TRUE(o.dumps.empty());
     EXPECT_TRUE(o.gameService);
     EXPECT_FALSE(o.developer);
-    EXPECT_FALSE(o.editor);
 }
 
 struct GoodCase {
@@ -52,9 +51,7 @@ TEST(HostOptions, ReadsEveryOption) {
          [](auto& o) { return o.developer && o.userDir == "/tmp/u"; }},
         // The editor comes with a tester run and its folder.
         {{"--editor"},
-         [](auto& o) {
-             return o.editor && o.developer && o.userDir == "/home/p/.local/share/nightfling/developer";
-         }},
+         [](auto& o) { return o.developer && o.userDir == "/home/p/.local/share/nightfling/developer"; }},
         {{"--frames", "120"}, [](auto& o) { return o.frames == 120; }},
         {{"--frames=0"}, [](auto& o) { return o.frames == 0; }},
         {{"--size", "1024x768"}, [](auto& o) { return o.width == 1024 && o.height == 768; }},

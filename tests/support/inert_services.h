@@ -166,8 +166,6 @@ public:
     void requestResolution(std::string_view wanted) override { resolutions.push_back(std::string(wanted)); }
     bool testerRun() const override { return testerRun_; }
     void setTesterRun(bool on) { testerRun_ = on; }
-    bool editorRun() const override { return editorRun_; }
-    void setEditorRun(bool on) { editorRun_ = on; }
 
     int width = 480;
     int height = 320;
@@ -181,7 +179,6 @@ public:
 private:
     bool playOn_ = false;
     bool testerRun_ = false;
-    bool editorRun_ = false;
 };
 
 } // namespace nf

@@ -54,8 +54,7 @@ bool isOpenableLink(std::string_view url) {
 HostDevice::HostDevice(const HostOptions& options, LogSink sink)
     : width_(options.width), height_(options.height), dataRoot_(withoutTrailingSeparators(options.dataDir)),
       assetRoot_(withoutTrailingSeparators(options.assetDir.empty() ? options.dataDir : options.assetDir)),
-      seed_(options.seed), sink_(std::move(sink)), testerRun_(options.developer), editorRun_(options.editor) {
-}
+      seed_(options.seed), sink_(std::move(sink)), testerRun_(options.developer) {}
 
 double HostDevice::wallClockSeconds() const {
     if (seed_) {

@@ -43,7 +43,6 @@ public:
     bool playOn() const override { return playOn_; }
     void requestResolution(std::string_view wanted) override;
     bool testerRun() const override { return testerRun_; }
-    bool editorRun() const override { return editorRun_; }
 
 private:
     int width_;
@@ -55,7 +54,6 @@ private:
     bool quit_ = false;
     bool playOn_ = false;
     bool testerRun_ = false;
-    bool editorRun_ = false;
 };
 
 } // namespace nf
