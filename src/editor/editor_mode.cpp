@@ -170,7 +170,9 @@ void updateEditor(Game& game, double frameTime, double) {
     }
     defaultCamera(game);                                         // 5
     play.pointer.oldCursor = {input.cursorX(), input.cursorY()}; // 6
-    drawGame(game);                                              // 7
+    // The effects a play-test or a run of the physics left fade out instead of hanging still.
+    game.services.particles->update(dt);
+    drawGame(game); // 7
 }
 
 } // namespace nf
