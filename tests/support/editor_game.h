@@ -54,11 +54,15 @@ inline constexpr const char* kEditorFolder = "levels/pack16/";
 inline constexpr const char* kEditorLevel = "Level316";
 
 struct EditorGame : TestGame, InputEvents {
-    EditorGame()
-        : TestGame(catalogue(), [](Services& s, TestServices& f) {
+    // On another catalogue and level store (the shipped ones: real levels from files) when given.
+    explicit EditorGame(GameData data = catalogue(), LevelStore* store = nullptr)
+        : TestGame(std::move(data), [=](Services& s, TestServices& f) {
               f.recordingPhysics.followsLevel = true;
               s.physics = &f.recordingPhysics;
               s.input = &f.events;
+              if (store) {
+                  s.levels = store;
+              }
           }) {
         game->editor.numberKeys = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
         game->play.view.physicsToWorld = 20;
