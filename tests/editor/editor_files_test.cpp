@@ -116,6 +116,53 @@ TEST(EditorPages, TheTitleLeadsThroughFiftyPagesAndSlotsShowTilesOnlyForFiles) {
     EXPECT_EQ(t.game->editor.session, EditorSession::None);
 }
 
+TEST(EditorPages, APlayTestsPausePanelRestartsTheTestAndLeadsBackToTheEditor) {
+    EditorMenuGame t;
+    t.levels.files["levels/pack16/Level316"] = testing::kPlayableLevel;
+    t.frames(2);
+    t.tapItem(t.game->menu.mainMenu, "editor");
+    t.frames(2);
+    for (int n = 1; n < 16; ++n) {
+        t.tapButton(t.page(n), "next");
+        t.frames(2);
+    }
+    t.tapItem(t.page(16), "slot1");
+    ASSERT_EQ(t.game->frame.currentGameMode, &updateEditor);
+    t.fakes->input.press("SHIFT");
+    t.key("P");
+    t.fakes->input.release("SHIFT");
+    ASSERT_EQ(t.game->editor.session, EditorSession::PlayTest) << t.game->editor.message;
+    t.frames(70);
+    t.key("P");
+    t.frames(40);
+    MenuPage& pause = t.game->menu.pausePage;
+    ASSERT_EQ(t.game->frame.currentMenuPage, &pause);
+    // The level's name, not a world and level number of a strip that it is not on.
+    EXPECT_EQ(itemNamed(pause, "levelText").text, "Level316");
+
+    // Restart: the copy again, still a test.
+    t.levels.reads.clear();
+    t.tapItem(pause, "buttonRestart");
+    t.frames(2);
+    EXPECT_EQ(t.game->frame.currentGameMode, &updateGame);
+    EXPECT_EQ(t.game->editor.session, EditorSession::PlayTest);
+    EXPECT_TRUE(t.game->play.run.startedFromEditor);
+    ASSERT_FALSE(t.levels.reads.empty());
+    EXPECT_EQ(t.levels.reads.back(), "levels/pack16/temp/Level316.temp.playtest");
+
+    // The menu button: back to the editor, not to the strip.
+    t.frames(70);
+    t.key("P");
+    t.frames(40);
+    ASSERT_EQ(t.game->frame.currentMenuPage, &pause);
+    t.tapItem(pause, "buttonMenu");
+    t.frames(2);
+    EXPECT_EQ(t.game->frame.currentGameMode, &updateEditor);
+    EXPECT_EQ(t.game->editor.session, EditorSession::Editing);
+    EXPECT_EQ(t.game->menu.currentThemeNumber, 16);
+    EXPECT_EQ(t.levels.files.count("levels/pack16/temp/Level316.temp"), 0u);
+}
+
 TEST(EditorPages, AReleaseRunShowsNoEditor) {
     testing::MenuGame t;
     EXPECT_TRUE(t.game->config.releaseBuild);
