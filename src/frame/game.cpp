@@ -4,6 +4,7 @@
 #include "bonus/bonus_screens.h"
 #include "bonus/picture_screens.h"
 #include "bonus/sound_screens.h"
+#include "editor/editor_mode.h"
 #include "editor/play_test.h"
 #include "frame/menu_mode.h"
 #include "frame/startup.h"
@@ -62,6 +63,7 @@ const char* gameModeName(GameMode mode) {
         {updateMenu, "updateMenu"},
         {updateGame, "updateGame"},
         {updateEditor, "updateEditor"},
+        {returnFromPlayTest, "returnFromPlayTest"},
         {updateLoading, "updateLoading"},
         {updateLoadingEx, "updateLoadingEx"},
         {gotoLevelSelectionPackH, "gotoLevelSelectionPackH"},

@@ -16,6 +16,39 @@
 
 namespace nf {
 
+namespace {
+
+// The editor's session, switches and selection, and the level it edits with its joints.
+DataValue editorDump(const Game& g) {
+    const EditorState& e = g.editor;
+    DataValue dump = DataValue::table();
+    const char* sessions[] = {"none", "editing", "playTest"};
+    dump.set("session", sessions[static_cast<int>(e.session)]);
+    dump.set("levelSaved", e.levelSaved);
+    dump.set("physicsEnabled", e.physicsEnabled);
+    dump.set("message", e.message);
+    dump.set("objectToAdd", e.objectToAdd.value_or(""));
+    dump.set("copied", e.copiedObjects ? static_cast<double>(e.copiedObjects->size()) : -1.0);
+    DataValue selection = DataValue::table();
+    for (const std::string& name : e.selectedObjects) {
+        selection.push(name);
+    }
+    dump.set("selectedObjects", std::move(selection));
+    DataValue joints = DataValue::table();
+    for (const auto& [name, joint] : g.play.objects.joints) {
+        joints.push(name);
+    }
+    dump.set("joints", std::move(joints));
+    dump.set("levelName", g.menu.levelName);
+    dump.set("levelFolder", g.menu.levelFolder);
+    dump.set("currentThemeNumber", g.menu.currentThemeNumber);
+    dump.set("startedFromEditor", g.play.run.startedFromEditor);
+    dump.set("theme", g.play.objects.theme);
+    return dump;
+}
+
+} // namespace
+
 GameApp::GameApp(const Services& services, GameData data, DataValue settings, DataValue highscores)
     : game_(std::make_unique<Game>(services, std::move(data), std::move(settings), std::move(highscores))) {
     services.physics->setListener(this);
@@ -138,6 +171,7 @@ DataValue GameApp::debugDump() {
     end.set("birdsLeftCounter", p.countdown.birdsLeftCounter);
     end.set("levelEndMenuPage", p.countdown.levelEndMenuPage);
     end.set("pigsLeft", static_cast<double>(p.cast.levelGoals.size()));
+    dump.set("editor", editorDump(g));
     return dump;
 }
 

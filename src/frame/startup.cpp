@@ -128,9 +128,10 @@ std::string urlEncode(std::string_view text) {
 
 void setConfigurationFlags(Game& game) {
     Configuration& config = game.config;
-    // Only a tester run (the host's --developer) is no release build.
+    // Only a tester run (the host's --developer or --editor) is no release build, and it offers the
+    // level editor.
     config.releaseBuild = !game.services.host->testerRun();
-    config.showEditor = false;
+    config.showEditor = true;
     config.postHighscores = true;
     config.android1280x800assets = false;
     config.hasHalloweenPack = deviceModelOf(game).storeBuild;

@@ -4,6 +4,9 @@
 #include "bonus/bonus_screens.h"
 #include "bonus/picture_screens.h"
 #include "bonus/sound_screens.h"
+#include "editor/editor_files.h"
+#include "editor/editor_mode.h"
+#include "editor/play_test.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
 #include "frame/menu_mode.h"
@@ -11,6 +14,7 @@
 #include "menu/kit/layout.h"
 #include "menu/kit/page.h"
 #include "menu/level_selection.h"
+#include "menu/pause_panel.h"
 #include "play/level_frame.h"
 #include "play/level_loader.h"
 #include "progress/golden_eggs.h"
@@ -78,6 +82,7 @@ void startPlayLaunch(Game& game, MenuPage& page, const MenuItem& item) {
     }
     game.services.physics->setEditingMode(false);
     game.services.physics->pause();
+    game.editor.session = EditorSession::None;
     if (item.themeIndex) {
         menu.currentThemeNumber = *item.themeIndex;
     }
@@ -115,7 +120,7 @@ void takeLevelFromStrip(Game& game) {
 }
 
 // The message box over `under`, which the back key leaves as it is.
-void showMessage(Game& game, const char* text, MenuPage* under) {
+void showMessage(Game& game, const std::string& text, MenuPage* under) {
     MenuPage& page = game.menu.levelLoadFailedPage;
     if (!page.items.empty()) {
         itemNamed(page, "message").text = text;
@@ -163,12 +168,25 @@ void handleGameModeChange(Game& game, MenuPage& page, std::size_t itemIndex) {
         (item.name == "goldenEgg" || item.name == "pumpkin") && item.pageLevelIndex) {
         goldenEggLevelStarted(game, *item.pageLevelIndex);
     }
+    if (mode == updateGame && game.editor.session == EditorSession::PlayTest && item.restartLevel) {
+        // A play-test restarts from its copy; when it cannot, play goes on.
+        if (!restartPlayTest(game)) {
+            setGameMode(game, hidePauseMenu);
+        }
+        return;
+    }
     if (mode == updateGame) {
         startPlayLaunch(game, page, item);
     } else if (mode == updatePictureLevel) {
         launchPictureScreen(game, item);
     } else if (mode == updateSoundboard) {
         launchSoundScreen(game, item);
+    }
+    if (mode == updateEditor) {
+        if (Result<void> opened = openEditorLevel(game, page, item); !opened) {
+            setGameMode(game, updateMenu);
+            showMessage(game, opened.error, &page);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "menu/about_panel.h"
 #include "menu/cut_scenes.h"
 #include "menu/golden_egg_selection.h"
+#include "menu/editor_pages.h"
 #include "menu/kit/box.h"
 #include "menu/kit/dispatch.h"
 #include "menu/kit/layout.h"
@@ -33,6 +34,9 @@ void createMenuPages(Game& game) {
     createRewardPopups(game);
     createLevelSelectionStrip(game);
     createGoldenEggSelection(game);
+    if (game.config.showEditor) {
+        createEditorPages(game);
+    }
     const SpriteSize pauseButton = spriteSize(game, "MENU_BUTTON", "BUTTONS_SHEET_1");
     const double factor = deviceModelOf(game).pauseHotSpotScale;
     menu.pauseButtonW = pauseButton.width * factor;

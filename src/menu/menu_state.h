@@ -7,6 +7,7 @@
 #include "menu/kit/page.h"
 #include "menu/screen_state.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -86,6 +87,9 @@ struct MenuState {
     MenuPage gameFinishedThreeStarsLPH{"gameFinishedThreeStarsLPH"};
     // Over the strip when a level file could not be loaded.
     MenuPage levelLoadFailedPage{"levelLoadFailed"};
+    // The level editor's pages of level slots, page n at n - 1; filled only when the editor is
+    // shown.
+    std::array<MenuPage, 50> levelSelectionEdit;
 
     // createMenuPages has filled the records.
     bool pagesCreated = false;

@@ -1,6 +1,7 @@
 // The pause panel and the tutorial pictures.
 #include "menu/pause_panel.h"
 
+#include "editor/play_test.h"
 #include "frame/audio.h"
 #include "frame/frame_loop.h"
 #include "frame/game.h"
@@ -222,13 +223,16 @@ void preparePausePanel(Game& game) {
     levelSprite.y = 0.65 * sh;
     off.visible = soundSwitchedOff(game);
     menuButton.page = &menu.levelSelectionPagesPackH;
+    // A play-test's menu button goes back to the editor, and its level has a name but no number.
+    const bool playTest = game.editor.session == EditorSession::PlayTest;
+    menuButton.updateFunction = playTest ? returnFromPlayTest : updateMenu;
     if (menu.inExtraWorld) {
         levelText.text = "";
         levelSprite.sprite = menu.currentLevelNumberInTheme == 19 ? "GOLDEN_PUMPKIN" : "GOLDEN_EGG_1";
         levelSprite.visible = true;
     } else {
         levelSprite.visible = false;
-        levelText.text = levelLabel(game);
+        levelText.text = playTest ? menu.levelName : levelLabel(game);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "frame/assets.h"
 #include "frame/audio.h"
 #include "frame/game.h"
+#include "frame/menu_mode.h"
 #include "frame/random.h"
 #include "frame/slide_animation.h"
 #include "frame/sound_switch.h"
@@ -441,6 +442,13 @@ void createTitleScreen(Game& game) {
     MenuItem linksArrow = spriteItem("buttonSlider", "BUTTON_SLIDER", true, false);
     linksArrow.itemDrawFunction = buttonSliderDraw;
     page.items.push_back(std::move(linksArrow));
+    if (game.config.showEditor) {
+        MenuItem editor{"editor"};
+        editor.text = "MI_EDIT";
+        editor.updateFunction = updateMenu;
+        editor.page = &menu.levelSelectionEdit.front();
+        page.items.push_back(std::move(editor));
+    }
 }
 
 void prepareTitleScreen(Game& game) {
@@ -482,6 +490,11 @@ void prepareTitleScreen(Game& game) {
     openPlacedGroup(game, optionsGroup(game));
     if (game.data.gameCenterSupported) {
         placeGameServiceButtons(game, W, groupY, wE);
+    }
+    if (std::optional<ItemLookup> editor = getItemByName(page.items, "editor")) {
+        editor->item->x = 0.75 * W;
+        editor->item->y = 0.75 * H;
+        editor->item->visible = true;
     }
     buildBirdSprites(game);
     checkForAchievements(game);

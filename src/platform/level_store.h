@@ -25,6 +25,9 @@ public:
     // path = folder + name, without ".tbl".
     virtual LevelRead readLevel(std::string_view path) = 0;
     virtual Result<void> writeLevel(std::string_view path, const WorldState& level) = 0;
+    // Gives the level file of `path` a second name "<file>.bad-<time>" (never replacing a file)
+    // and returns that name; the file keeps its own until a write replaces it.
+    virtual Result<std::string> keepAside(std::string_view path) = 0;
     virtual bool fileExists(std::string_view pathWithExtension) const = 0;
     virtual bool folderExists(std::string_view path) const = 0;
     virtual bool createFolder(std::string_view path) = 0;

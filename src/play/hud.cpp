@@ -1,6 +1,7 @@
 // The overlay of the level picture (see hud.h).
 #include "play/hud.h"
 
+#include "editor/editor_overlay.h"
 #include "frame/game.h"
 #include "frame/menu_mode.h"
 #include "menu/kit/box.h"
@@ -200,28 +201,33 @@ void drawTutorial(Game& game) {
     sprites.drawSprite("", "TUTORIAL_OK", std::floor(page.okButtonX), std::floor(page.okButtonY));
 }
 
+void drawBodyMarker(Game& game, const WorldObject& object) {
+    if (object.sprite.empty()) {
+        return;
+    }
+    SpriteRenderer& sprites = *game.services.sprites;
+    const SpriteSize size = sprites.spriteSize("", object.sprite);
+    DrawTransform turned = worldTransform(game);
+    turned.rotation = object.angle;
+    turned.pivotX = size.pivotX;
+    turned.pivotY = size.pivotY;
+    sprites.setTransform(turned);
+    const double toWorld = game.play.view.physicsToWorld;
+    const double x = object.x * toWorld, y = object.y * toWorld;
+    sprites.drawRect(x - size.width / 2, y - size.height / 2, x + size.width / 2, y + size.height / 2, 1, 0,
+                     0, 0.5, true);
+    sprites.resetTransform();
+}
+
 void drawSleepingMarkers(Game& game) {
     if (!game.frame.showSleepingObjects) {
         return;
     }
-    SpriteRenderer& sprites = *game.services.sprites;
-    const DrawTransform world = worldTransform(game);
-    const double toWorld = game.play.view.physicsToWorld;
     for (const auto& [name, object] : game.play.objects.world) {
-        if (!object.sleeping || object.sprite.empty()) {
-            continue;
+        if (object.sleeping) {
+            drawBodyMarker(game, object);
         }
-        const SpriteSize size = sprites.spriteSize("", object.sprite);
-        DrawTransform turned = world;
-        turned.rotation = object.angle;
-        turned.pivotX = size.pivotX;
-        turned.pivotY = size.pivotY;
-        sprites.setTransform(turned);
-        const double x = object.x * toWorld, y = object.y * toWorld;
-        sprites.drawRect(x - size.width / 2, y - size.height / 2, x + size.width / 2, y + size.height / 2, 1,
-                         0, 0, 0.5, true);
     }
-    sprites.resetTransform();
 }
 
 void drawWardenDarkness(Game& game) {
@@ -246,8 +252,10 @@ void drawWardenDarkness(Game& game) {
 
 void drawLevelOverlay(Game& game) {
     drawOffscreenArrow(game);
-    if (!editorIsCurrent(game)) {
-        game.services.sprites->resetTransform();
+    game.services.sprites->resetTransform();
+    if (editorIsCurrent(game)) {
+        drawEditorOverlay(game);
+    } else {
         if (!hudHidden(game)) {
             drawHud(game);
         }

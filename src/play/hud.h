@@ -9,14 +9,15 @@ namespace nf {
 
 struct Game;
 struct MenuItem;
+struct WorldObject;
 
 // Width in pixels of a slingshot band of this length (physics units): 50 / length, at least 10
 // and at most 25. A band at rest (length 0) is 25 wide.
 double rubberBandWidth(double length);
 
 // Everything the level picture draws after the slingshot's front, in order: the off-screen
-// arrow; unless the editor is the game mode, the HUD (unless an end page hides it) and the
-// queued tutorial; the sleeping-body markers; the SkyWarden darkness. Leaves the identity
+// arrow; the HUD (unless an end page hides it) and the queued tutorial, or the editor's overlay
+// while the editor is the game mode; the sleeping-body markers; the SkyWarden darkness. Leaves the identity
 // transform.
 void drawLevelOverlay(Game& game);
 
@@ -29,6 +30,8 @@ void drawHud(Game& game);
 bool hudHidden(const Game& game);
 void drawTutorial(Game& game);
 void drawSleepingMarkers(Game& game);
+// The red outline of a body's sprite, turned with the body; nothing for a body without a sprite.
+void drawBodyMarker(Game& game, const WorldObject& object);
 // Raises the darkness while the strike body closes in on its target, then draws it.
 void drawWardenDarkness(Game& game);
 

@@ -18,7 +18,6 @@
 #include "play/hud.h"
 #include "play/idle_animations.h"
 #include "play/level_end.h"
-#include "play/level_loader.h"
 #include "play/object_catalogue.h"
 #include "play/sky_warden.h"
 #include "play/slingshot.h"
@@ -119,13 +118,7 @@ void handleLevelKeys(Game& game) {
     }
     // A play-test restarts from its own copy and stays a play-test.
     menu.levelRestartedFrom = kKeyboardCommand;
-    PhysicsWorld& physics = *game.services.physics;
-    physics.setEditingMode(false);
-    physics.pause();
-    checkDirectories(game);
-    loadLevelInternal(game, playTestPath(game), LevelUse::Edit);
-    game.play.run.startedFromEditor = true;
-    menu.currentThemeNumber = game.editor.currentThemeIndex;
+    restartPlayTest(game);
 }
 
 // 9.

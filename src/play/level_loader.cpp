@@ -24,7 +24,6 @@ namespace nf {
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
 // The game's own scale; a file stored at another scale is scaled to it.
 constexpr double kGamePhysicsToWorld = 20;
 constexpr double kAbsentPhysicsToWorld = 100;
@@ -124,25 +123,13 @@ public:
             angle = 0;
         }
         PlayState& play = game_.play;
-        Result<std::string> created =
-            createObject(game_, *definition, name, *x * play.run.scaleFactor, *y * play.run.scaleFactor);
+        Result<std::string> created = createPlacedObject(game_, *definition, name, *x * play.run.scaleFactor,
+                                                         *y * play.run.scaleFactor, *angle);
         if (!created) {
             problem("object " + inQuotes(name) + ": " + created.error + "; skipped");
             return;
         }
         WorldObject& object = play.objects.world.at(*created.value);
-        PhysicsWorld& physics = *game_.services.physics;
-
-        double turned = std::fmod(*angle, kTwoPi);
-        if (turned < 0) {
-            turned += kTwoPi;
-        }
-        object.angle = turned;
-        physics.setRotation(object.name, turned);
-        physics.setMaterial(object.name, object.material);
-        if (!object.texture.empty()) {
-            physics.setTexture(object.name, object.texture);
-        }
 
         if (object.controllable) {
             ++play.cast.birdsCounter;
@@ -501,14 +488,22 @@ LevelLoadReport refuseToPlay(LevelBuild& build, const std::string& why) {
     return std::move(build.report());
 }
 
-bool editorIsCurrent(const Game& game) {
-    return std::string_view(gameModeName(game.frame.currentGameMode)) == "updateEditor";
+// The view of a level without presets: the world's origin at the screen's centre, at scale 1.
+void setBareView(Game& game) {
+    PlayState& play = game.play;
+    play.view.worldScale = 1;
+    play.view.screen.x = 0;
+    play.view.screen.y = 0;
+    play.cameraRig.cameraFunction = nullptr;
+    defaultCamera(game);
 }
 
 } // namespace
 
 void filterLoadedLevel(Game& game, DataValue& loadedObjects) {
-    if (editorIsCurrent(game)) {
+    // What a designer placed stays in the level while it is edited and play-tested, so that a
+    // save keeps it.
+    if (game.editor.session != EditorSession::None) {
         return;
     }
     const int world = game.menu.currentWorldNumber;
@@ -530,6 +525,10 @@ void filterLoadedLevel(Game& game, DataValue& loadedObjects) {
 }
 
 LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse use) {
+    return loadReadLevel(game, path, game.services.levels->readLevel(path), use);
+}
+
+LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read, LevelUse use) {
     PlayState& play = game.play;
     WorldState& level = play.objects;
     PhysicsWorld& physics = *game.services.physics;
@@ -551,8 +550,7 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     // The trails on screen belong to the previous level's last shot.
     game.services.scene->clearTrails();
 
-    // 4. The file.
-    LevelRead read = game.services.levels->readLevel(path);
+    // 4. The file, read by the caller.
     // The read leaves the physics world without the previous level's bodies and joints, and the
     // world empties their entries in the live table.
     physics.clear();
@@ -580,13 +578,18 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     play.view.screen.x = 0;
     play.view.screen.y = 0;
 
-    // 6. Without a file: the editor's new level, the ground alone.
+    // 6. Without a file: the editor's new level, the ground alone, without view presets. It ends
+    // as every load does, so a play-test or the loading mode after it starts clean.
     if (!loaded) {
         game.editor.currentTheme = firstTheme(game);
         buildGround(game, 0);
         if (game.editor.currentTheme) {
             game.services.scene->setTheme(*game.editor.currentTheme);
         }
+        setBareView(game);
+        play.run.startedFromEditor = false;
+        game.menu.loading = false;
+        game.menu.loadingPageDrawn = false;
         return std::move(build.report());
     }
     const DataValue& file = *loaded;

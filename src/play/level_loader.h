@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/data_value.h"
+#include "platform/level_store.h"
 
 #include <string>
 #include <string_view>
@@ -43,9 +44,12 @@ struct LevelLoadReport {
 // definition, a bad shape, numbers that are not finite), joints to objects that are not there
 // and an unknown theme are left out with a log line; the rest of the level loads.
 LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse use = LevelUse::Play);
+// The same for a file the caller has read already: the editor reads first, so that a file it
+// cannot read leaves the live level as it is.
+LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read, LevelUse use);
 
 // Drops hidden prizes that were already won from a just-read level file, by the current world
-// and level number; does nothing while the editor is the game mode.
+// and level number; does nothing while an editor session holds the level.
 void filterLoadedLevel(Game& game, DataValue& loadedObjects);
 
 } // namespace nf

@@ -8,6 +8,7 @@
 #include "play/object_catalogue.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -249,6 +250,28 @@ Result<std::string> createObject(Game& game, std::string_view definitionName,
         object.useLegacyCollisionPath = def["useLegacyCollisionPath"].truthy();
     }
     return Result<std::string>::success(objectName);
+}
+
+Result<std::string> createPlacedObject(Game& game, std::string_view definition,
+                                       std::optional<std::string_view> name, double x, double y,
+                                       double angle) {
+    Result<std::string> created = createObject(game, definition, name, x, y);
+    if (!created) {
+        return created;
+    }
+    WorldObject& object = game.play.objects.world.at(*created.value);
+    PhysicsWorld& physics = *game.services.physics;
+    double turned = std::fmod(angle, 2 * std::numbers::pi);
+    if (turned < 0) {
+        turned += 2 * std::numbers::pi;
+    }
+    object.angle = turned;
+    physics.setRotation(object.name, turned);
+    physics.setMaterial(object.name, object.material);
+    if (!object.texture.empty()) {
+        physics.setTexture(object.name, object.texture);
+    }
+    return created;
 }
 
 } // namespace nf

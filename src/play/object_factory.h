@@ -28,6 +28,12 @@ struct WorldObject;
 Result<std::string> createObject(Game& game, std::string_view definition,
                                  std::optional<std::string_view> name, double x, double y);
 
+// createObject, then the body turned to `angle` (reduced to 0 to 2 pi, as level files store
+// it) and given its material and texture: an object as a level file or the editor places it.
+Result<std::string> createPlacedObject(Game& game, std::string_view definition,
+                                       std::optional<std::string_view> name, double x, double y,
+                                       double angle);
+
 // The entry the physics world made in the live level table for the body `name` it has just
 // created, for the game to add its own fields to; none when the world keeps no such entry.
 WorldObject* enteredBody(Game& game, const std::string& name);

@@ -198,12 +198,12 @@ TEST(EventInput, CursorStartsAtOriginMovesWithoutAButtonAndCanBeSet) {
 
 TEST(EventInput, KnowsTheGamesKeyNames) {
     for (const char* name :
-         {"LBUTTON", "MBUTTON", "RBUTTON", "ESCAPE", "KEY_MENU", "KEY_BACK", "SHIFT", "CTRL",
-          "LEFT",    "RIGHT",   "UP",      "DOWN",   "HOME",     "END",      "SPACE", "RETURN",
-          "A",       "Z",       "0",       "9",      "F1",       "F9",       "F10",   "F12"}) {
+         {"LBUTTON", "MBUTTON", "RBUTTON", "ESCAPE", "KEY_MENU", "KEY_BACK", "SHIFT", "CONTROL", "ALT",
+          "TAB",     "DELETE",  "LEFT",    "RIGHT",  "UP",       "DOWN",     "HOME",  "END",     "SPACE",
+          "RETURN",  "A",       "Z",       "0",      "9",        "F1",       "F9",    "F10",     "F12"}) {
         EXPECT_TRUE(isInputKeyName(name)) << name;
     }
-    for (const char* name : {"", "a", "F0", "F13", "F01", "AB", "ESC", "LSHIFT", "f1"}) {
+    for (const char* name : {"", "a", "F0", "F13", "F01", "AB", "ESC", "LSHIFT", "f1", "CTRL"}) {
         EXPECT_FALSE(isInputKeyName(name)) << name;
     }
 }

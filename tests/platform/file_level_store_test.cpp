@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +202,40 @@ TEST(FileLevelStore, WrittenLevelReadsBackInTheLoadersShape) {
     const std::string text = test::readText(f.root / "levels/custom/MyLevel_1.tbl");
     EXPECT_NE(text.find("        startNumber = 2,\n"), std::string::npos) << text;
     EXPECT_TRUE(test::namesStartingWith(f.root / "levels/custom", "MyLevel_1.tbl.tmp").empty());
+}
+
+TEST(FileLevelStore, AnglesStayWithinOneTurnAndAnUnsetQuickEndIsLeftOut) {
+    LevelFixture f;
+    ASSERT_TRUE(f.store.createFolder("levels/custom"));
+    WorldState level = sampleLevel();
+    // The physics world keeps a turn of three quarters as minus one quarter.
+    level.world.at("RedBird_3").angle = -std::numbers::pi / 2;
+    level.doNotWaitForMovingObjects = false;
+    ASSERT_TRUE(f.store.writeLevel("levels/custom/L", level).ok());
+    const LevelRead read = f.store.readLevel("levels/custom/L");
+    ASSERT_TRUE(read.loadedObjects);
+    EXPECT_EQ((*read.loadedObjects)["world"]["RedBird_3"]["angle"].number(), 4.71239);
+    EXPECT_FALSE(read.loadedObjects->has("doNotWaitForMovingObjects"));
+}
+
+TEST(FileLevelStore, AFileKeptAsideKeepsItsNameUntilAWriteReplacesIt) {
+    LevelFixture f;
+    ASSERT_TRUE(f.store.createFolder("levels/custom"));
+    ASSERT_TRUE(f.store.writeLevel("levels/custom/L", sampleLevel()).ok());
+    const std::string before = test::readText(f.root / "levels/custom/L.tbl");
+    const Result<std::string> aside = f.store.keepAside("levels/custom/L");
+    ASSERT_TRUE(aside.ok()) << aside.error;
+    EXPECT_NE(aside.value->find("L.tbl.bad-"), std::string::npos) << *aside.value;
+    EXPECT_EQ(test::readText(*aside.value), before);
+    ASSERT_TRUE(f.store.writeLevel("levels/custom/L", WorldState{}).ok());
+    EXPECT_EQ(test::readText(*aside.value), before);
+    EXPECT_NE(test::readText(f.root / "levels/custom/L.tbl"), before);
+    // A second time, a name of its own: nothing kept aside is replaced.
+    const Result<std::string> again = f.store.keepAside("levels/custom/L");
+    ASSERT_TRUE(again.ok());
+    EXPECT_NE(*again.value, *aside.value);
+    EXPECT_FALSE(f.store.keepAside("levels/custom/Missing").ok());
+    EXPECT_FALSE(f.store.keepAside("../L").ok());
 }
 
 TEST(FileLevelStore, WriteRefusingAStringKeepsTheOldFile) {

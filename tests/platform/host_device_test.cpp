@@ -51,13 +51,22 @@ TEST(SdlInput, KeysHaveTheGamesNames) {
         SDL_Keycode key;
         const char* name;
     } cases[] = {
-        {SDLK_a, "A"},           {SDLK_z, "Z"},
-        {SDLK_0, "0"},           {SDLK_9, "9"},
-        {SDLK_F1, "F1"},         {SDLK_F12, "F12"},
-        {SDLK_ESCAPE, "ESCAPE"}, {SDLK_RSHIFT, "SHIFT"},
-        {SDLK_LCTRL, "CTRL"},    {SDLK_KP_ENTER, "RETURN"},
-        {SDLK_SPACE, "SPACE"},   {SDLK_HOME, "HOME"},
-        {SDLK_TAB, ""},          {SDLK_F13, ""},
+        {SDLK_a, "A"},
+        {SDLK_z, "Z"},
+        {SDLK_0, "0"},
+        {SDLK_9, "9"},
+        {SDLK_F1, "F1"},
+        {SDLK_F12, "F12"},
+        {SDLK_ESCAPE, "ESCAPE"},
+        {SDLK_RSHIFT, "SHIFT"},
+        {SDLK_LCTRL, "CONTROL"},
+        {SDLK_RALT, "ALT"},
+        {SDLK_TAB, "TAB"},
+        {SDLK_DELETE, "DELETE"},
+        {SDLK_KP_ENTER, "RETURN"},
+        {SDLK_SPACE, "SPACE"},
+        {SDLK_HOME, "HOME"},
+        {SDLK_F13, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sdlKeyName(c.key), c.name) << c.key;

@@ -47,7 +47,11 @@ TEST(HostOptions, ReadsEveryOption) {
         // A tester run saves in a folder of its own, unless it is given one.
         {{"--developer"},
          [](auto& o) { return o.developer && o.userDir == "/home/p/.local/share/nightfling/developer"; }},
-        {{"--user-dir", "/tmp/u", "--developer"}, [](auto& o) { return o.developer && o.userDir == "/tmp/u"; }},
+        {{"--user-dir", "/tmp/u", "--developer"},
+         [](auto& o) { return o.developer && o.userDir == "/tmp/u"; }},
+        // The editor comes with a tester run and its folder.
+        {{"--editor"},
+         [](auto& o) { return o.developer && o.userDir == "/home/p/.local/share/nightfling/developer"; }},
         {{"--frames", "120"}, [](auto& o) { return o.frames == 120; }},
         {{"--frames=0"}, [](auto& o) { return o.frames == 0; }},
         {{"--size", "1024x768"}, [](auto& o) { return o.width == 1024 && o.height == 768; }},

@@ -4,7 +4,7 @@
 // level-complete jingle that outlives the level music.
 #include "play/level_end.h"
 
-#include "editor/play_test.h"
+#include "editor/editor_mode.h"
 #include "frame/menu_mode.h"
 #include "play/destruction.h"
 #include "play/level_loader.h"

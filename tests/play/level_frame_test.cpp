@@ -4,7 +4,7 @@
 // tutorial hold the level, the keys and the pause hot spot, and the picture of the slingshot.
 #include "play/level_frame.h"
 
-#include "editor/play_test.h"
+#include "editor/editor_mode.h"
 #include "menu/level_launch.h"
 #include "menu/pause_panel.h"
 #include "play/level_loader.h"

@@ -271,6 +271,15 @@ TEST_F(LoaderTest, AFoundGoldenEggIsLeftOutWithItsJoints) {
     game().menu.currentLevelNumberInTheme = 3;
     load("Egg", world, joints);
     EXPECT_EQ(level().world.count("ExtraGoldenEgg_1"), 1u);
+
+    // While the editor holds the level, its play-test included, what was placed stays.
+    game().menu.currentLevelNumberInTheme = 2;
+    for (EditorSession session : {EditorSession::Editing, EditorSession::PlayTest}) {
+        game().editor.session = session;
+        load("Egg", world, joints);
+        EXPECT_EQ(level().world.count("ExtraGoldenEgg_1"), 1u);
+        EXPECT_EQ(level().joints.size(), 2u);
+    }
 }
 
 TEST_F(LoaderTest, TheLevelsThemeBecomesCurrent) {
@@ -342,10 +351,21 @@ TEST_F(LoaderTest, AMissingOrUnreadableFileLeavesTheGroundAlone) {
     ASSERT_EQ(level().world.size(), 1u);
     EXPECT_EQ(t.physics->body("ground")->def.x, 0);
 
+    game().play.run.startedFromEditor = true;
+    game().menu.loading = true;
+    game().play.view.worldScale = 3;
     const LevelLoadReport missing = loadLevelInternal(game(), "levels/test/Nowhere");
     EXPECT_EQ(missing.outcome, LevelLoadOutcome::NoFile);
     ASSERT_EQ(level().world.size(), 1u);
     EXPECT_EQ(level().world.count("ground"), 1u);
+    // It ends as every load does: the flags cleared, the view on the origin at scale 1, no presets.
+    EXPECT_FALSE(game().play.run.startedFromEditor);
+    EXPECT_FALSE(game().menu.loading);
+    EXPECT_EQ(game().play.view.worldScale, 1);
+    EXPECT_EQ(game().play.view.screen.left, -240);
+    EXPECT_EQ(game().play.view.screen.top, -160);
+    EXPECT_FALSE(level().castleCameraData.isTable());
+    EXPECT_FALSE(level().birdCameraData.isTable());
     // The editor's new level shows the theme of index 1.
     EXPECT_EQ(game().editor.currentTheme, "themeA");
     EXPECT_EQ(t.fakes->scene.themes.back(), "themeA");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/data_file.h"
+#include "platform/common/file_level_store.h"
 #include "support/inert_services.h"
 
 #include <algorithm>
@@ -613,8 +614,44 @@ public:
 };
 
 // Level files by path (without ".tbl"): text that is read with the game's reader, or a failure.
+// Writes keep the text the file level store would write; folders exist once made or listed.
 class MemoryLevelStore : public InertLevelStore {
 public:
+    Result<void> writeLevel(std::string_view path, const WorldState& level) override {
+        if (refuseWrites) {
+            return Result<void>::failure(std::string(path) + ": read-only");
+        }
+        Result<std::string> text =
+            writeDataFile(levelFileTable(level, std::string(path) + ".tbl"), levelFileOptions());
+        if (!text) {
+            return Result<void>::failure(text.error);
+        }
+        files[std::string(path)] = *text.value;
+        writes.push_back(std::string(path));
+        return Result<void>::success();
+    }
+    Result<std::string> keepAside(std::string_view path) override {
+        auto it = files.find(std::string(path));
+        if (refuseWrites || it == files.end()) {
+            return Result<std::string>::failure(std::string(path) + ": not kept aside");
+        }
+        const std::string aside = std::string(path) + ".tbl.bad-1";
+        files[aside] = it->second;
+        return Result<std::string>::success(aside);
+    }
+    bool fileExists(std::string_view pathWithExtension) const override {
+        const std::string_view path = pathWithExtension.substr(0, pathWithExtension.rfind(".tbl"));
+        return files.count(std::string(path)) > 0;
+    }
+    bool folderExists(std::string_view path) const override { return folders.count(std::string(path)) > 0; }
+    bool createFolder(std::string_view path) override {
+        if (refuseWrites) {
+            return false;
+        }
+        folders.insert(std::string(path));
+        return true;
+    }
+
     LevelRead readLevel(std::string_view path) override {
         reads.push_back(std::string(path));
         LevelRead read;
@@ -632,6 +669,10 @@ public:
     }
     std::map<std::string, std::string> files;
     std::vector<std::string> reads;
+    std::vector<std::string> writes;
+    std::set<std::string> folders;
+    // A read-only folder: writes, folders and keeping aside fail.
+    bool refuseWrites = false;
 };
 
 // Saves, score posts and unlocks land in one journal, in the order they happen.

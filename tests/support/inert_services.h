@@ -105,6 +105,9 @@ public:
     Result<void> writeLevel(std::string_view, const WorldState&) override {
         return Result<void>::failure("no level store");
     }
+    Result<std::string> keepAside(std::string_view) override {
+        return Result<std::string>::failure("no level store");
+    }
     bool fileExists(std::string_view) const override { return false; }
     bool folderExists(std::string_view) const override { return false; }
     bool createFolder(std::string_view) override { return false; }

@@ -7,6 +7,7 @@
 #include "base/finite.h"
 #include "frame/frame_loop.h"
 #include "play/level_frame.h"
+#include "support/input_events.h"
 #include "support/test_game.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ struct PlayTestGame : TestGame {
 };
 
 // Bodies are placed by the test or by the loader.
-struct LevelPlayGame : TestGame {
+struct LevelPlayGame : TestGame, InputEvents {
     explicit LevelPlayGame(GameData data = {}, int screenWidth = 480, int screenHeight = 320)
         : TestGame(std::move(data), [=](Services& s, TestServices& f) {
               f.host.width = screenWidth;
@@ -87,13 +88,6 @@ struct LevelPlayGame : TestGame {
         applyInput(events);
         update(*game, dt, dt);
     }
-
-    static InputEvent down(double x, double y) { return {InputEventType::Down, x, y, "", 0}; }
-    static InputEvent move(double x, double y) { return {InputEventType::Move, x, y, "", 0}; }
-    static InputEvent up() { return {InputEventType::Up, 0, 0, "", 0}; }
-    static InputEvent key(const std::string& name) { return {InputEventType::Key, 0, 0, name, 0}; }
-    static InputEvent keyUp(const std::string& name) { return {InputEventType::KeyUp, 0, 0, name, 0}; }
-    static InputEvent wheel(double notches) { return {InputEventType::Wheel, 0, 0, "", notches}; }
 
     RecordingPhysics* physics = &fakes->recordingPhysics;
     MemoryLevelStore* levels = &fakes->levels;

@@ -101,6 +101,8 @@ struct ProgramRun {
     std::string log;
     // A tester run (--developer), where key C completes a level; it also opens every level.
     bool developer = false;
+    // A tester run started as --editor, the level designer's name for it.
+    bool editor = false;
 
     void dumpAt(int frame, const std::string& path) { dumps.emplace_back(frame, path); }
 
@@ -129,6 +131,9 @@ struct ProgramRun {
         option("--screenshot-dir", screenshotDir);
         if (developer) {
             args.push_back("--developer");
+        }
+        if (editor) {
+            args.push_back("--editor");
         }
         return args;
     }

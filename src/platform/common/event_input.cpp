@@ -9,9 +9,9 @@ namespace nf {
 
 namespace {
 
-constexpr std::array kNamedKeys = {"LBUTTON", "MBUTTON", "RBUTTON", "ESCAPE", "KEY_MENU", "KEY_BACK",
-                                   "SHIFT",   "CTRL",    "LEFT",    "RIGHT",  "UP",       "DOWN",
-                                   "HOME",    "END",     "SPACE",   "RETURN"};
+constexpr std::array kNamedKeys = {"LBUTTON", "MBUTTON", "RBUTTON", "ESCAPE", "KEY_MENU", "KEY_BACK", "SHIFT",
+                                   "CONTROL", "ALT",     "LEFT",    "RIGHT",  "UP",       "DOWN",     "HOME",
+                                   "END",     "SPACE",   "RETURN",  "TAB",    "DELETE"};
 
 // The desktop has no back or menu key: Escape and F1 stand in for them.
 std::string_view standInFor(std::string_view key) {

@@ -7,7 +7,11 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <numbers>
 #include <utility>
 
 namespace nf {
@@ -41,7 +45,13 @@ DataValue objectRecord(const WorldObject& object) {
     record.set("definition", object.definition);
     record.set("x", object.x);
     record.set("y", object.y);
-    record.set("angle", object.angle);
+    // The physics world keeps angles within half a turn either way; level files store them
+    // within one turn from 0.
+    double angle = std::fmod(object.angle, 2 * std::numbers::pi);
+    if (angle < 0) {
+        angle += 2 * std::numbers::pi;
+    }
+    record.set("angle", angle);
     if (object.startNumber) {
         record.set("startNumber", *object.startNumber);
     }
@@ -93,7 +103,10 @@ DataValue levelFileTable(const WorldState& level, std::string_view fileName) {
     if (level.birdCameraData.isTable()) {
         top.set("birdCameraData", level.birdCameraData);
     }
-    top.set("doNotWaitForMovingObjects", level.doNotWaitForMovingObjects);
+    // Present only when set, as the shipped files have it.
+    if (level.doNotWaitForMovingObjects) {
+        top.set("doNotWaitForMovingObjects", true);
+    }
     return top;
 }
 
@@ -181,6 +194,21 @@ Result<void> FileLevelStore::writeLevel(std::string_view path, const WorldState&
         return written;
     }
     return Result<void>::success();
+}
+
+Result<std::string> FileLevelStore::keepAside(std::string_view path) {
+    const std::optional<std::string> resolved = resolve(path);
+    if (!resolved) {
+        return Result<std::string>::failure("level store: refused path \"" + std::string(path) + "\"");
+    }
+    Result<std::string> aside =
+        linkAside(*resolved + std::string(kExtension), static_cast<std::int64_t>(std::time(nullptr)));
+    if (!aside) {
+        log(std::string(path) + ": " + aside.error + "; not kept aside");
+        return aside;
+    }
+    log("kept " + *resolved + std::string(kExtension) + " aside as " + *aside.value);
+    return aside;
 }
 
 bool FileLevelStore::fileExists(std::string_view pathWithExtension) const {

@@ -12,8 +12,9 @@
 
 namespace nf {
 
-// The level file table of a live level: the objects' placement, joints, counts, theme, camera
-// tables and flags, as the level loader reads them. `fileName` is stored as `filename`.
+// The level file table of a live level: the objects' placement (angles within 0 to 2 pi),
+// joints, counts, theme, camera tables and the quick-end flag (only when set), as the level
+// loader reads them. `fileName` is stored as `filename`.
 DataValue levelFileTable(const WorldState& level, std::string_view fileName);
 
 class FileLevelStore : public LevelStore {
@@ -24,6 +25,7 @@ public:
 
     LevelRead readLevel(std::string_view path) override;
     Result<void> writeLevel(std::string_view path, const WorldState& level) override;
+    Result<std::string> keepAside(std::string_view path) override;
     bool fileExists(std::string_view pathWithExtension) const override;
     bool folderExists(std::string_view path) const override;
     bool createFolder(std::string_view path) override;

@@ -143,7 +143,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
             options.headless = true;
         } else if (option == "--no-game-service") {
             options.gameService = false;
-        } else if (option == "--developer") {
+        } else if (option == "--developer" || option == "--editor") {
             options.developer = true;
         } else if (option == "--frames") {
             auto v = need("frame count");
@@ -269,7 +269,10 @@ std::string hostUsage(std::string_view program) {
            "  --dump-at N FILE       write the game state after frame N (may be repeated)\n"
            "  --no-game-service      start with the local game service signed out\n"
            "  --developer            tester run: every level open, key C completes a level, the\n"
-           "                         arrow keys step through levels; saves in <user-dir>/developer\n"
+           "                         arrow keys step through levels, the level editor is on the\n"
+           "                         title screen (it saves levels into <data>/levels); saves in\n"
+           "                         <user-dir>/developer\n"
+           "  --editor               the same as --developer\n"
            "  --help                 show this text\n";
 }
 

@@ -47,8 +47,9 @@ struct HostOptions {
     std::vector<DumpRequest> dumps;
     // The local game service starts signed in as the local player unless this is cleared.
     bool gameService = true;
-    // A tester run: the game's tester shortcuts act (every level open, key C completes a level,
-    // the arrow keys step through levels), and its saves default to their own folder.
+    // A tester run (--developer or --editor): the game's tester shortcuts act (every level open,
+    // key C completes a level, the arrow keys step through levels), the level editor is offered on
+    // the title screen, and its saves default to their own folder.
     bool developer = false;
     bool help = false;
 };
