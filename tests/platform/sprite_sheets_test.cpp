@@ -143,18 +143,24 @@ TEST_F(SpriteSheetsTest, BrokenIndexesAndPicturesAreLoggedOnceAndNotLoaded) {
         {"NEGATIVE", "image = \"PICTURE_A.png\"\nsprites = { K = { x = -1, y = 0, w = 2, h = 8 } }\n"},
         {"ZERO_DENSITY", "image = \"PICTURE_A.png\"\ndensity = 0\nsprites = {}\n"},
     };
-    for (const auto& c : cases) {
-        logLines.clear();
-        if (c.index) {
-            test::writeText(sheetPath(c.name), c.index);
+    // Decoding the pictures, then reading only their sizes from the PNG header.
+    for (bool sizesOnly : {false, true}) {
+        if (sizesOnly) {
+            sheets->keepSizesOnly();
         }
-        EXPECT_FALSE(sheets->loadSheet(sheetPath(c.name))) << c.name;
-        ASSERT_EQ(logLines.size(), 1u) << c.name;
-        EXPECT_NE(logLines[0].find(c.name), std::string::npos) << logLines[0];
-        EXPECT_FALSE(sheets->isLoaded(c.name)) << c.name;
+        for (const auto& c : cases) {
+            logLines.clear();
+            if (c.index) {
+                test::writeText(sheetPath(c.name), c.index);
+            }
+            EXPECT_FALSE(sheets->loadSheet(sheetPath(c.name))) << c.name << " sizes only " << sizesOnly;
+            ASSERT_EQ(logLines.size(), 1u) << c.name;
+            EXPECT_NE(logLines[0].find(c.name), std::string::npos) << logLines[0];
+            EXPECT_FALSE(sheets->isLoaded(c.name)) << c.name;
+        }
+        EXPECT_TRUE(sheets->sheetNames().empty());
+        EXPECT_EQ(sheets->spriteSize("", "K").width, 0);
     }
-    EXPECT_TRUE(sheets->sheetNames().empty());
-    EXPECT_EQ(sheets->spriteSize("", "K").width, 0);
 }
 
 TEST_F(SpriteSheetsTest, CompositeBoundsAreTheUnionOfTheirLoadedParts) {
@@ -195,13 +201,25 @@ TEST_F(SpriteSheetsTest, CompositeBoundsAreTheUnionOfTheirLoadedParts) {
     EXPECT_EQ(sheets->composite("X"), nullptr);
 }
 
-TEST_F(SpriteSheetsTest, WithoutARendererSheetsKeepTheirSizesOnly) {
-    SpriteSheets sizesOnly(nullptr, {});
-    ASSERT_TRUE(sizesOnly.loadSheet(sheetPath("SHEET_A")));
-    const SheetSprite* red = sizesOnly.find("", "RED");
-    ASSERT_NE(red, nullptr);
-    EXPECT_EQ(red->texture, nullptr);
-    EXPECT_EQ(red->size.width, 4);
+TEST_F(SpriteSheetsTest, WithoutARendererOrAskedToSheetsKeepTheirSizesOnly) {
+    SpriteSheets noRenderer(nullptr, {});
+    SpriteSheets undecoded(renderer_, {});
+    undecoded.keepSizesOnly();
+    ASSERT_TRUE(sheets->loadSheet(sheetPath("SHEET_A")));
+    for (SpriteSheets* sizesOnly : {&noRenderer, &undecoded}) {
+        ASSERT_TRUE(sizesOnly->loadSheet(sheetPath("SHEET_A")));
+        for (const char* key : {"RED", "BLUE"}) {
+            const SheetSprite* sprite = sizesOnly->find("", key);
+            ASSERT_NE(sprite, nullptr) << key;
+            EXPECT_EQ(sprite->texture, nullptr) << key;
+            const SpriteSize decoded = sheets->spriteSize("", key);
+            EXPECT_EQ(sprite->size.width, decoded.width) << key;
+            EXPECT_EQ(sprite->size.height, decoded.height) << key;
+            EXPECT_EQ(sprite->size.pivotX, decoded.pivotX) << key;
+            EXPECT_EQ(sprite->size.pivotY, decoded.pivotY) << key;
+        }
+    }
+    EXPECT_EQ(undecoded.spriteSize("", "RED").width, 4);
 }
 
 } // namespace

@@ -163,6 +163,8 @@ struct ProgramRun {
     std::string log;
     // A tester run (--developer), where key C completes a level; it also opens every level.
     bool developer = false;
+    // Nothing drawn (--no-draw), for runs that look only at the game's state.
+    bool noDraw = false;
 
     void dumpAt(int frame, const std::string& path) { dumps.emplace_back(frame, path); }
 
@@ -173,6 +175,9 @@ struct ProgramRun {
                 args.insert(args.end(), {name, value});
             }
         };
+        if (noDraw) {
+            args.push_back("--no-draw");
+        }
         option("--data", dataDir);
         option("--level", level);
         option("--user-dir", userDir);

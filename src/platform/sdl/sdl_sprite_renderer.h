@@ -38,6 +38,11 @@ public:
     SdlSpriteRenderer(const SdlSpriteRenderer&) = delete;
     SdlSpriteRenderer& operator=(const SdlSpriteRenderer&) = delete;
 
+    // From now on nothing is drawn, and sheets loaded later keep their sizes without a picture:
+    // for headless runs that never look at the picture (drawing is most of a frame's time).
+    void stopDrawing();
+    bool drawing() const { return drawing_; }
+
     // Starts a frame: the logical screen cleared with the clear colour, black bars around it.
     void beginFrame();
 
@@ -113,6 +118,7 @@ private:
     // SDL turns clipping off for an empty rectangle, so an empty clip is kept here instead.
     bool clipEmpty_ = false;
     bool software_ = false;
+    bool drawing_ = true;
     // Kept between shapes so drawing one allocates nothing.
     std::vector<SDL_Vertex> polygonVertices_;
     std::vector<int> polygonIndices_;

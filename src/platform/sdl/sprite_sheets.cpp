@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace nf {
@@ -41,6 +44,32 @@ std::optional<double> numberAtLeast(const DataValue& value, double low) {
         return std::nullopt;
     }
     return n;
+}
+
+// The width and height a PNG file's header gives, without decoding the picture.
+std::optional<std::pair<int, int>> pngSize(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    unsigned char header[24] = {};
+    const bool read = SDL_RWread(file, header, 1, sizeof header) == sizeof header;
+    SDL_RWclose(file);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!read || !std::equal(std::begin(kSignature), std::end(kSignature), header) ||
+        std::string_view(reinterpret_cast<const char*>(header + 12), 4) != "IHDR") {
+        return std::nullopt;
+    }
+    auto bigEndian = [&](int at) {
+        return static_cast<long>(header[at]) << 24 | header[at + 1] << 16 | header[at + 2] << 8 |
+               header[at + 3];
+    };
+    const long width = bigEndian(16), height = bigEndian(20);
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() ||
+        height > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
 }
 
 } // namespace
@@ -114,12 +143,22 @@ bool SpriteSheets::loadSheet(const std::string& path) {
     }
 
     const std::string picturePath = folderOf(path) + "/" + *image;
-    SDL_Surface* picture = IMG_Load(picturePath.c_str());
-    if (!picture) {
-        return refuse("cannot read picture " + picturePath + " (" + IMG_GetError() + ")");
+    SDL_Surface* picture = nullptr;
+    int pictureWidth = 0, pictureHeight = 0;
+    if (sizesOnly_) {
+        auto size = pngSize(picturePath);
+        if (!size) {
+            return refuse("cannot read picture " + picturePath + " (not a PNG file)");
+        }
+        std::tie(pictureWidth, pictureHeight) = *size;
+    } else {
+        picture = IMG_Load(picturePath.c_str());
+        if (!picture) {
+            return refuse("cannot read picture " + picturePath + " (" + IMG_GetError() + ")");
+        }
+        pictureWidth = picture->w;
+        pictureHeight = picture->h;
     }
-    const int pictureWidth = picture->w;
-    const int pictureHeight = picture->h;
 
     auto sheet = std::make_unique<Sheet>();
     sheet->name = name;
@@ -150,7 +189,7 @@ bool SpriteSheets::loadSheet(const std::string& path) {
         sheet->sprites.insert_or_assign(key, sprite);
     }
 
-    if (renderer_) {
+    if (renderer_ && picture) {
         sheet->texture = SDL_CreateTextureFromSurface(renderer_, picture);
         if (!sheet->texture) {
             const std::string error = SDL_GetError();

@@ -42,6 +42,10 @@ public:
     SpriteSheets(const SpriteSheets&) = delete;
     SpriteSheets& operator=(const SpriteSheets&) = delete;
 
+    // From now on sheets are loaded without decoding their pictures (only the size is read from
+    // the PNG header): sprites keep their sizes and pivots, with no texture to draw.
+    void keepSizesOnly() { sizesOnly_ = true; }
+
     // A sheet's (or composite set's) name: its file name without folders and ".dat".
     static std::string sheetName(std::string_view path);
 
@@ -80,6 +84,7 @@ private:
 
     SDL_Renderer* renderer_;
     Log log_;
+    bool sizesOnly_ = false;
     std::vector<std::unique_ptr<Sheet>> sheets_;
     std::vector<std::string> compositeSets_;
     std::map<std::string, std::vector<CompositeSpritePart>, std::less<>> composites_;
