@@ -57,6 +57,9 @@ struct WiredGame::Parts {
         gameService.describe(data.achievements, data.leaderboards);
         particles = std::make_unique<SpriteParticleSystem>(sprites, data.particleTable);
         scene = std::make_unique<SpriteSceneRenderer>(sprites, device, particles.get());
+        if (options.noDraw) {
+            scene->stopDrawing();
+        }
 
         Services services;
         services.sprites = &sprites;

@@ -900,7 +900,10 @@ void Box2dWorld::simulate(double dt) {
     for (int i = 0; i < subSteps; ++i) {
         for (const auto& [name, body] : bodies_) {
             b2Body* b = body->body;
-            if (body->stopped || b->GetType() != b2_dynamicBody) {
+            // A sleeping body has no speed to clamp; a force would wake it, and a rolling circle
+            // gets its torque limit for when it wakes.
+            if (body->stopped || b->GetType() != b2_dynamicBody ||
+                (!b->IsAwake() && body->forces.empty() && !body->rolling)) {
                 continue;
             }
             for (const auto& [force, point] : body->forces) {

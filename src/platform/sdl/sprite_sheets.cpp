@@ -99,7 +99,18 @@ std::string SpriteSheets::sheetName(std::string_view path) {
 }
 
 bool SpriteSheets::isLoaded(std::string_view sheet) const {
-    return std::any_of(sheets_.begin(), sheets_.end(), [&](const auto& s) { return s->name == sheet; });
+    return sheetIndex_.find(sheet) != sheetIndex_.end();
+}
+
+void SpriteSheets::reindex() {
+    sheetIndex_.clear();
+    spriteIndex_.clear();
+    for (const auto& sheet : sheets_) {
+        sheetIndex_.emplace(sheet->name, sheet.get());
+        for (const auto& [key, sprite] : sheet->sprites) {
+            spriteIndex_.emplace(key, &sprite);
+        }
+    }
 }
 
 std::vector<std::string> SpriteSheets::sheetNames() const {
@@ -205,6 +216,7 @@ bool SpriteSheets::loadSheet(const std::string& path) {
         sprite.texture = sheet->texture;
     }
     sheets_.push_back(std::move(sheet));
+    reindex();
     return true;
 }
 
@@ -214,6 +226,7 @@ void SpriteSheets::releaseSheet(const std::string& path) {
     if (it != sheets_.end()) {
         SDL_DestroyTexture((*it)->texture);
         sheets_.erase(it);
+        reindex();
     }
 }
 
@@ -262,15 +275,16 @@ const SheetSprite* SpriteSheets::find(std::string_view sheet, std::string_view k
     if (key.empty()) {
         return nullptr;
     }
-    for (const auto& s : sheets_) {
-        if (!sheet.empty() && s->name != sheet) {
-            continue;
-        }
-        if (auto it = s->sprites.find(key); it != s->sprites.end()) {
-            return &it->second;
-        }
+    if (sheet.empty()) {
+        auto it = spriteIndex_.find(key);
+        return it != spriteIndex_.end() ? it->second : nullptr;
     }
-    return nullptr;
+    auto named = sheetIndex_.find(sheet);
+    if (named == sheetIndex_.end()) {
+        return nullptr;
+    }
+    auto it = named->second->sprites.find(key);
+    return it != named->second->sprites.end() ? &it->second : nullptr;
 }
 
 SpriteSize SpriteSheets::spriteSize(std::string_view sheet, std::string_view key) const {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace nf {
@@ -74,18 +75,32 @@ public:
     Bounds compositeBounds(std::string_view key) const;
 
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    template <typename T> using ByName = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+
     struct Sheet {
         std::string name;
         SDL_Texture* texture = nullptr;
-        std::map<std::string, SheetSprite, std::less<>> sprites;
+        ByName<SheetSprite> sprites;
     };
 
     void logLine(const std::string& line) const;
+    // The lookups below, made again whenever a sheet comes or goes, so that a frame's many
+    // lookups never walk the sheets.
+    void reindex();
 
     SDL_Renderer* renderer_;
     Log log_;
     bool sizesOnly_ = false;
     std::vector<std::unique_ptr<Sheet>> sheets_;
+    // Sheet name -> its sprites by key; key -> the sprite of the first sheet in load order that has it.
+    ByName<const Sheet*> sheetIndex_;
+    ByName<const SheetSprite*> spriteIndex_;
     std::vector<std::string> compositeSets_;
     std::map<std::string, std::vector<CompositeSpritePart>, std::less<>> composites_;
 };
