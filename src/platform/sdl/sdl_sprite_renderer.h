@@ -55,6 +55,7 @@ public:
     bool loadSheet(const std::string& path) override;
     void releaseSheet(const std::string& path) override;
     bool loadComposites(const std::string& path) override;
+    void prepareSheets(const std::vector<std::string>& paths) override { files_.prefetch(paths); }
 
     SpriteSize spriteSize(std::string_view sheet, std::string_view key) const override;
     Bounds compositeBounds(std::string_view key) const override;

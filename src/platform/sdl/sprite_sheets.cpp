@@ -77,6 +77,9 @@ std::optional<std::pair<int, int>> pngSize(const std::string& path) {
 SpriteSheets::SpriteSheets(SDL_Renderer* renderer, Log log) : renderer_(renderer), log_(std::move(log)) {}
 
 SpriteSheets::~SpriteSheets() {
+    for (auto& [path, decoded] : prefetched_) {
+        SDL_FreeSurface(decoded.get().picture);
+    }
     for (auto& sheet : sheets_) {
         SDL_DestroyTexture(sheet->texture);
     }
@@ -163,9 +166,10 @@ bool SpriteSheets::loadSheet(const std::string& path) {
         }
         std::tie(pictureWidth, pictureHeight) = *size;
     } else {
-        picture = IMG_Load(picturePath.c_str());
+        Decoded decoded = decode(picturePath);
+        picture = decoded.picture;
         if (!picture) {
-            return refuse("cannot read picture " + picturePath + " (" + IMG_GetError() + ")");
+            return refuse("cannot read picture " + picturePath + " (" + decoded.error + ")");
         }
         pictureWidth = picture->w;
         pictureHeight = picture->h;
@@ -218,6 +222,48 @@ bool SpriteSheets::loadSheet(const std::string& path) {
     sheets_.push_back(std::move(sheet));
     reindex();
     return true;
+}
+
+void SpriteSheets::prefetch(const std::vector<std::string>& paths) {
+    if (sizesOnly_) {
+        return;
+    }
+    // Set up here, so the worker threads' loads find the decoder ready.
+    IMG_Init(IMG_INIT_PNG);
+    for (const std::string& path : paths) {
+        if (isLoaded(sheetName(path))) {
+            continue;
+        }
+        Result<DataValue> index = readIndex(path);
+        const std::string* image = index ? (*index.value)["image"].string() : nullptr;
+        if (!image || !isCheckedName(*image)) {
+            continue;
+        }
+        const std::string picturePath = folderOf(path) + "/" + *image;
+        if (prefetched_.count(picturePath)) {
+            continue;
+        }
+        prefetched_.emplace(picturePath, std::async(std::launch::async, decodeNow, picturePath));
+    }
+}
+
+SpriteSheets::Decoded SpriteSheets::decode(const std::string& picturePath) {
+    if (auto it = prefetched_.find(picturePath); it != prefetched_.end()) {
+        Decoded decoded = it->second.get();
+        prefetched_.erase(it);
+        return decoded;
+    }
+    return decodeNow(picturePath);
+}
+
+SpriteSheets::Decoded SpriteSheets::decodeNow(const std::string& picturePath) {
+    Decoded decoded;
+    decoded.picture = IMG_Load(picturePath.c_str());
+    if (!decoded.picture) {
+        // SDL keeps its error text per thread.
+        decoded.error = IMG_GetError();
+    }
+    return decoded;
 }
 
 void SpriteSheets::releaseSheet(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ public:
     // Loading a loaded sheet keeps it once (true). A missing or broken index or picture is
     // logged once, naming the file, and loads nothing (false).
     bool loadSheet(const std::string& path);
+    // Starts decoding the pictures of these sheets on worker threads, for loadSheet to take up;
+    // what loads and what is logged stay the same. Nothing to do when only sizes are kept.
+    void prefetch(const std::vector<std::string>& paths);
     // Releasing a sheet that is not loaded does nothing. Sprites found in it are gone.
     void releaseSheet(const std::string& path);
     bool isLoaded(std::string_view sheet) const;
@@ -89,7 +93,16 @@ private:
         ByName<SheetSprite> sprites;
     };
 
+    // A picture decoded ahead: the surface, or why there is none.
+    struct Decoded {
+        SDL_Surface* picture = nullptr;
+        std::string error;
+    };
+
     void logLine(const std::string& line) const;
+    // A picture prefetched, else decoded now.
+    Decoded decode(const std::string& picturePath);
+    static Decoded decodeNow(const std::string& picturePath);
     // The lookups below, made again whenever a sheet comes or goes, so that a frame's many
     // lookups never walk the sheets.
     void reindex();
@@ -97,6 +110,8 @@ private:
     SDL_Renderer* renderer_;
     Log log_;
     bool sizesOnly_ = false;
+    // By picture path, until loadSheet takes them.
+    std::map<std::string, std::future<Decoded>> prefetched_;
     std::vector<std::unique_ptr<Sheet>> sheets_;
     // Sheet name -> its sprites by key; key -> the sprite of the first sheet in load order that has it.
     ByName<const Sheet*> sheetIndex_;
