@@ -49,10 +49,17 @@ struct WiredGame::Parts {
           // Signed in as the local player, as a device's own game service would be, unless asked not to.
           gameService(options.userDir, log, LocalGameService::Options{.available = options.gameService}),
           adverts(log), physics(log), texts(log), fonts(display->renderer(), sprites, log) {
+        if (options.noDraw) {
+            sprites.stopDrawing();
+            fonts.stopDrawing();
+        }
         GameData data = loader.load();
         gameService.describe(data.achievements, data.leaderboards);
         particles = std::make_unique<SpriteParticleSystem>(sprites, data.particleTable);
         scene = std::make_unique<SpriteSceneRenderer>(sprites, device, particles.get());
+        if (options.noDraw) {
+            scene->stopDrawing();
+        }
 
         Services services;
         services.sprites = &sprites;

@@ -86,8 +86,14 @@ void loadImages(Game& game, const std::vector<std::string>& groups) {
     for (const std::string& group : groups) {
         const std::string profile = selectAssetProfile(game, group);
         game.log("group: " + group + ", profileName: " + profile);
+        std::vector<std::string> paths;
         for (const std::string& file : groupFiles(game, profile, group, true)) {
-            game.services.sprites->loadSheet(imagePath(game, profile, file));
+            paths.push_back(imagePath(game, profile, file));
+        }
+        // Named together first, so that the group's pictures can be read together.
+        game.services.sprites->prepareSheets(paths);
+        for (const std::string& path : paths) {
+            game.services.sprites->loadSheet(path);
         }
     }
 }

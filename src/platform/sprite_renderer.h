@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nf {
 
@@ -40,6 +41,9 @@ public:
     virtual bool loadSheet(const std::string& path) = 0;
     virtual void releaseSheet(const std::string& path) = 0;
     virtual bool loadComposites(const std::string& path) = 0;
+    // Says these sheets are loaded next, so a renderer may read their pictures ahead, together;
+    // what loads and what it logs stay as loadSheet makes them.
+    virtual void prepareSheets(const std::vector<std::string>& paths) {}
 
     // The sheet "" searches every loaded sheet. An empty or unknown key measures 0 x 0.
     virtual SpriteSize spriteSize(std::string_view sheet, std::string_view key) const = 0;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace nf {
@@ -162,21 +163,18 @@ void dropName(std::optional<std::string>& slot, std::string_view name) {
 } // namespace
 
 void removeBlocks(Game& game) {
-    WorldState& level = game.play.objects;
-    if (level.world.empty()) {
-        return;
-    }
-    // Walk a copy of the names: removals and explosions change the live table as we go.
-    std::vector<std::string> names;
-    names.reserve(level.world.size());
-    for (const auto& [name, object] : level.world) {
-        names.push_back(name);
-    }
-    for (const std::string& name : names) {
-        auto it = level.world.find(name);
-        if (it != level.world.end() && it->second.strength <= 0) {
-            destroyObject(game, name);
+    std::map<std::string, WorldObject>& world = game.play.objects.world;
+    // In name order, each body's strength read when it is reached, so an explosion's damage to a
+    // later body counts in this pass. Destroying removes bodies (never adds any), so the walk
+    // goes on after the destroyed name; only the destroyed names are copied.
+    for (auto it = world.begin(); it != world.end();) {
+        if (!(it->second.strength <= 0)) {
+            ++it;
+            continue;
         }
+        const std::string name = it->first;
+        destroyObject(game, name);
+        it = world.upper_bound(name);
     }
 }
 

@@ -81,6 +81,14 @@ void drawFloatingScores(Game& game) {
     sprites.resetTransform();
 }
 
+double measured(const FontRenderer& fonts, PlayState::Scoring::MeasuredText& cache, const std::string& text) {
+    if (!cache.width || cache.text != text) {
+        cache.text = text;
+        cache.width = fonts.textWidth(text);
+    }
+    return *cache.width;
+}
+
 void drawScoreLines(Game& game) {
     FontRenderer& fonts = *game.services.fonts;
     const TextStore& texts = *game.services.texts;
@@ -88,7 +96,8 @@ void drawScoreLines(Game& game) {
     const double right = game.services.host->screenWidth() - kRightMargin;
 
     const std::string current = wholeText(play.scoring.score);
-    double column = std::max(fonts.textWidth(current), static_cast<double>(play.scoring.oldScoreTextLength));
+    double column = std::max(measured(fonts, play.scoring.scoreWidth, current),
+                             static_cast<double>(play.scoring.oldScoreTextLength));
     play.scoring.oldScoreTextLength = static_cast<int>(std::ceil(column));
 
     const HighscoreEntryView entry = highscoreEntry(game.highscores, game.menu.levelName);
@@ -106,7 +115,7 @@ void drawScoreLines(Game& game) {
     const double best = entry.score().value_or(0);
     if (best > 0) {
         const std::string bestText = wholeText(best);
-        column = std::max(column, fonts.textWidth(bestText));
+        column = std::max(column, measured(fonts, play.scoring.bestWidth, bestText));
         line = fonts.leading() + 1;
         fonts.drawText(texts.text(kTexts, "MI_HIGH_SCORE") + " ", right - column, 0, HAnchor::Right,
                        VAnchor::Top);

@@ -110,7 +110,7 @@ void pigGrunts(Game& game, double frameTime) {
     }
 }
 
-void birdExpression(Game& game, WorldObject& bird, const DataValue& definition, double frameTime) {
+void birdExpression(Game& game, WorldObject& bird, double frameTime) {
     const double timer = bird.state.animTimer - frameTime;
     bird.state.animTimer = timer;
     if (timer >= 0) {
@@ -124,17 +124,17 @@ void birdExpression(Game& game, WorldObject& bird, const DataValue& definition, 
     }
     bird.state.animTimer = draw(game, 10, 20, 100);
     if (randomInt(game, 1, 4) == 1) {
-        showDefinitionSprite(game, bird, definition, "spriteYell");
+        showDefinitionSprite(game, bird, getObjectDefinition(game, bird.name), "spriteYell");
         const Vec2& seat = game.play.band.levelStartPosition;
         playHeard(game, "bird_misc", heardVolume(game, seat.x, seat.y));
     } else {
-        showDefinitionSprite(game, bird, definition, "spriteBlink");
+        showDefinitionSprite(game, bird, getObjectDefinition(game, bird.name), "spriteBlink");
     }
     // The expression counts as showing even for a bird without its sprite.
     bird.state.animOn = true;
 }
 
-void startHop(Game& game, WorldObject& bird, const DataValue& definition) {
+void startHop(Game& game, WorldObject& bird) {
     double height = 0;
     double speed = 0;
     if (game.play.levelEnd.levelCompleted) {
@@ -148,7 +148,7 @@ void startHop(Game& game, WorldObject& bird, const DataValue& definition) {
         speed = 7 / height * 1.2;
     }
     int roll = 0;
-    if (definition["allowRoll"].boolOr(false) && height > kLowestRollingHop) {
+    if (getObjectDefinition(game, bird.name)["allowRoll"].boolOr(false) && height > kLowestRollingHop) {
         roll = randomInt(game, 0, 4) - 1;
     }
     bird.state.jumpHeight = height;
@@ -196,12 +196,12 @@ void continueHop(Game& game, WorldObject& bird, double frameTime) {
     bird.state.jumpSpeed = speed * kReboundSpeedUp;
 }
 
-void birdHop(Game& game, WorldObject& bird, const DataValue& definition, double frameTime) {
+void birdHop(Game& game, WorldObject& bird, double frameTime) {
     if (!bird.state.jumpOn) {
         bird.state.jumpTimer -= frameTime;
     }
     if (bird.state.jumpTimer < 0) {
-        startHop(game, bird, definition);
+        startHop(game, bird);
     }
     if (bird.state.jumpOn) {
         continueHop(game, bird, frameTime);
@@ -219,10 +219,10 @@ void updateCharacterAnimations(Game& game, double frameTime) {
         if (!bird || bird->state.shot) {
             continue;
         }
-        const DataValue& definition = getObjectDefinition(game, name);
-        birdExpression(game, *bird, definition, frameTime);
+        // The definition is looked up only when an expression or a hop starts.
+        birdExpression(game, *bird, frameTime);
         if (play.queue.currentBirdName != name) {
-            birdHop(game, *bird, definition, frameTime);
+            birdHop(game, *bird, frameTime);
         }
     }
 }

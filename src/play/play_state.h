@@ -179,6 +179,15 @@ struct PlayState {
         // The most a level can score, as the loader logs it.
         double maxScore = 0;
         int oldScoreTextLength = 0;
+        // The score lines' texts as last measured in the score font, so a frame measures only a
+        // text that changed.
+        struct MeasuredText {
+            std::string text;
+            std::optional<double> width;
+            bool operator==(const MeasuredText&) const = default;
+        };
+        MeasuredText scoreWidth;
+        MeasuredText bestWidth;
         bool operator==(const Scoring&) const = default;
     };
     Scoring scoring;

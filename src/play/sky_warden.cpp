@@ -53,12 +53,14 @@ WorldObject* live(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-// Names first, so that removals while walking change nothing of the walk.
-std::vector<std::string> objectNames(const Game& game) {
+// The names of the bait and the strike bodies first, so that removals and the strike body made
+// while walking change nothing of the walk.
+std::vector<std::string> wardenObjectNames(const Game& game) {
     std::vector<std::string> names;
-    names.reserve(game.play.objects.world.size());
     for (const auto& [name, object] : game.play.objects.world) {
-        names.push_back(name);
+        if (object.state.isWardenBait || object.state.isSkyWarden) {
+            names.push_back(name);
+        }
     }
     return names;
 }
@@ -327,7 +329,7 @@ void updateWardenClock(Game& game, double frameTime) {
 
 void updateWardenObjects(Game& game, double frameTime) {
     PlayState& play = game.play;
-    for (const std::string& name : objectNames(game)) {
+    for (const std::string& name : wardenObjectNames(game)) {
         WorldObject* object = live(game, name);
         if (!object) {
             continue;

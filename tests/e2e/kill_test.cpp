@@ -5,8 +5,8 @@
 //
 // NF_KILL_RUNS sets the number of random kills (default 24, 8 in a sanitizer build) and
 // NF_KILL_WORKERS how many games run at once (default 4); `make kill-test` runs 1000.
-#include "support/program_run.h"
 #include "e2e/saved_progress.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +136,13 @@ std::vector<std::string> headless(const std::string& userDir, const std::string&
     return test::nightfling(args);
 }
 
+// A run of the swept level; the sweep looks only at the saves, so nothing is drawn.
+std::vector<std::string> sweptRun(const std::string& userDir, const std::string& script) {
+    std::vector<std::string> args = headless(userDir, script, kSweepFrames, kSweptLevel);
+    args.push_back("--no-draw");
+    return args;
+}
+
 struct KillTest : ::testing::Test {
     TempFolder folder;
     Baseline baseline;
@@ -173,8 +180,7 @@ TEST_F(KillTest, OnEnteringEachFileOperationOfTheSavesOfAWonLevel) {
         }
         return env;
     };
-    ASSERT_EQ(test::runProgram(headless(counted, script, kSweepFrames, kSweptLevel), counted + ".log",
-                               kSeconds, preload(counted, 0)),
+    ASSERT_EQ(test::runProgram(sweptRun(counted, script), counted + ".log", kSeconds, preload(counted, 0)),
               0);
     const long operations = std::atol(test::readText(countFile).c_str());
     // The loads, the start's save, the win's three saves and the quit's.
@@ -193,8 +199,8 @@ TEST_F(KillTest, OnEnteringEachFileOperationOfTheSavesOfAWonLevel) {
             const long at = steps[static_cast<std::size_t>(i)];
             const std::string userDir = folder / ("op" + std::to_string(at));
             baseline.writeTo(userDir);
-            const int status = test::runProgram(headless(userDir, script, kSweepFrames, kSweptLevel),
-                                                userDir + ".log", kSeconds, preload(userDir, at));
+            const int status =
+                test::runProgram(sweptRun(userDir, script), userDir + ".log", kSeconds, preload(userDir, at));
             if (status != 128 + SIGKILL) {
                 return std::vector<std::string>{"operation " + std::to_string(at) +
                                                 ": the game was not killed (" + std::to_string(status) + ")"};
@@ -205,9 +211,9 @@ TEST_F(KillTest, OnEnteringEachFileOperationOfTheSavesOfAWonLevel) {
     std::printf("killed at %zu of %ld file operations\n", steps.size(), operations);
 }
 
-// A walk through the menus that saves often, in a tester run (key C wins there): the title, the strip, the first level and its pause
-// panel, focus lost and regained (each loss saves), the level won, back to the strip and the
-// title, and the sound switched twice on the title's options.
+// A walk through the menus that saves often, in a tester run (key C wins there): the title, the strip, the
+// first level and its pause panel, focus lost and regained (each loss saves), the level won, back to the
+// strip and the title, and the sound switched twice on the title's options.
 std::string menuWalk() {
     std::string s;
     auto tap = [&](int frame, int x, int y) {
@@ -253,8 +259,8 @@ TEST_F(KillTest, AtRandomMomentsOfAPlayedLevelAndAMenuWalk) {
             const int delay = delayMs(random);
             const std::string userDir = folder / ("run" + std::to_string(i));
             baseline.writeTo(userDir);
-            const std::vector<std::string> argv =
-                walking ? headless(userDir, walk, 2700, nullptr, true) : headless(userDir, played, 3000, kSweptLevel);
+            const std::vector<std::string> argv = walking ? headless(userDir, walk, 2700, nullptr, true)
+                                                          : headless(userDir, played, 3000, kSweptLevel);
             const pid_t pid = test::startProgram(argv, userDir + ".log");
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             ::kill(pid, SIGKILL);

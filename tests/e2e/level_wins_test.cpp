@@ -75,7 +75,7 @@ std::vector<std::string> sampleLevels() {
     return sample;
 }
 
-void replayWins(const std::string& name) {
+void replayWins(const std::string& name, bool drawn = true) {
     const std::string scriptPath = kWins + "/" + name + ".txt";
     const Recording recording = readRecording(scriptPath);
     ASSERT_FALSE(recording.level.empty()) << scriptPath << ": no '# level' line";
@@ -88,6 +88,7 @@ void replayWins(const std::string& name) {
     run.userDir = folder / "user";
     testing::writeUserSettings(run.userDir, test::readText(kWins + "/settings.tbl"));
     run.input = scriptPath;
+    run.noDraw = !drawn;
     const int dumpFrame = recording.wonAt + kPanelFrames;
     run.frames = dumpFrame + 1;
     run.dumpAt(dumpFrame, folder / "end.tbl");
@@ -111,7 +112,7 @@ TEST_P(LevelWins, Sample) {
     replayWins(GetParam());
 }
 TEST_P(LevelWinsAll, Replay) {
-    replayWins(GetParam());
+    replayWins(GetParam(), false);
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {

@@ -43,6 +43,8 @@ struct GoodCase {
 TEST(HostOptions, ReadsEveryOption) {
     const GoodCase cases[] = {
         {{"--headless"}, [](auto& o) { return o.headless; }},
+        {{"--no-draw", "--headless", "--dump-at", "3", "a.tbl"},
+         [](auto& o) { return o.noDraw && o.headless && o.dumps.size() == 1; }},
         {{"--no-game-service"}, [](auto& o) { return !o.gameService; }},
         // A tester run saves in a folder of its own, unless it is given one.
         {{"--developer"},
@@ -103,6 +105,10 @@ TEST(HostOptions, RefusesBadArgumentsNamingThem) {
         {{"--dump-at", "x", "f.tbl"}, "--dump-at: expected a frame number"},
         {{"--data", ""}, "--data: empty name"},
         {{"--headless=yes"}, "--headless: takes no value"},
+        // A picture that is never drawn cannot be shown or kept.
+        {{"--no-draw"}, "--no-draw: only for headless runs"},
+        {{"--headless", "--no-draw", "--screenshot-at", "5"},
+         "--screenshot-at: no picture is drawn with --no-draw"},
         {{"--no-game-service=1"}, "--no-game-service: takes no value"},
         {{"--window"}, "unknown option '--window'"},
         {{"level1"}, "unexpected argument 'level1'"},

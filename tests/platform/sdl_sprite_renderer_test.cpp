@@ -81,6 +81,19 @@ protected:
 
     SDL_Renderer* renderer() { return renderer_; }
 
+    // The sheet "SHEET_A" with one green 2 x 2 sprite "DOT", pivot (1, 1), drawn at twice its
+    // reference size on the sheet's texture.
+    void addDotSheet() {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+        std::vector<Uint32> green(16, 0xff00ff00);
+        SDL_UpdateTexture(texture, nullptr, green.data(), 16);
+        SdlSpriteRenderer::SpriteFrame frame;
+        frame.source = {0, 0, 4, 4};
+        frame.size = {2, 2, 1, 1};
+        sprites->addSheet(SdlSpriteRenderer::sheetName("images/SHEET_A.dat"), texture, {{"DOT", frame}});
+    }
+
     std::unique_ptr<SdlSpriteRenderer> sprites;
 
 private:
@@ -199,15 +212,7 @@ TEST_F(SpritePicture, LongSlantedShapesHaveNoGapsAndNoDoubleBlending) {
 }
 
 TEST_F(SpritePicture, SheetSpritesMeasureAndDrawByPivotAndPlacement) {
-    // A 2 x 2 sprite drawn at twice its reference size on the sheet's texture.
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
-    std::vector<Uint32> green(16, 0xff00ff00);
-    SDL_UpdateTexture(texture, nullptr, green.data(), 16);
-    SdlSpriteRenderer::SpriteFrame frame;
-    frame.source = {0, 0, 4, 4};
-    frame.size = {2, 2, 1, 1};
-    sprites->addSheet(SdlSpriteRenderer::sheetName("images/SHEET_A.dat"), texture, {{"DOT", frame}});
+    addDotSheet();
 
     EXPECT_EQ(sprites->spriteSize("SHEET_A", "DOT").width, 2);
     EXPECT_EQ(sprites->spriteSize("", "DOT").pivotY, 1);
@@ -227,6 +232,23 @@ TEST_F(SpritePicture, SheetSpritesMeasureAndDrawByPivotAndPlacement) {
     sprites->drawSprite("SHEET_A", "DOT", 10, 10);
     EXPECT_TRUE(pointsOf(green3).empty());
     EXPECT_EQ(sprites->spriteSize("", "DOT").width, 0);
+}
+
+TEST_F(SpritePicture, AfterStopDrawingNothingReachesThePictureButSizesAreAnswered) {
+    addDotSheet();
+    sprites->stopDrawing();
+    EXPECT_FALSE(sprites->drawing());
+
+    sprites->setClearColor(10, 20, 30);
+    sprites->beginFrame();
+    sprites->drawRect(0, 0, 39, 29, 1, 1, 1, 1);
+    sprites->drawLine(0, 0, 39, 29, 3, 255, 0, 0);
+    sprites->drawSprite("SHEET_A", "DOT", 10, 10, SpritePlacement::Pivot, 20, 20);
+    sprites->setTransform({.tx = 5, .sx = 2, .sy = 2, .rotation = 0.5});
+    sprites->drawRect(0, 0, 9, 9, 1, 0, 0, 0.5, true);
+    EXPECT_EQ(pointsOf(kBlack).size(), static_cast<std::size_t>(kWidth * kHeight));
+    EXPECT_EQ(sprites->spriteSize("SHEET_A", "DOT").width, 2);
+    EXPECT_EQ(sprites->transform().sx, 2);
 }
 
 } // namespace

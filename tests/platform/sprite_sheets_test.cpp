@@ -143,18 +143,54 @@ TEST_F(SpriteSheetsTest, BrokenIndexesAndPicturesAreLoggedOnceAndNotLoaded) {
         {"NEGATIVE", "image = \"PICTURE_A.png\"\nsprites = { K = { x = -1, y = 0, w = 2, h = 8 } }\n"},
         {"ZERO_DENSITY", "image = \"PICTURE_A.png\"\ndensity = 0\nsprites = {}\n"},
     };
+    std::vector<std::string> paths;
     for (const auto& c : cases) {
-        logLines.clear();
         if (c.index) {
             test::writeText(sheetPath(c.name), c.index);
         }
-        EXPECT_FALSE(sheets->loadSheet(sheetPath(c.name))) << c.name;
-        ASSERT_EQ(logLines.size(), 1u) << c.name;
-        EXPECT_NE(logLines[0].find(c.name), std::string::npos) << logLines[0];
-        EXPECT_FALSE(sheets->isLoaded(c.name)) << c.name;
+        paths.push_back(sheetPath(c.name));
     }
-    EXPECT_TRUE(sheets->sheetNames().empty());
-    EXPECT_EQ(sheets->spriteSize("", "K").width, 0);
+    // Decoding the pictures at the load, decoding them ahead on worker threads, and reading only
+    // their sizes from the PNG header.
+    for (const char* mode : {"decoded", "prefetched", "sizes only"}) {
+        if (std::string(mode) == "prefetched") {
+            sheets->prefetch(paths);
+        } else if (std::string(mode) == "sizes only") {
+            sheets->keepSizesOnly();
+        }
+        for (const auto& c : cases) {
+            logLines.clear();
+            EXPECT_FALSE(sheets->loadSheet(sheetPath(c.name))) << c.name << ", " << mode;
+            ASSERT_EQ(logLines.size(), 1u) << c.name << ", " << mode;
+            EXPECT_NE(logLines[0].find(c.name), std::string::npos) << logLines[0];
+            EXPECT_FALSE(sheets->isLoaded(c.name)) << c.name;
+        }
+        EXPECT_TRUE(sheets->sheetNames().empty());
+        EXPECT_EQ(sheets->spriteSize("", "K").width, 0);
+    }
+}
+
+TEST_F(SpriteSheetsTest, PrefetchedSheetsLoadAsTheyWouldAtOnce) {
+    SpriteSheets prefetched(renderer_, {});
+    prefetched.prefetch({sheetPath("SHEET_A"), sheetPath("SHEET_B"), sheetPath("SHEET_A")});
+    ASSERT_TRUE(prefetched.loadSheet(sheetPath("SHEET_B")));
+    ASSERT_TRUE(prefetched.loadSheet(sheetPath("SHEET_A")));
+    ASSERT_TRUE(sheets->loadSheet(sheetPath("SHEET_B")));
+    ASSERT_TRUE(sheets->loadSheet(sheetPath("SHEET_A")));
+    for (const char* key : {"RED", "BLUE", "SHARED"}) {
+        const SheetSprite* ahead = prefetched.find("", key);
+        const SheetSprite* atOnce = sheets->find("", key);
+        ASSERT_TRUE(ahead && atOnce) << key;
+        EXPECT_NE(ahead->texture, nullptr) << key;
+        EXPECT_EQ(ahead->size.width, atOnce->size.width) << key;
+        EXPECT_EQ(ahead->size.height, atOnce->size.height) << key;
+        EXPECT_EQ(ahead->source.x, atOnce->source.x) << key;
+    }
+    // The sheet loaded first answers for "" as it does when loaded at once.
+    EXPECT_EQ(prefetched.spriteSize("", "SHARED").height, sheets->spriteSize("", "SHARED").height);
+    // A prefetch that is never taken up is let go with the sheets.
+    SpriteSheets unused(renderer_, {});
+    unused.prefetch({sheetPath("SHEET_A")});
 }
 
 TEST_F(SpriteSheetsTest, CompositeBoundsAreTheUnionOfTheirLoadedParts) {
@@ -195,13 +231,25 @@ TEST_F(SpriteSheetsTest, CompositeBoundsAreTheUnionOfTheirLoadedParts) {
     EXPECT_EQ(sheets->composite("X"), nullptr);
 }
 
-TEST_F(SpriteSheetsTest, WithoutARendererSheetsKeepTheirSizesOnly) {
-    SpriteSheets sizesOnly(nullptr, {});
-    ASSERT_TRUE(sizesOnly.loadSheet(sheetPath("SHEET_A")));
-    const SheetSprite* red = sizesOnly.find("", "RED");
-    ASSERT_NE(red, nullptr);
-    EXPECT_EQ(red->texture, nullptr);
-    EXPECT_EQ(red->size.width, 4);
+TEST_F(SpriteSheetsTest, WithoutARendererOrAskedToSheetsKeepTheirSizesOnly) {
+    SpriteSheets noRenderer(nullptr, {});
+    SpriteSheets undecoded(renderer_, {});
+    undecoded.keepSizesOnly();
+    ASSERT_TRUE(sheets->loadSheet(sheetPath("SHEET_A")));
+    for (SpriteSheets* sizesOnly : {&noRenderer, &undecoded}) {
+        ASSERT_TRUE(sizesOnly->loadSheet(sheetPath("SHEET_A")));
+        for (const char* key : {"RED", "BLUE"}) {
+            const SheetSprite* sprite = sizesOnly->find("", key);
+            ASSERT_NE(sprite, nullptr) << key;
+            EXPECT_EQ(sprite->texture, nullptr) << key;
+            const SpriteSize decoded = sheets->spriteSize("", key);
+            EXPECT_EQ(sprite->size.width, decoded.width) << key;
+            EXPECT_EQ(sprite->size.height, decoded.height) << key;
+            EXPECT_EQ(sprite->size.pivotX, decoded.pivotX) << key;
+            EXPECT_EQ(sprite->size.pivotY, decoded.pivotY) << key;
+        }
+    }
+    EXPECT_EQ(undecoded.spriteSize("", "RED").width, 4);
 }
 
 } // namespace

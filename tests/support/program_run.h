@@ -103,6 +103,8 @@ struct ProgramRun {
     bool developer = false;
     // A tester run started as --editor, the level designer's name for it.
     bool editor = false;
+    // Nothing drawn (--no-draw), for runs that look only at the game's state.
+    bool noDraw = false;
 
     void dumpAt(int frame, const std::string& path) { dumps.emplace_back(frame, path); }
 
@@ -113,6 +115,9 @@ struct ProgramRun {
                 args.insert(args.end(), {name, value});
             }
         };
+        if (noDraw) {
+            args.push_back("--no-draw");
+        }
         option("--data", dataDir);
         option("--level", level);
         option("--user-dir", userDir);

@@ -684,6 +684,7 @@ bool verify(const std::string& level, const std::string& scriptPath, int wonAt, 
     const std::string dump = folder.path() + "/end.tbl";
     const std::vector<std::string> args{NF_NIGHTFLING_EXE,
                                         "--headless",
+                                        "--no-draw",
                                         "--level",
                                         level,
                                         "--seed",
@@ -755,13 +756,13 @@ int searchLevel(const std::string& level, double seconds, int workers, int beam,
     std::filesystem::copy_file(kSettingsFile, user.path() + "/settings.tbl");
     HostOptions options = headlessOptions(user.path());
     options.seed = 1;
+    // Play never reads the picture.
+    options.noDraw = true;
     bench::HeadlessGame hg(options);
     if (!hg.app) {
         std::fprintf(stderr, "level_bot: %s\n", hg.error.c_str());
         return 1;
     }
-    // Play never reads the picture.
-    hg.display->drawIntoOnePixel();
     hg.app->startLevelAfterStartUp(level);
     hg.app->createStartUpAssets();
     Runner root(hg);

@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -900,7 +901,10 @@ void Box2dWorld::simulate(double dt) {
     for (int i = 0; i < subSteps; ++i) {
         for (const auto& [name, body] : bodies_) {
             b2Body* b = body->body;
-            if (body->stopped || b->GetType() != b2_dynamicBody) {
+            // A sleeping body has no speed to clamp; a force would wake it, and a rolling circle
+            // gets its torque limit for when it wakes.
+            if (body->stopped || b->GetType() != b2_dynamicBody ||
+                (!b->IsAwake() && body->forces.empty() && !body->rolling)) {
                 continue;
             }
             for (const auto& [force, point] : body->forces) {
@@ -921,7 +925,9 @@ void Box2dWorld::simulate(double dt) {
                 body->rolling->SetMaxTorque(touching ? static_cast<float>(torque) : 0.0f);
             }
         }
+        const auto stepStart = std::chrono::steady_clock::now();
         world_->Step(static_cast<float>(h), kVelocityIterations, kPositionIterations);
+        box2dSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
         if (hasLimits_) {
             for (const auto& [name, body] : bodies_) {
                 const b2Vec2 p = body->body->GetPosition();

@@ -138,6 +138,8 @@ public:
     bool editingMode() const { return editing_; }
     double simulationScale() const { return simulationScale_; }
     double maxDistancePerStep() const { return maxDistance_; }
+    // Wall seconds spent inside Box2D's own step so far, for the bench's bare-step baseline.
+    double box2dSeconds() const { return box2dSeconds_; }
     int subStepsPerStep() const;
 
 private:
@@ -187,6 +189,7 @@ private:
     double accumulator_ = 0;
     // Simulated seconds since the world was made.
     double clock_ = 0;
+    double box2dSeconds_ = 0;
     bool hasLimits_ = false;
     double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
 };

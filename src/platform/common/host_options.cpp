@@ -141,6 +141,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
             options.help = true;
         } else if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--no-draw") {
+            options.noDraw = true;
         } else if (option == "--no-game-service") {
             options.gameService = false;
         } else if (option == "--developer" || option == "--editor") {
@@ -232,11 +234,24 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
             return fail("takes no value");
         }
     }
+    if (auto conflict = noDrawConflict(options)) {
+        return R::failure(*conflict);
+    }
     // A tester's opened levels and shortcut wins never reach a player's own saves.
     if (options.developer && !userDirGiven) {
         options.userDir += "/developer";
     }
     return R::success(std::move(options));
+}
+
+std::optional<std::string> noDrawConflict(const HostOptions& options) {
+    if (options.noDraw && !options.headless) {
+        return "--no-draw: only for headless runs (add --headless)";
+    }
+    if (options.noDraw && !options.screenshotFrames.empty()) {
+        return "--screenshot-at: no picture is drawn with --no-draw";
+    }
+    return std::nullopt;
 }
 
 std::string defaultUserDir(const char* xdgDataHome, const char* home) {
@@ -253,6 +268,8 @@ std::string hostUsage(std::string_view program) {
     return "Usage: " + p +
            " [options]\n"
            "  --headless             run without a window, frames back to back\n"
+           "  --no-draw              headless without drawing: sizes are measured, nothing is drawn,\n"
+           "                         no screenshots (for runs that never look at the picture)\n"
            "  --frames N             stop after N frames (frames are numbered from 0)\n"
            "  --size WxH             logical screen size (default 480x320)\n"
            "  --scale N              window size as a multiple of the screen (default 3)\n"

@@ -22,6 +22,9 @@ struct DumpRequest {
 
 struct HostOptions {
     bool headless = false;
+    // Headless only: every draw call is skipped (sizes are still answered) and sheet pictures are
+    // not decoded, for runs that never look at the picture; screenshots are refused.
+    bool noDraw = false;
     // Absent: run until a quit.
     std::optional<int> frames;
     // The logical screen the game lays out on.
@@ -64,6 +67,9 @@ struct HostOptionDefaults {
 // Arguments without the program name. Errors name the option and what was wrong with it.
 Result<HostOptions> parseHostOptions(const std::vector<std::string_view>& args,
                                      const HostOptionDefaults& defaults);
+
+// Why the options cannot go together with --no-draw (a window, screenshots), or none.
+std::optional<std::string> noDrawConflict(const HostOptions& options);
 
 // $XDG_DATA_HOME/nightfling when that is set to an absolute path, else $HOME/.local/share/nightfling.
 // Either argument may be null (an unset variable).

@@ -143,16 +143,25 @@ void SpriteSceneRenderer::drawLayers(std::string_view theme, bool foreground, do
 }
 
 void SpriteSceneRenderer::drawBackground() {
+    if (!drawing_) {
+        return;
+    }
     TransformGuard guard(sprites_);
     drawLayers(currentTheme(), false, scale_, topLeft_);
 }
 
 void SpriteSceneRenderer::drawForeground() {
+    if (!drawing_) {
+        return;
+    }
     TransformGuard guard(sprites_);
     drawLayers(currentTheme(), true, scale_, topLeft_);
 }
 
 void SpriteSceneRenderer::drawThemeBackground(std::string_view theme) {
+    if (!drawing_) {
+        return;
+    }
     TransformGuard guard(sprites_);
     const double scale = host_.screenHeight() / kReferenceHeight;
     if (!(scale > 0)) {
@@ -209,6 +218,9 @@ void SpriteSceneRenderer::drawBodies() {
 }
 
 void SpriteSceneRenderer::drawWorld() {
+    if (!drawing_) {
+        return;
+    }
     TransformGuard guard(sprites_);
     sprites_.setTransform(worldTransform(scale_, topLeft_));
     drawTrails();

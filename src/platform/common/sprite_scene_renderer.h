@@ -42,6 +42,9 @@ public:
     void setWorldState(const WorldState* level) { level_ = level; }
     // The object catalogue `blockTable`, for the themes' layers; none draws no layers.
     void setCatalogue(const DataValue* blockTable) { blockTable_ = blockTable; }
+    // From now on the passes draw nothing and cost nothing (the sprite renderer draws nothing
+    // either); trails are still kept.
+    void stopDrawing() { drawing_ = false; }
 
     void setWorldScale(double scale) override;
     void setViewTopLeft(double x, double y) override;
@@ -90,6 +93,7 @@ private:
     std::array<std::vector<Point>, 3> trails_;
     std::vector<Point> puffs_;
     bool newSetPending_ = false;
+    bool drawing_ = true;
     // Reused every frame for the draw order.
     std::vector<const WorldObject*> order_;
 };

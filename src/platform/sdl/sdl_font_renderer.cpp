@@ -445,7 +445,7 @@ const SdlFontRenderer::CachedText* SdlFontRenderer::texture(const Font& font, co
 }
 
 void SdlFontRenderer::drawText(std::string_view text, double x, double y, HAnchor h, VAnchor v) {
-    if (!renderer_ || text.empty() || !std::isfinite(x) || !std::isfinite(y)) {
+    if (!renderer_ || !drawing_ || text.empty() || !std::isfinite(x) || !std::isfinite(y)) {
         return;
     }
     Font* font = currentReady();

@@ -67,6 +67,9 @@ public:
     // Runs of blanks become one; an empty text has no lines.
     WrappedText wrap(std::string_view text, double width) const override;
 
+    // From now on texts are measured but never drawn (nor rasterised).
+    void stopDrawing() { drawing_ = false; }
+
     // Output pixels per logical pixel of the renderer (1 without one).
     double density() const;
     // Where the glyph sprites come from; without one those characters are drawn as text.
@@ -126,6 +129,7 @@ private:
     SpriteRenderer* glyphSprites_ = nullptr;
     Log log_;
     bool ttfStarted_ = false;
+    bool drawing_ = true;
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
     std::string current_;
     std::set<std::string, std::less<>> reportedNames_;

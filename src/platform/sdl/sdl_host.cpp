@@ -131,9 +131,6 @@ SdlSession::~SdlSession() {
 }
 
 SdlDisplay::~SdlDisplay() {
-    if (onePixel_) {
-        SDL_DestroyTexture(onePixel_);
-    }
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -182,15 +179,6 @@ Result<void> SdlDisplay::saveScreenshot(const std::string& path) {
     return Result<void>::success();
 }
 
-void SdlDisplay::drawIntoOnePixel() {
-    if (!onePixel_) {
-        onePixel_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
-    }
-    if (onePixel_) {
-        SDL_SetRenderTarget(renderer_, onePixel_);
-    }
-}
-
 void SdlDisplay::present() {
     if (headless()) {
         SDL_RenderFlush(renderer_);
@@ -206,6 +194,10 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
     DeviceHost& device = *backends.device;
     PhysicsWorld* physics = backends.physics;
 
+    if (auto conflict = noDrawConflict(options)) {
+        diagnostic(*conflict);
+        return 1;
+    }
     std::vector<ScriptEvent> script;
     if (!options.inputFile.empty()) {
         auto read = readInputScript(options.inputFile);

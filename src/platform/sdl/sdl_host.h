@@ -53,15 +53,11 @@ public:
     // in a window the letterboxed picture at the window's pixel size.
     Result<void> saveScreenshot(const std::string& path);
     void present();
-    // From now on draws into a single pixel, for runs that never look at the picture (drawing is
-    // most of a frame's time). Screenshots then show nothing.
-    void drawIntoOnePixel();
 
 private:
     SdlDisplay() = default;
 
     SDL_Window* window_ = nullptr;
-    SDL_Texture* onePixel_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
@@ -86,8 +82,9 @@ struct HostBackends {
 
 // Runs the game until --frames is reached, a "quit" script event, the window is closed, SIGINT
 // or SIGTERM arrives, or the game requests a quit; each of these calls client.gamePaused() and
-// returns 0. Returns 1, before the first frame, when the input script cannot be read or the
-// recording cannot be started. Frame N (from 0) is the N-th update call.
+// returns 0. Returns 1, before the first frame, when the input script cannot be read, the
+// recording cannot be started or screenshots are asked of a --no-draw run. Frame N (from 0) is the
+// N-th update call.
 int runHost(const HostOptions& options, const HostBackends& backends, HostClient& client);
 
 } // namespace nf

@@ -82,7 +82,15 @@ SdlSpriteRenderer::~SdlSpriteRenderer() {
     }
 }
 
+void SdlSpriteRenderer::stopDrawing() {
+    drawing_ = false;
+    files_.keepSizesOnly();
+}
+
 void SdlSpriteRenderer::beginFrame() {
+    if (!drawing_) {
+        return;
+    }
     SDL_Rect clip;
     SDL_RenderGetClipRect(renderer_, &clip);
     const bool clipped = SDL_RenderIsClipEnabled(renderer_);
@@ -195,6 +203,9 @@ Bounds SdlSpriteRenderer::compositeBounds(std::string_view key) const {
 }
 
 void SdlSpriteRenderer::drawComposite(std::string_view key, double x, double y) {
+    if (!drawing_) {
+        return;
+    }
     const auto* parts = files_.composite(key);
     if (!parts) {
         return;
@@ -292,6 +303,9 @@ void SdlSpriteRenderer::drawRing(const SDL_FPoint outer[4], const SDL_FPoint inn
 
 void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key, double x, double y,
                                    SpritePlacement placement, double width, double height, double alpha) {
+    if (!drawing_) {
+        return;
+    }
     auto found = find(sheet, key);
     int textureWidth = 0, textureHeight = 0;
     if (!found || !found->texture || !allFinite({x, y, width, height}) ||
@@ -344,7 +358,7 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
 
 void SdlSpriteRenderer::drawRect(double x1, double y1, double x2, double y2, double r, double g, double b,
                                  double alpha, bool outlineOnly) {
-    if (!allFinite({x1, y1, x2, y2})) {
+    if (!drawing_ || !allFinite({x1, y1, x2, y2})) {
         return;
     }
     // Inclusive corners: the rectangle covers the pixel at each corner.
@@ -394,7 +408,7 @@ void SdlSpriteRenderer::drawUprightRect(SDL_FPoint a, SDL_FPoint b, SDL_Color co
 
 void SdlSpriteRenderer::drawLine(double x1, double y1, double x2, double y2, double width, int r, int g,
                                  int b, int a) {
-    if (!allFinite({x1, y1, x2, y2, width})) {
+    if (!drawing_ || !allFinite({x1, y1, x2, y2, width})) {
         return;
     }
     const double originX = std::min(x1, x2);

@@ -38,6 +38,11 @@ public:
     SdlSpriteRenderer(const SdlSpriteRenderer&) = delete;
     SdlSpriteRenderer& operator=(const SdlSpriteRenderer&) = delete;
 
+    // From now on nothing is drawn, and sheets loaded later keep their sizes without a picture:
+    // for headless runs that never look at the picture (drawing is most of a frame's time).
+    void stopDrawing();
+    bool drawing() const { return drawing_; }
+
     // Starts a frame: the logical screen cleared with the clear colour, black bars around it.
     void beginFrame();
 
@@ -50,6 +55,7 @@ public:
     bool loadSheet(const std::string& path) override;
     void releaseSheet(const std::string& path) override;
     bool loadComposites(const std::string& path) override;
+    void prepareSheets(const std::vector<std::string>& paths) override { files_.prefetch(paths); }
 
     SpriteSize spriteSize(std::string_view sheet, std::string_view key) const override;
     Bounds compositeBounds(std::string_view key) const override;
@@ -113,6 +119,7 @@ private:
     // SDL turns clipping off for an empty rectangle, so an empty clip is kept here instead.
     bool clipEmpty_ = false;
     bool software_ = false;
+    bool drawing_ = true;
     // Kept between shapes so drawing one allocates nothing.
     std::vector<SDL_Vertex> polygonVertices_;
     std::vector<int> polygonIndices_;

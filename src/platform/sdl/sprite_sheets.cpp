@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace nf {
@@ -43,11 +46,40 @@ std::optional<double> numberAtLeast(const DataValue& value, double low) {
     return n;
 }
 
+// The width and height a PNG file's header gives, without decoding the picture.
+std::optional<std::pair<int, int>> pngSize(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    unsigned char header[24] = {};
+    const bool read = SDL_RWread(file, header, 1, sizeof header) == sizeof header;
+    SDL_RWclose(file);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!read || !std::equal(std::begin(kSignature), std::end(kSignature), header) ||
+        std::string_view(reinterpret_cast<const char*>(header + 12), 4) != "IHDR") {
+        return std::nullopt;
+    }
+    auto bigEndian = [&](int at) {
+        return static_cast<long>(header[at]) << 24 | header[at + 1] << 16 | header[at + 2] << 8 |
+               header[at + 3];
+    };
+    const long width = bigEndian(16), height = bigEndian(20);
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() ||
+        height > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
 } // namespace
 
 SpriteSheets::SpriteSheets(SDL_Renderer* renderer, Log log) : renderer_(renderer), log_(std::move(log)) {}
 
 SpriteSheets::~SpriteSheets() {
+    for (auto& [path, decoded] : prefetched_) {
+        SDL_FreeSurface(decoded.get().picture);
+    }
     for (auto& sheet : sheets_) {
         SDL_DestroyTexture(sheet->texture);
     }
@@ -70,7 +102,18 @@ std::string SpriteSheets::sheetName(std::string_view path) {
 }
 
 bool SpriteSheets::isLoaded(std::string_view sheet) const {
-    return std::any_of(sheets_.begin(), sheets_.end(), [&](const auto& s) { return s->name == sheet; });
+    return sheetIndex_.find(sheet) != sheetIndex_.end();
+}
+
+void SpriteSheets::reindex() {
+    sheetIndex_.clear();
+    spriteIndex_.clear();
+    for (const auto& sheet : sheets_) {
+        sheetIndex_.emplace(sheet->name, sheet.get());
+        for (const auto& [key, sprite] : sheet->sprites) {
+            spriteIndex_.emplace(key, &sprite);
+        }
+    }
 }
 
 std::vector<std::string> SpriteSheets::sheetNames() const {
@@ -114,12 +157,23 @@ bool SpriteSheets::loadSheet(const std::string& path) {
     }
 
     const std::string picturePath = folderOf(path) + "/" + *image;
-    SDL_Surface* picture = IMG_Load(picturePath.c_str());
-    if (!picture) {
-        return refuse("cannot read picture " + picturePath + " (" + IMG_GetError() + ")");
+    SDL_Surface* picture = nullptr;
+    int pictureWidth = 0, pictureHeight = 0;
+    if (sizesOnly_) {
+        auto size = pngSize(picturePath);
+        if (!size) {
+            return refuse("cannot read picture " + picturePath + " (not a PNG file)");
+        }
+        std::tie(pictureWidth, pictureHeight) = *size;
+    } else {
+        Decoded decoded = decode(picturePath);
+        picture = decoded.picture;
+        if (!picture) {
+            return refuse("cannot read picture " + picturePath + " (" + decoded.error + ")");
+        }
+        pictureWidth = picture->w;
+        pictureHeight = picture->h;
     }
-    const int pictureWidth = picture->w;
-    const int pictureHeight = picture->h;
 
     auto sheet = std::make_unique<Sheet>();
     sheet->name = name;
@@ -150,7 +204,7 @@ bool SpriteSheets::loadSheet(const std::string& path) {
         sheet->sprites.insert_or_assign(key, sprite);
     }
 
-    if (renderer_) {
+    if (renderer_ && picture) {
         sheet->texture = SDL_CreateTextureFromSurface(renderer_, picture);
         if (!sheet->texture) {
             const std::string error = SDL_GetError();
@@ -166,7 +220,50 @@ bool SpriteSheets::loadSheet(const std::string& path) {
         sprite.texture = sheet->texture;
     }
     sheets_.push_back(std::move(sheet));
+    reindex();
     return true;
+}
+
+void SpriteSheets::prefetch(const std::vector<std::string>& paths) {
+    if (sizesOnly_) {
+        return;
+    }
+    // Set up here, so the worker threads' loads find the decoder ready.
+    IMG_Init(IMG_INIT_PNG);
+    for (const std::string& path : paths) {
+        if (isLoaded(sheetName(path))) {
+            continue;
+        }
+        Result<DataValue> index = readIndex(path);
+        const std::string* image = index ? (*index.value)["image"].string() : nullptr;
+        if (!image || !isCheckedName(*image)) {
+            continue;
+        }
+        const std::string picturePath = folderOf(path) + "/" + *image;
+        if (prefetched_.count(picturePath)) {
+            continue;
+        }
+        prefetched_.emplace(picturePath, std::async(std::launch::async, decodeNow, picturePath));
+    }
+}
+
+SpriteSheets::Decoded SpriteSheets::decode(const std::string& picturePath) {
+    if (auto it = prefetched_.find(picturePath); it != prefetched_.end()) {
+        Decoded decoded = it->second.get();
+        prefetched_.erase(it);
+        return decoded;
+    }
+    return decodeNow(picturePath);
+}
+
+SpriteSheets::Decoded SpriteSheets::decodeNow(const std::string& picturePath) {
+    Decoded decoded;
+    decoded.picture = IMG_Load(picturePath.c_str());
+    if (!decoded.picture) {
+        // SDL keeps its error text per thread.
+        decoded.error = IMG_GetError();
+    }
+    return decoded;
 }
 
 void SpriteSheets::releaseSheet(const std::string& path) {
@@ -175,6 +272,7 @@ void SpriteSheets::releaseSheet(const std::string& path) {
     if (it != sheets_.end()) {
         SDL_DestroyTexture((*it)->texture);
         sheets_.erase(it);
+        reindex();
     }
 }
 
@@ -223,15 +321,16 @@ const SheetSprite* SpriteSheets::find(std::string_view sheet, std::string_view k
     if (key.empty()) {
         return nullptr;
     }
-    for (const auto& s : sheets_) {
-        if (!sheet.empty() && s->name != sheet) {
-            continue;
-        }
-        if (auto it = s->sprites.find(key); it != s->sprites.end()) {
-            return &it->second;
-        }
+    if (sheet.empty()) {
+        auto it = spriteIndex_.find(key);
+        return it != spriteIndex_.end() ? it->second : nullptr;
     }
-    return nullptr;
+    auto named = sheetIndex_.find(sheet);
+    if (named == sheetIndex_.end()) {
+        return nullptr;
+    }
+    auto it = named->second->sprites.find(key);
+    return it != named->second->sprites.end() ? &it->second : nullptr;
 }
 
 SpriteSize SpriteSheets::spriteSize(std::string_view sheet, std::string_view key) const {

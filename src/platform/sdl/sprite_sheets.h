@@ -8,10 +8,12 @@
 #include <SDL.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace nf {
@@ -42,12 +44,19 @@ public:
     SpriteSheets(const SpriteSheets&) = delete;
     SpriteSheets& operator=(const SpriteSheets&) = delete;
 
+    // From now on sheets are loaded without decoding their pictures (only the size is read from
+    // the PNG header): sprites keep their sizes and pivots, with no texture to draw.
+    void keepSizesOnly() { sizesOnly_ = true; }
+
     // A sheet's (or composite set's) name: its file name without folders and ".dat".
     static std::string sheetName(std::string_view path);
 
     // Loading a loaded sheet keeps it once (true). A missing or broken index or picture is
     // logged once, naming the file, and loads nothing (false).
     bool loadSheet(const std::string& path);
+    // Starts decoding the pictures of these sheets on worker threads, for loadSheet to take up;
+    // what loads and what is logged stay the same. Nothing to do when only sizes are kept.
+    void prefetch(const std::vector<std::string>& paths);
     // Releasing a sheet that is not loaded does nothing. Sprites found in it are gone.
     void releaseSheet(const std::string& path);
     bool isLoaded(std::string_view sheet) const;
@@ -70,17 +79,43 @@ public:
     Bounds compositeBounds(std::string_view key) const;
 
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    template <typename T> using ByName = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+
     struct Sheet {
         std::string name;
         SDL_Texture* texture = nullptr;
-        std::map<std::string, SheetSprite, std::less<>> sprites;
+        ByName<SheetSprite> sprites;
+    };
+
+    // A picture decoded ahead: the surface, or why there is none.
+    struct Decoded {
+        SDL_Surface* picture = nullptr;
+        std::string error;
     };
 
     void logLine(const std::string& line) const;
+    // A picture prefetched, else decoded now.
+    Decoded decode(const std::string& picturePath);
+    static Decoded decodeNow(const std::string& picturePath);
+    // The lookups below, made again whenever a sheet comes or goes, so that a frame's many
+    // lookups never walk the sheets.
+    void reindex();
 
     SDL_Renderer* renderer_;
     Log log_;
+    bool sizesOnly_ = false;
+    // By picture path, until loadSheet takes them.
+    std::map<std::string, std::future<Decoded>> prefetched_;
     std::vector<std::unique_ptr<Sheet>> sheets_;
+    // Sheet name -> its sprites by key; key -> the sprite of the first sheet in load order that has it.
+    ByName<const Sheet*> sheetIndex_;
+    ByName<const SheetSprite*> spriteIndex_;
     std::vector<std::string> compositeSets_;
     std::map<std::string, std::vector<CompositeSpritePart>, std::less<>> composites_;
 };
