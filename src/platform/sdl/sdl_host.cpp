@@ -187,161 +187,125 @@ void SdlDisplay::present() {
     }
 }
 
-int runHost(const HostOptions& options, const HostBackends& backends, HostClient& client) {
-    SdlDisplay& display = *backends.display;
-    SdlSpriteRenderer& sprites = *backends.sprites;
-    EventInput& input = *backends.input;
-    DeviceHost& device = *backends.device;
-    PhysicsWorld* physics = backends.physics;
+namespace {
 
-    if (auto conflict = noDrawConflict(options)) {
-        diagnostic(*conflict);
-        return 1;
-    }
+// What a run reads and writes besides the window: the input script, the recording, the trace,
+// and the screenshots and dumps asked for at given frames.
+struct RunFiles {
     std::vector<ScriptEvent> script;
+    std::size_t nextScriptEvent = 0;
+    std::ofstream record;
+    std::ofstream trace;
+    std::string lastScreen;
+    std::set<int> screenshotFrames;
+    std::multimap<int, std::string> dumps;
+};
+
+Result<void> openRunFiles(const HostOptions& options, RunFiles& files) {
+    if (auto conflict = noDrawConflict(options)) {
+        return Result<void>::failure(*conflict);
+    }
     if (!options.inputFile.empty()) {
         auto read = readInputScript(options.inputFile);
         if (!read) {
-            diagnostic(read.error);
-            return 1;
+            return Result<void>::failure(read.error);
         }
-        script = std::move(*read.value);
+        files.script = std::move(*read.value);
     }
-    std::ofstream record;
     if (!options.recordFile.empty()) {
-        record.open(options.recordFile, std::ios::binary | std::ios::trunc);
-        record << "# nightfling input, frames from 0\n";
-        if (!record.flush()) {
-            diagnostic(options.recordFile + ": cannot write the recording");
-            return 1;
+        files.record.open(options.recordFile, std::ios::binary | std::ios::trunc);
+        files.record << "# nightfling input, frames from 0\n";
+        if (!files.record.flush()) {
+            return Result<void>::failure(options.recordFile + ": cannot write the recording");
         }
     }
-    std::ofstream trace;
-    std::string lastScreen;
     if (!options.traceFile.empty()) {
-        trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
-        if (!trace) {
-            diagnostic(options.traceFile + ": cannot write the trace");
-            return 1;
+        files.trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
+        if (!files.trace) {
+            return Result<void>::failure(options.traceFile + ": cannot write the trace");
         }
     }
-    const std::set<int> screenshotFrames(options.screenshotFrames.begin(), options.screenshotFrames.end());
-    if (!screenshotFrames.empty()) {
+    files.screenshotFrames.insert(options.screenshotFrames.begin(), options.screenshotFrames.end());
+    if (!files.screenshotFrames.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(options.screenshotDir, ignored);
     }
-    std::multimap<int, std::string> dumps;
     for (const DumpRequest& dump : options.dumps) {
-        dumps.emplace(dump.frame, dump.file);
+        files.dumps.emplace(dump.frame, dump.file);
     }
+    return Result<void>::success();
+}
 
-    StopSignals signals;
-    client.createStartUpAssets();
+// The host's side of one run: the window's and the script's events, focus, and the files.
+class HostRun {
+public:
+    HostRun(const HostOptions& options, const HostBackends& backends, HostClient& client, RunFiles& files)
+        : options_(options), backends_(backends), client_(client), files_(files),
+          translator_(options.width, options.height) {}
 
-    using Clock = std::chrono::steady_clock;
-    const auto frameDuration =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHostFrameTime));
-    Clock::time_point previousStart;
-    Clock::time_point deadline = Clock::now();
-    std::size_t nextScriptEvent = 0;
-    std::vector<InputEvent> events;
-    SdlInputTranslator translator(options.width, options.height);
-    bool focused = true;
-
-    auto finish = [&](int frame) {
-        if (trace.is_open()) {
-            trace << frame << " end" << std::endl;
-        }
-        client.gamePaused();
-        if (record.is_open()) {
-            record.flush();
-        }
-        return 0;
-    };
-
-    for (int frame = 0;; ++frame) {
-        if ((options.frames && frame >= *options.frames) || signals.raised() || device.quitRequested()) {
-            return finish(frame);
-        }
-
-        // 1. Input: the window's events, then the script's for this frame.
-        input.beginFrame();
-        events.clear();
+    // The window's events, then the script's for this frame, into the game's input. False once a
+    // quit was asked for.
+    bool takeInput(int frame) {
+        backends_.input->beginFrame();
+        events_.clear();
         SDL_Event sdlEvent;
-        while (display.pollEvent(sdlEvent)) {
-            translator.translate(sdlEvent, events);
+        while (backends_.display->pollEvent(sdlEvent)) {
+            translator_.translate(sdlEvent, events_);
         }
-        while (nextScriptEvent < script.size() && script[nextScriptEvent].frame == frame) {
-            events.push_back(script[nextScriptEvent++].event);
+        while (files_.nextScriptEvent < files_.script.size() &&
+               files_.script[files_.nextScriptEvent].frame == frame) {
+            events_.push_back(files_.script[files_.nextScriptEvent++].event);
         }
         bool quit = false;
-        for (const InputEvent& event : events) {
-            if (record.is_open()) {
-                record << formatScriptEvent({frame, event}) << '\n';
+        for (const InputEvent& event : events_) {
+            if (files_.record.is_open()) {
+                files_.record << formatScriptEvent({frame, event}) << '\n';
             }
             if (event.type == InputEventType::Quit) {
                 quit = true;
                 break;
             }
-            if (backends.takeInput && backends.takeInput(event)) {
+            if (backends_.takeInput && backends_.takeInput(event)) {
                 continue;
             }
-            input.apply(event);
-            if (event.type == InputEventType::FocusLost && focused) {
-                focused = false;
-                client.gamePaused();
-            } else if (event.type == InputEventType::FocusGained && !focused) {
-                focused = true;
-                client.gameResumed();
+            backends_.input->apply(event);
+            if (event.type == InputEventType::FocusLost && focused_) {
+                focused_ = false;
+                client_.gamePaused();
+            } else if (event.type == InputEventType::FocusGained && !focused_) {
+                focused_ = true;
+                client_.gameResumed();
             }
         }
-        if (record.is_open() && !events.empty()) {
-            record.flush();
+        if (files_.record.is_open() && !events_.empty()) {
+            files_.record.flush();
         }
-        if (quit) {
-            return finish(frame);
-        }
+        return !quit;
+    }
 
-        // 2. Physics: the world calls the contact callbacks and removeBlocks itself.
-        if (physics && physics->isRunning()) {
-            physics->step(kHostFrameTime);
+    void traceScreen(int frame) {
+        if (!files_.trace.is_open()) {
+            return;
         }
+        // Flushed at once: the line must survive a crash on the next frame.
+        if (std::string screen = client_.screenState(); screen != files_.lastScreen) {
+            files_.trace << frame << ' ' << screen << std::endl;
+            files_.lastScreen = std::move(screen);
+        }
+    }
 
-        // 3. The game draws the frame on a cleared picture.
-        const Clock::time_point start = Clock::now();
-        double realFrameTime = kHostFrameTime;
-        if (frame > 0) {
-            realFrameTime =
-                std::min(std::chrono::duration<double>(start - previousStart).count(), kHostMaxRealFrameTime);
-        }
-        previousStart = start;
-        sprites.beginFrame();
-        if (backends.beforeUpdate) {
-            backends.beforeUpdate(kHostFrameTime);
-        }
-        client.update(kHostFrameTime, realFrameTime);
-        if (trace.is_open()) {
-            // Flushed at once: the line must survive a crash on the next frame.
-            if (std::string screen = client.screenState(); screen != lastScreen) {
-                trace << frame << ' ' << screen << std::endl;
-                lastScreen = std::move(screen);
-            }
-        }
-        if (backends.drawOverGame) {
-            backends.drawOverGame();
-        }
-
-        // 4. What was asked for this frame, then the picture is shown.
-        if (screenshotFrames.contains(frame)) {
-            const std::string path = options.screenshotDir + "/frame_" + std::to_string(frame) + ".png";
-            if (auto saved = display.saveScreenshot(path); !saved) {
+    // The screenshots and dumps asked for at this frame, after it has drawn.
+    void writeRequests(int frame) {
+        if (files_.screenshotFrames.contains(frame)) {
+            const std::string path = options_.screenshotDir + "/frame_" + std::to_string(frame) + ".png";
+            if (auto saved = backends_.display->saveScreenshot(path); !saved) {
                 diagnostic("screenshot of frame " + std::to_string(frame) + ": " + saved.error);
             }
         }
-        for (auto [it, end] = dumps.equal_range(frame); it != end; ++it) {
-            DataValue dump = client.debugDump();
-            if (backends.addToDump) {
-                backends.addToDump(dump);
+        for (auto [it, end] = files_.dumps.equal_range(frame); it != end; ++it) {
+            DataValue dump = client_.debugDump();
+            if (backends_.addToDump) {
+                backends_.addToDump(dump);
             }
             auto text = writeDataFile(dump, saveFileOptions());
             if (!text) {
@@ -350,9 +314,84 @@ int runHost(const HostOptions& options, const HostBackends& backends, HostClient
                 diagnostic("dump of frame " + std::to_string(frame) + ": cannot write " + it->second);
             }
         }
+    }
+
+    int finish(int frame) {
+        if (files_.trace.is_open()) {
+            files_.trace << frame << " end" << std::endl;
+        }
+        client_.gamePaused();
+        if (files_.record.is_open()) {
+            files_.record.flush();
+        }
+        return 0;
+    }
+
+private:
+    const HostOptions& options_;
+    const HostBackends& backends_;
+    HostClient& client_;
+    RunFiles& files_;
+    SdlInputTranslator translator_;
+    std::vector<InputEvent> events_;
+    bool focused_ = true;
+};
+
+} // namespace
+
+int runHost(const HostOptions& options, const HostBackends& backends, HostClient& client) {
+    RunFiles files;
+    if (auto opened = openRunFiles(options, files); !opened) {
+        diagnostic(opened.error);
+        return 1;
+    }
+    SdlDisplay& display = *backends.display;
+    PhysicsWorld* physics = backends.physics;
+    HostRun run(options, backends, client, files);
+    StopSignals signals;
+    client.createStartUpAssets();
+
+    using Clock = std::chrono::steady_clock;
+    const auto frameDuration =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHostFrameTime));
+    Clock::time_point previousStart;
+    Clock::time_point deadline = Clock::now();
+
+    for (int frame = 0;; ++frame) {
+        if ((options.frames && frame >= *options.frames) || signals.raised() ||
+            backends.device->quitRequested()) {
+            return run.finish(frame);
+        }
+        if (!run.takeInput(frame)) {
+            return run.finish(frame);
+        }
+
+        // The world calls the contact callbacks and removeBlocks itself.
+        if (physics && physics->isRunning()) {
+            physics->step(kHostFrameTime);
+        }
+
+        // The game draws the frame on a cleared picture.
+        const Clock::time_point start = Clock::now();
+        double realFrameTime = kHostFrameTime;
+        if (frame > 0) {
+            realFrameTime =
+                std::min(std::chrono::duration<double>(start - previousStart).count(), kHostMaxRealFrameTime);
+        }
+        previousStart = start;
+        backends.sprites->beginFrame();
+        if (backends.beforeUpdate) {
+            backends.beforeUpdate(kHostFrameTime);
+        }
+        client.update(kHostFrameTime, realFrameTime);
+        run.traceScreen(frame);
+        if (backends.drawOverGame) {
+            backends.drawOverGame();
+        }
+        run.writeRequests(frame);
         display.present();
 
-        // 5. The window keeps to 60 Hz; headless runs the next frame at once.
+        // The window keeps to 60 Hz; headless runs the next frame at once.
         if (!display.headless()) {
             deadline += frameDuration;
             const Clock::time_point now = Clock::now();
