@@ -120,6 +120,7 @@ public:
     void setSimulationScale(double scale) override;
     void setLevelLimits(double minX, double minY, double maxX, double maxY) override;
     void setMaxDistancePerStep(double distance) override;
+    void setMaxDistancePerStep(std::string_view name, double distance) override;
 
     bool anyBodyMoving() const override;
     void raiseStrictMoving() override;
@@ -139,6 +140,7 @@ public:
     bool editingMode() const { return editing_; }
     double simulationScale() const { return simulationScale_; }
     double maxDistancePerStep() const { return maxDistance_; }
+    // Enough for the largest distance of the world or of any one body.
     int subStepsPerStep() const;
 
 private:
