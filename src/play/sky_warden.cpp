@@ -185,7 +185,9 @@ void launchWardenBaitFromPauseMenu(Game& game, double frameTime, double gameTime
 
 void launchWardenBait(Game& game, double, double) {
     PlayState& play = game.play;
-    play.cameraRig.cameraAnimationSliderTarget = 0;
+    // The slider's target alone would be set back to the nearer end at once; the sweep carries
+    // the view from the structure to the bait.
+    sweepToSlingshot(game);
     play.warden.wardenBaitLaunched = true;
     play.levelEnd.levelCompleteTimer = 0;
     play.levelEnd.levelFailedTimer = kFailedTimerDuringStrike;
@@ -312,7 +314,8 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
     play.cameraRig.currentZoomedScale = castlePreset(game).sx;
     play.cameraRig.cameraAnimationSliderTarget = 1;
     play.shot.flyingBird = body.name;
-    physics.setMaxDistancePerStep(kStrikeMaxStepMovement);
+    // For this body alone, so the levels played after a strike run as they would without it.
+    physics.setMaxDistancePerStep(body.name, kStrikeMaxStepMovement);
     game.services.particles->setLimits(kStrikeParticleHardLimit, kStrikeParticleSoftLow,
                                        kStrikeParticleSoftHigh);
 }

@@ -106,11 +106,13 @@ std::optional<std::int64_t> SettingsView::mapCount(std::string_view mapName, std
 }
 
 std::optional<int> SettingsView::goldenEggSlot(std::string_view slot) const {
-    const std::optional<std::int64_t> state = mapCount("openGoldenEggLevels", slot);
-    if (!state || *state < 0 || *state > 2) {
+    const DataValue* slots = map("openGoldenEggLevels");
+    if (!slots || !slots->has(slot)) {
         return std::nullopt;
     }
-    return static_cast<int>(*state);
+    // Started and starred are 1 and 2; any other value an older edition stored means found.
+    const std::optional<double> state = readNumber((*slots)[slot]);
+    return state && (*state == 1 || *state == 2) ? static_cast<int>(*state) : 0;
 }
 
 void SettingsRecord::setWholeText(std::string_view name, std::int64_t value) {
@@ -140,6 +142,27 @@ std::int64_t SettingsRecord::addToMapCount(std::string_view mapName, std::string
 
 void SettingsRecord::setGoldenEggSlot(std::string_view slot, int state) {
     editMap("openGoldenEggLevels").set(slot, state);
+}
+
+std::optional<double> HighscoreEntryView::score() const {
+    const std::optional<double> stored = number("score");
+    return stored ? std::optional<double>(std::floor(*stored)) : std::nullopt;
+}
+
+bool wholeStoredScores(DataValue& highscores) {
+    DataTable* entries = highscores.asTable();
+    if (!entries) {
+        return false;
+    }
+    bool changed = false;
+    for (const auto& [level, entry] : entries->named()) {
+        const std::optional<double> stored = readNumber(entry["score"]);
+        if (stored && std::isfinite(*stored) && std::floor(*stored) != *stored) {
+            highscores[level].set("score", std::floor(*stored));
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 DataValue& ensureHighscoreEntry(DataValue& highscores, std::string_view level) {

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace nf {
 namespace {
@@ -147,6 +149,46 @@ TEST_F(FirstShot, TheBirdFliesWithItsTrailAndBirdTwoTakesTheSeat) {
     const DataValue& second = seated["world"]["RedBird_2"];
     EXPECT_NEAR(second["x"].numberOr(0), seated["play"]["seat"]["x"].numberOr(0) - 0.1, 1e-6);
     EXPECT_NEAR(second["y"].numberOr(0), seated["play"]["seat"]["y"].numberOr(0) - 0.1, 1e-6);
+}
+
+// The birds on the ground hop at random; the shot flies the same, frame by frame, whatever they
+// do.
+TEST_F(FirstShot, TheSameShotFliesTheSameWhateverTheSeed) {
+    constexpr int kLast = kSeated;
+    std::vector<std::vector<std::string>> flights;
+    for (unsigned seed : {1u, 3u, 6u, 8u}) {
+        SCOPED_TRACE(seed);
+        const std::string dumps = "seed" + std::to_string(seed);
+        std::filesystem::create_directories(*folder / dumps);
+        testing::ProgramRun run = levelRun(dumps + ".log");
+        run.seed = seed;
+        run.frames = kLast + 1;
+        run.input = *folder / "shot.txt";
+        for (int frame = kRelease - 1; frame <= kLast; ++frame) {
+            run.dumpAt(frame, *folder / (dumps + "/" + std::to_string(frame) + ".tbl"));
+        }
+        ASSERT_EQ(testing::runProgram(run), 0) << test::readText(*folder / (dumps + ".log"));
+        std::vector<std::string> flight;
+        for (int frame = kRelease - 1; frame <= kLast; ++frame) {
+            const DataValue dump = readDump(*folder / (dumps + "/" + std::to_string(frame) + ".tbl"));
+            const DataValue& bird = dump["world"]["RedBird_1"];
+            std::ostringstream line;
+            line.precision(17);
+            line << frame;
+            for (const char* field : {"x", "y", "angle", "xVel", "yVel", "strength"}) {
+                line << " " << bird[field].numberOr(-1e9);
+            }
+            line << " " << dump["play"]["score"].numberOr(-1);
+            flight.push_back(line.str());
+        }
+        flights.push_back(std::move(flight));
+    }
+    for (std::size_t run = 1; run < flights.size(); ++run) {
+        ASSERT_EQ(flights[run].size(), flights[0].size());
+        for (std::size_t i = 0; i < flights[0].size(); ++i) {
+            ASSERT_EQ(flights[run][i], flights[0][i]) << "run " << run;
+        }
+    }
 }
 
 } // namespace

@@ -149,7 +149,7 @@ protected:
         w.seat = {number(play["seat"]["screenX"]), number(play["seat"]["screenY"])};
 
         const std::string script = w.folder / "win.txt";
-        test::writeText(script, shotScript(w.seat, {20}, 55));
+        test::writeText(script, shotScript(w.seat, {14}, 55));
         ASSERT_TRUE(playLevel(w.userDir, script, kAimFrame + 2 * kFramesPerShot));
         const std::optional<DataValue> settings = readSavedTable(w.userDir + "/settings.tbl");
         const std::optional<DataValue> highscores = readSavedTable(w.userDir + "/highscores.tbl");

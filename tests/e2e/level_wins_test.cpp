@@ -1,7 +1,7 @@
 // The recorded winning input scripts (tests/fixtures/wins, written by tools/levels' level_bot)
 // replayed through the real `nightfling` program headless: each still wins its level and scores
-// about what it scored when recorded. LevelWins.Sample replays a few every run; LevelWinsAll
-// replays every recorded level, for a longer run of its own.
+// what it scored when recorded, with every seed it is replayed with. LevelWins.Sample replays a few every
+// run; LevelWinsAll replays every recorded level, for a longer run of its own.
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +16,14 @@ namespace nf {
 namespace {
 
 const std::string kWins = std::string(NF_TEST_FIXTURES) + "/wins";
-// Five early levels of different bird kinds, when they are recorded.
-const std::vector<std::string> kSample{"LevelP5_515", "LevelP5_518", "LevelP5_516", "LevelP5_598",
-                                       "LevelP5_517"};
+// Five levels of different bird kinds, when they are recorded.
+const std::vector<std::string> kSample{"LevelP5_515", "LevelP5_516", "LevelP5_517", "LevelP5_597",
+                                       "LevelP5_416"};
 // The panel is up this many frames after it first showed.
 constexpr int kPanelFrames = 30;
-// Room for a point or two of score that rounds differently; a different outcome is far more.
-constexpr double kScoreTolerance = 100;
+// Randomness never decides a shot: each win holds, to the point, whatever the seed.
+const std::vector<unsigned> kSampleSeeds{1, 2};
+const std::vector<unsigned> kAllSeeds{1, 2, 3};
 
 struct Recording {
     std::string level;
@@ -75,7 +76,8 @@ std::vector<std::string> sampleLevels() {
     return sample;
 }
 
-void replayWins(const std::string& name, bool drawn = true) {
+void replayWins(const std::string& name, unsigned seed, bool drawn = true) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
     const std::string scriptPath = kWins + "/" + name + ".txt";
     const Recording recording = readRecording(scriptPath);
     ASSERT_FALSE(recording.level.empty()) << scriptPath << ": no '# level' line";
@@ -85,6 +87,7 @@ void replayWins(const std::string& name, bool drawn = true) {
     test::TempFolder folder;
     testing::ProgramRun run;
     run.level = recording.level;
+    run.seed = seed;
     run.userDir = folder / "user";
     testing::writeUserSettings(run.userDir, test::readText(kWins + "/settings.tbl"));
     run.input = scriptPath;
@@ -102,17 +105,21 @@ void replayWins(const std::string& name, bool drawn = true) {
     // won level before its panel.
     const std::string wonPage = name == "LevelP5_396" ? "gameFinishedLPH" : "levelComplete";
     EXPECT_EQ(end["frame"]["currentMenuPage"].stringOr(""), wonPage) << name << " is not won";
-    EXPECT_GE(end["play"]["score"].numberOr(-1), recording.score - kScoreTolerance) << name;
+    EXPECT_EQ(end["play"]["score"].numberOr(-1), recording.score) << name;
 }
 
 class LevelWins : public ::testing::TestWithParam<std::string> {};
 class LevelWinsAll : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LevelWins, Sample) {
-    replayWins(GetParam());
+    for (unsigned seed : kSampleSeeds) {
+        replayWins(GetParam(), seed);
+    }
 }
 TEST_P(LevelWinsAll, Replay) {
-    replayWins(GetParam(), false);
+    for (unsigned seed : kAllSeeds) {
+        replayWins(GetParam(), seed, false);
+    }
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {

@@ -548,6 +548,29 @@ TEST_F(Box2dWorldTest, TheLargestDistancePerStepIsMetBySubSteps) {
     }
 }
 
+TEST_F(Box2dWorldTest, ALargestDistanceOfOneBodyLastsAsLongAsTheBody) {
+    for (const char* name : {"strike", "other"}) {
+        BodyDef d;
+        d.name = name;
+        d.radius = 1;
+        d.density = 1;
+        d.y = name == std::string("strike") ? -10 : -20;
+        ASSERT_TRUE(world.createCircle(d));
+    }
+    world.setMaxDistancePerStep("strike", 5);
+    EXPECT_EQ(world.subStepsPerStep(), 3);
+    world.setVelocity("strike", 10000, 0);
+    world.setVelocity("other", 10000, 0);
+    world.step(kFrame);
+    EXPECT_NEAR(at("strike").x, 5, 0.05);
+    EXPECT_NEAR(at("other").x, 2, 0.02) << "the rest keep the world's own";
+    world.removeBody("strike");
+    EXPECT_EQ(world.subStepsPerStep(), 1);
+    world.clear();
+    EXPECT_EQ(world.subStepsPerStep(), 1);
+    EXPECT_EQ(world.maxDistancePerStep(), Box2dWorld::kDefaultMaxDistancePerStep);
+}
+
 TEST_F(Box2dWorldTest, AForceActsOverTheWholeNextFrameHoweverManySubSteps) {
     for (double setting : {2.0, 5.0, 9.0}) {
         SCOPED_TRACE(setting);
@@ -642,6 +665,69 @@ TEST_F(Box2dWorldTest, AWaitingBirdTakesNoDamageEvenWhenItHops) {
     addBlock("rock", kRock, 0, -15, 1.84, 1.84);
     frames(120);
     EXPECT_EQ(at("waiting").strength, 60);
+}
+
+// Waiting birds hop at random; nothing that moves may meet them, or a shot would depend on it.
+TEST_F(Box2dWorldTest, AWaitingBirdMeetsOnlyBodiesThatNeverMove) {
+    addGround();
+    // An immovable piece with strength to lose, and a waiting bird dropped hard onto it.
+    Material immovable = kWood;
+    immovable.density = 0;
+    addBlock("ledge", immovable, 0, -1, 4, 2);
+    addBird("waiting", 0, -12);
+    world.setObjectParameter("waiting", 2, 0);
+    // Another waiting bird, a crate and a pig fall onto it or through it.
+    addBird("other", 0.2, -16);
+    world.setObjectParameter("other", 2, 0);
+    addBlock("crate", kWood, -0.3, -20, 1, 1);
+    addPig("pig", 0.4, -24);
+    frames(240);
+    EXPECT_NEAR(at("waiting").y, -2.6, 0.05) << "stands on the ledge";
+    const Call* landing = firstCall("waiting", "ledge");
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(landing->damage, 0) << "and deals no damage";
+    for (const char* name : {"other", "crate", "pig"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(firstCall("waiting", name), nullptr);
+    }
+    EXPECT_NE(firstCall("crate", "ledge"), nullptr);
+
+    // A shot passes straight through it and keeps its speed.
+    addBird("shot", -10, -3);
+    world.setObjectParameter("shot", 2, 1);
+    launch("shot", 0.1);
+    // Set back to waiting once launched, it stays an ordinary body.
+    world.setObjectParameter("shot", 2, 0);
+    world.step(kFrame);
+    const double speed = at("shot").xVel;
+    frames(20);
+    EXPECT_EQ(firstCall("waiting", "shot"), nullptr);
+    EXPECT_NEAR(at("waiting").x, 0, 0.05);
+    EXPECT_GT(at("shot").x, 1);
+    EXPECT_NEAR(at("shot").xVel, speed, 1);
+    addBlock("wall", kWood, at("shot").x + 3, -5, 1, 10);
+    frames(30);
+    EXPECT_NE(firstCall("shot", "wall"), nullptr);
+}
+
+TEST_F(Box2dWorldTest, AHoppingWaitingBirdNeverCountsAsMoving) {
+    addGround();
+    addBird("waiting", 0, -0.6);
+    world.setObjectParameter("waiting", 2, 0);
+    world.raiseStrictMoving();
+    for (int hop = 0; hop < 3; ++hop) {
+        world.applyImpulse("waiting", 0, -20, 0, at("waiting").y);
+        for (int i = 0; i < 40; ++i) {
+            world.step(kFrame);
+            EXPECT_FALSE(world.anyBodyMoving());
+            EXPECT_FALSE(world.strictMoving());
+        }
+    }
+    // Seated and launched, the same bird counts.
+    world.setObjectParameter("waiting", 2, 1);
+    launch("waiting", 1);
+    world.step(kFrame);
+    EXPECT_TRUE(world.anyBodyMoving());
 }
 
 TEST_F(Box2dWorldTest, BirdsOfTheLegacyPathDealDamageButTakeNone) {

@@ -675,9 +675,10 @@ std::vector<ScriptEvent> recordScript(Search& search, const Node& node, Outcome*
     return script;
 }
 
-// The real program replays the script from frame 0; true when it wins with the recorded score.
-bool verify(const std::string& level, const std::string& scriptPath, int wonAt, double score,
-            std::string* why) {
+// The real program replays the script from frame 0 with one seed; true when it wins with the
+// recorded score.
+bool verifySeed(const std::string& level, const std::string& scriptPath, int wonAt, double score,
+                unsigned seed, std::string* why) {
     bench::TempFolder folder("nightfling-bot-verify");
     std::filesystem::copy_file(kSettingsFile, folder.path() + "/settings.tbl");
     const int dumpFrame = wonAt + 30;
@@ -688,7 +689,7 @@ bool verify(const std::string& level, const std::string& scriptPath, int wonAt, 
                                         "--level",
                                         level,
                                         "--seed",
-                                        "1",
+                                        std::to_string(seed),
                                         "--user-dir",
                                         folder.path(),
                                         "--input",
@@ -715,9 +716,21 @@ bool verify(const std::string& level, const std::string& scriptPath, int wonAt, 
         return false;
     }
     const double replayed = (*end.value)["play"]["score"].numberOr(-1);
-    if (std::abs(replayed - score) > 1) {
+    if (replayed != score) {
         *why = "the replay scored " + std::to_string(replayed);
         return false;
+    }
+    return true;
+}
+
+// Randomness never decides a shot: the win must hold with every seed the replay test uses.
+bool verify(const std::string& level, const std::string& scriptPath, int wonAt, double score,
+            std::string* why) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        if (!verifySeed(level, scriptPath, wonAt, score, seed, why)) {
+            *why += " with seed " + std::to_string(seed);
+            return false;
+        }
     }
     return true;
 }

@@ -182,6 +182,15 @@ std::vector<b2PolygonShape> polygonShapes(const std::vector<Vertex>& vertices, s
 struct Box2dWorld::Body {
     enum class Seat { None, Waiting, Held };
 
+    // Contacts of a body that starts or stops waiting are sorted out anew.
+    void setSeat(Seat to) {
+        const bool refilter = (seat == Seat::Waiting) != (to == Seat::Waiting);
+        seat = to;
+        for (b2Fixture* f = refilter ? body->GetFixtureList() : nullptr; f; f = f->GetNext()) {
+            f->Refilter();
+        }
+    }
+
     std::string name;
     std::uint64_t serial = 0;
     b2Body* body = nullptr;
@@ -190,6 +199,10 @@ struct Box2dWorld::Body {
     // Rolling resistance of a dynamic circle, tied to the world's anchor.
     b2FrictionJoint* rolling = nullptr;
     Seat seat = Seat::None;
+    // Launched from the seat: never waits again, whatever its parameter 2 says.
+    bool shot = false;
+    // The largest movement in one step for this body alone; 0 for the world's.
+    double maxDistance = 0;
     // Past the level limits: disabled until placed.
     bool stopped = false;
     // Forces acting over the next frame step: (force, world point).
@@ -281,7 +294,33 @@ private:
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> index_;
 };
 
-Box2dWorld::Box2dWorld(Log log) : log_(std::move(log)), contacts_(std::make_unique<Contacts>()) {
+// A bird waiting on the ground for its turn is out of everyone's way: it meets only bodies that
+// never move, so its idle hops can never touch a shot.
+class Box2dWorld::WaitingFilter : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!b2ContactFilter::ShouldCollide(a, b)) {
+            return false;
+        }
+        const bool waitingA = waiting(a);
+        const bool waitingB = waiting(b);
+        if (!waitingA && !waitingB) {
+            return true;
+        }
+        return !waitingA ? a->GetBody()->GetType() == b2_staticBody
+                         : !waitingB && b->GetBody()->GetType() == b2_staticBody;
+    }
+
+private:
+    static bool waiting(b2Fixture* fixture) {
+        const auto* body = reinterpret_cast<const Body*>(fixture->GetBody()->GetUserData().pointer);
+        return body && body->seat == Body::Seat::Waiting;
+    }
+};
+
+Box2dWorld::Box2dWorld(Log log)
+    : log_(std::move(log)), contacts_(std::make_unique<Contacts>()),
+      filter_(std::make_unique<WaitingFilter>()) {
     makeWorld();
 }
 
@@ -289,6 +328,7 @@ void Box2dWorld::makeWorld() {
     world_ = std::make_unique<b2World>(b2Vec2(0.0f, static_cast<float>(kGravity)));
     world_->SetAllowSleeping(true);
     world_->SetContactListener(contacts_.get());
+    world_->SetContactFilter(filter_.get());
     b2BodyDef anchor;
     anchor.type = b2_staticBody;
     anchor_ = world_->CreateBody(&anchor);
@@ -647,7 +687,8 @@ void Box2dWorld::setRotation(std::string_view name, double angle) {
 }
 
 void Box2dWorld::launch(Body& body) {
-    body.seat = Body::Seat::None;
+    body.shot = true;
+    body.setSeat(Body::Seat::None);
     body.body->SetGravityScale(1.0f);
 }
 
@@ -771,10 +812,10 @@ void Box2dWorld::setObjectParameter(std::string_view name, int index, double val
     }
     if (value == 1) {
         // Held at the band end by the game every frame; gravity would only make it sag.
-        body->seat = Body::Seat::Held;
+        body->setSeat(Body::Seat::Held);
         body->body->SetGravityScale(0.0f);
     } else {
-        body->seat = value == 0 ? Body::Seat::Waiting : Body::Seat::None;
+        body->setSeat(value == 0 && !body->shot ? Body::Seat::Waiting : Body::Seat::None);
         body->body->SetGravityScale(1.0f);
     }
 }
@@ -828,14 +869,29 @@ void Box2dWorld::setMaxDistancePerStep(double distance) {
     maxDistance_ = distance;
 }
 
-int Box2dWorld::subStepsPerStep() const {
-    return std::max(1, static_cast<int>(std::ceil(maxDistance_ / b2_maxTranslation - 1e-9)));
+void Box2dWorld::setMaxDistancePerStep(std::string_view name, double distance) {
+    if (!usable(distance) || distance <= 0 || distance > 1000) {
+        log("largest distance per step " + text(distance) + " of " + inQuotes(name) + " refused");
+        return;
+    }
+    if (Body* body = find(name)) {
+        body->maxDistance = distance;
+    }
 }
 
-// The held seat bird and bodies stopped at the limits never count; sleeping ones are at rest.
+int Box2dWorld::subStepsPerStep() const {
+    double largest = maxDistance_;
+    for (const auto& [name, body] : bodies_) {
+        largest = std::max(largest, body->maxDistance);
+    }
+    return std::max(1, static_cast<int>(std::ceil(largest / b2_maxTranslation - 1e-9)));
+}
+
+// Birds in the seat or waiting for it and bodies stopped at the limits never count; sleeping ones
+// are at rest.
 bool Box2dWorld::counts(const Body& body) const {
     const b2Body* b = body.body;
-    return b->GetType() == b2_dynamicBody && !body.stopped && body.seat != Body::Seat::Held && b->IsAwake();
+    return b->GetType() == b2_dynamicBody && !body.stopped && body.seat == Body::Seat::None && b->IsAwake();
 }
 
 void Box2dWorld::noteMotion() {
@@ -896,8 +952,8 @@ void Box2dWorld::stopAtLimits(Body& body) {
 void Box2dWorld::simulate(double dt) {
     const int subSteps = subStepsPerStep();
     const double h = dt / subSteps;
-    // Each sub-step then moves a body at most maxDistance / subSteps, within Box2D's own limit.
-    const double fastest = maxDistance_ / dt * 0.999;
+    // Each sub-step then moves a body at most its largest distance / subSteps, within Box2D's own
+    // limit.
     for (int i = 0; i < subSteps; ++i) {
         for (const auto& [name, body] : bodies_) {
             b2Body* b = body->body;
@@ -907,6 +963,7 @@ void Box2dWorld::simulate(double dt) {
                 (!b->IsAwake() && body->forces.empty() && !body->rolling)) {
                 continue;
             }
+            const double fastest = (body->maxDistance > 0 ? body->maxDistance : maxDistance_) / dt * 0.999;
             for (const auto& [force, point] : body->forces) {
                 b->ApplyForce(force, point, true);
             }
@@ -959,7 +1016,8 @@ double Box2dWorld::damageFactor(const WorldObject& bird, const std::string& mate
 double Box2dWorld::damageTo(const Body& target, const WorldObject& targetEntry, const Body& other,
                             const WorldObject& otherEntry, double approach) const {
     const double strength = targetEntry.strength;
-    if (!(strength > 0) || !std::isfinite(strength) || target.stopped || target.seat != Body::Seat::None) {
+    if (!(strength > 0) || !std::isfinite(strength) || target.stopped || target.seat != Body::Seat::None ||
+        other.seat == Body::Seat::Waiting) {
         return 0;
     }
     const bool targetBird = targetEntry.controllable;

@@ -68,7 +68,8 @@ public:
     // (material -> factor) or is that map; 1 when absent. A full-speed bird of mass 5 deals
     // about 58: light (strength 40, defence 2) breaks, wood (60, 2.5) cracks, rock (120, 15)
     // loses a third. Seated and waiting birds, bodies stopped at the limits, editing mode and
-    // birds with `useLegacyCollisionPath` take no damage (those birds still deal it).
+    // birds with `useLegacyCollisionPath` take no damage (the last still deal it). A waiting
+    // bird (parameter 2 = 0 and not shot yet) meets only static bodies and deals none.
     static constexpr double kImpactSpeed = 2.0;
     static constexpr double kDamagePerMomentum = 0.25;
     // Reported force = kForcePerMomentum x approach speed x reduced mass of the pair: a resting
@@ -119,6 +120,7 @@ public:
     void setSimulationScale(double scale) override;
     void setLevelLimits(double minX, double minY, double maxX, double maxY) override;
     void setMaxDistancePerStep(double distance) override;
+    void setMaxDistancePerStep(std::string_view name, double distance) override;
 
     bool anyBodyMoving() const override;
     void raiseStrictMoving() override;
@@ -140,12 +142,14 @@ public:
     double maxDistancePerStep() const { return maxDistance_; }
     // Wall seconds spent inside Box2D's own step so far, for the bench's bare-step baseline.
     double box2dSeconds() const { return box2dSeconds_; }
+    // Enough for the largest distance of the world or of any one body.
     int subStepsPerStep() const;
 
 private:
     struct Body;
     struct Joint;
     class Contacts;
+    class WaitingFilter;
     enum class Shape { Box, Polygon, Circle };
 
     void log(const std::string& line) const;
@@ -173,6 +177,7 @@ private:
     // Bodyless static body that the circles' rolling resistance holds on to.
     b2Body* anchor_ = nullptr;
     std::unique_ptr<Contacts> contacts_;
+    std::unique_ptr<WaitingFilter> filter_;
     std::map<std::string, std::unique_ptr<Body>, std::less<>> bodies_;
     std::map<std::string, std::unique_ptr<Joint>, std::less<>> joints_;
     std::vector<Vertex> polygon_;
