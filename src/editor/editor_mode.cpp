@@ -50,31 +50,31 @@ bool firstSelectedIsBird(const Game& game) {
 // Rows 1 to 8: the file actions, the view reset and the theme. True when the editor was left.
 bool fileAndViewRows(Game& game, Modifiers m) {
     const InputState& input = *game.services.input;
-    if (input.pressed("ESCAPE") || input.pressed("F1")) { // 1
+    if (input.pressed("ESCAPE") || input.pressed("F1")) {
         leaveEditor(game);
         drawMenu(game);
         return true;
     }
-    if (input.pressed("S") && m.control) { // 2
+    if (input.pressed("S") && m.control) {
         saveLevel(game);
     }
-    if (input.pressed("C") && m.shift && !m.control) { // 3
+    if (input.pressed("C") && m.shift && !m.control) {
         storeViewPreset(game, true);
     }
-    if (input.pressed("B") && m.shift && !m.control) { // 4
+    if (input.pressed("B") && m.shift && !m.control) {
         storeViewPreset(game, false);
     }
-    if (input.pressed("P") && m.shift && startPlayTest(game)) { // 5
+    if (input.pressed("P") && m.shift && startPlayTest(game)) {
         drawGame(game);
         return true;
     }
-    if (input.pressed("TAB")) { // 6
+    if (input.pressed("TAB")) {
         toggleEditorPhysics(game);
     }
-    if (input.pressed("MBUTTON")) { // 7
+    if (input.pressed("MBUTTON")) {
         resetView(game, m.shift);
     }
-    if (themeKeyPressed(game) && m.shift) { // 8
+    if (themeKeyPressed(game) && m.shift) {
         nextTheme(game);
     }
     return false;
@@ -85,44 +85,44 @@ void selectionRows(Game& game, Modifiers m, double frameTime) {
     const InputState& input = *game.services.input;
     EditorState& editor = game.editor;
     editor.birdSelected = firstSelectedIsBird(game);
-    if (editor.birdSelected) { // 9
+    if (editor.birdSelected) {
         setLaunchOrder(game);
     }
-    if (!m.control && !m.shift && !editor.birdSelected) { // 10
+    if (!m.control && !m.shift && !editor.birdSelected) {
         paletteStep(game);
     }
-    if (input.pressed("RBUTTON")) { // 11
+    if (input.pressed("RBUTTON")) {
         clickSelection(game);
     }
-    if (input.held("RBUTTON")) { // 12
+    if (input.held("RBUTTON")) {
         editor.selectionRectActive = true;
     }
-    if (input.released("RBUTTON")) { // 13
+    if (input.released("RBUTTON")) {
         rectangleSelection(game);
     }
-    if (input.pressed("LBUTTON")) { // 14
+    if (input.pressed("LBUTTON")) {
         placeAndPaste(game);
     }
     const bool space = input.held("SPACE");
-    if (input.held("LBUTTON") && space) { // 15
+    if (input.held("LBUTTON") && space) {
         panView(game);
     }
-    if (input.held("LBUTTON") && !space && !editor.objectToAdd && !editor.selectedObjects.empty()) { // 16
+    if (input.held("LBUTTON") && !space && !editor.objectToAdd && !editor.selectedObjects.empty()) {
         dragSelection(game);
     }
-    if (input.released("DELETE") && !editor.selectedObjects.empty()) { // 17
+    if (input.released("DELETE") && !editor.selectedObjects.empty()) {
         deleteSelection(game);
     }
-    nudgeSelection(game, frameTime); // 18
+    nudgeSelection(game, frameTime);
 }
 
 // Rows 19 to 26: turning, joining, mirroring, preset jumps, quick end, copying.
 void shapeRows(Game& game, Modifiers m) {
     const InputState& input = *game.services.input;
-    if (input.pressed("R") && m.shift) { // 19
+    if (input.pressed("R") && m.shift) {
         turnQuarter(game);
     }
-    if (input.pressed("J") && m.shift) { // 20
+    if (input.pressed("J") && m.shift) {
         joinSelection(game);
     }
     if (m.control && !m.shift) { // 21, 22
@@ -141,10 +141,10 @@ void shapeRows(Game& game, Modifiers m) {
             jumpToPreset(game, true);
         }
     }
-    if (input.pressed("END") && !m.shift && !m.control) { // 25
+    if (input.pressed("END") && !m.shift && !m.control) {
         toggleQuickEnd(game);
     }
-    if (input.pressed("C") && m.control && !m.shift) { // 26
+    if (input.pressed("C") && m.control && !m.shift) {
         copySelection(game);
     }
 }
@@ -155,11 +155,11 @@ void updateEditor(Game& game, double frameTime, double) {
     PlayState& play = game.play;
     const InputState& input = *game.services.input;
     const double dt = std::isfinite(frameTime) && frameTime > 0 ? frameTime : 0;
-    applyZoom(game);   // 1
-    updateScale(game); // 2
-    takePointer(game); // 3
+    applyZoom(game);
+    updateScale(game);
+    takePointer(game);
     const Modifiers m{input.held("SHIFT"), input.held("CONTROL")};
-    if (fileAndViewRows(game, m)) { // 4
+    if (fileAndViewRows(game, m)) {
         return;
     }
     selectionRows(game, m, dt);
@@ -168,11 +168,11 @@ void updateEditor(Game& game, double frameTime, double) {
     if (!input.held("LBUTTON") && !input.held("RBUTTON")) {
         play.pointer.draggingStartPosWorld = play.pointer.cursorWorld;
     }
-    defaultCamera(game);                                         // 5
-    play.pointer.oldCursor = {input.cursorX(), input.cursorY()}; // 6
+    defaultCamera(game);
+    play.pointer.oldCursor = {input.cursorX(), input.cursorY()};
     // The effects a play-test or a run of the physics left fade out instead of hanging still.
     game.services.particles->update(dt);
-    drawGame(game); // 7
+    drawGame(game);
 }
 
 } // namespace nf

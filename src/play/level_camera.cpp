@@ -382,7 +382,7 @@ void doItAllCamera(Game& game, double frameTime) {
     const CameraPreset bird = birdPreset(game);
     const CameraPreset castle = castlePreset(game);
 
-    // 1. The zoom input.
+    // The zoom input.
     if (p.camera.zoomLevel != p.camera.oldZoomLevel) {
         double zoom = p.cameraRig.currentZoomedScale.value_or(std::max(bird.sx, castle.sx)) +
                       (p.camera.zoomLevel - p.camera.oldZoomLevel);
@@ -392,14 +392,13 @@ void doItAllCamera(Game& game, double frameTime) {
         p.cameraRig.animationWorldScale = zoom;
     }
 
-    // 2.
     const CameraView tb = getTempBirdCamera(game);
     const CameraView tc = getTempCastleCamera(game);
     double k = easing(3.5, frameTime);
     const double r = w / castle.screenWidth;
     const double span = std::max(tc.px - tb.px, 1.0);
 
-    // 3. The slider springs back from beyond an end.
+    // The slider springs back from beyond an end.
     double& s = p.cameraRig.cameraAnimationSlider;
     p.cameraRig.animateScale = true;
     if (s < 0) {
@@ -432,7 +431,7 @@ void doItAllCamera(Game& game, double frameTime) {
     }
 
     if (!target) {
-        // 4. Free mode: the slider's view, eased.
+        // Free mode: the slider's view, eased.
         if (!game.services.input->held("LBUTTON") && p.camera.sweepSpeed == 0) {
             s += (p.cameraRig.cameraAnimationSliderTarget - s) * kSliderSpring;
         } else if (!p.cameraRig.forceSprings) {
@@ -450,7 +449,7 @@ void doItAllCamera(Game& game, double frameTime) {
         handScale(game, p.cameraRig.animationWorldScale);
         repositionScreen(game);
     } else {
-        // 5. Follow mode: the slider's view widened to hold the target.
+        // Follow mode: the slider's view widened to hold the target.
         const double tx = target->x * v.physicsToWorld;
         const double ty = target->y * v.physicsToWorld;
         if (target->xVel > 0) {

@@ -40,7 +40,6 @@ Vec2 cursorOf(const Game& game) {
     return {game.services.input->cursorX(), game.services.input->cursorY()};
 }
 
-// 1.
 void prepareAfterSizeChange(Game& game) {
     if (!screenSizeChanged(game)) {
         return;
@@ -54,7 +53,7 @@ void prepareAfterSizeChange(Game& game) {
     }
 }
 
-// 3. True when the frame ends: a popup freezes the level, a passive one (the achievement
+// True when the frame ends: a popup freezes the level, a passive one (the achievement
 // notice) runs beside it.
 bool updatePopup(Game& game, double frameTime) {
     MenuPage* popup = game.frame.popupPage;
@@ -70,7 +69,6 @@ bool updatePopup(Game& game, double frameTime) {
     return false;
 }
 
-// 6.
 void takePointer(Game& game, double frameTime) {
     PlayState& p = game.play;
     InputState& input = *game.services.input;
@@ -89,7 +87,7 @@ void takePointer(Game& game, double frameTime) {
     input.setZoom(0);
 }
 
-// 8. The level keys; the new game mode runs from the next frame.
+// The level keys; the new game mode runs from the next frame.
 void handleLevelKeys(Game& game) {
     const InputState& input = *game.services.input;
     MenuState& menu = game.menu;
@@ -121,7 +119,6 @@ void handleLevelKeys(Game& game) {
     restartPlayTest(game);
 }
 
-// 9.
 void startLevel(Game& game) {
     PlayState& p = game.play;
     if (p.run.levelStartTimer != 0) {
@@ -139,7 +136,6 @@ void startLevel(Game& game) {
     offerSkyWardenLaunches(game);
 }
 
-// 10.
 void keepMusicPlaying(Game& game) {
     if (const std::optional<std::string>& music = game.play.run.currentMusic) {
         loopMusic(game, *music);
@@ -154,7 +150,7 @@ std::optional<std::string> tutorialPictureOf(const Game& game, const char* bird)
     return std::nullopt;
 }
 
-// 11. True when the frame ends: while a picture shows, nothing of the level moves.
+// True when the frame ends: while a picture shows, nothing of the level moves.
 bool showQueuedTutorial(Game& game) {
     PlayState& p = game.play;
     std::vector<std::string>& queue = p.tutorials.birdTutorialPopups;
@@ -216,7 +212,6 @@ bool onPauseHotSpot(const Game& game, Vec2 cursor) {
     return cursor.x < w && cursor.y < h;
 }
 
-// 15.
 void findHiddenTreasure(Game& game) {
     const PlayState& p = game.play;
     if (!game.frame.doubleClick || game.menu.currentWorldNumber != 1 ||
@@ -233,7 +228,7 @@ void findHiddenTreasure(Game& game) {
     game.frame.additionalPopupPageDelay = false;
 }
 
-// 16. The bodies stay still for the first second of the level.
+// The bodies stay still for the first second of the level.
 void startPhysicsAfterOneSecond(Game& game, double frameTime) {
     PlayState& p = game.play;
     if (p.run.levelStartTimer < 1) {
@@ -247,7 +242,7 @@ void startPhysicsAfterOneSecond(Game& game, double frameTime) {
     p.run.levelStartTimer += frameTime;
 }
 
-// 19 to 21: press, drag and release.
+// Press, drag and release.
 void handlePointer(Game& game, double frameTime) {
     PlayState& p = game.play;
     const InputState& input = *game.services.input;
@@ -289,7 +284,6 @@ void handlePointer(Game& game, double frameTime) {
     }
 }
 
-// 22.
 void countTesterTaps(Game& game) {
     PlayState& p = game.play;
     if (game.config.releaseBuild || !game.services.input->pressed("LBUTTON")) {
@@ -311,7 +305,7 @@ void countTesterTaps(Game& game) {
     }
 }
 
-// 36. While the pause panel slides out over a level that already plays again.
+// While the pause panel slides out over a level that already plays again.
 void drawPausePanelOverPlay(Game& game) {
     MenuPage& pause = game.menu.pausePage;
     const SlideAnimation* slide = game.animations.find("ingamePausePageScroll");
@@ -438,17 +432,17 @@ void updateGame(Game& game, double frameTime, double) {
     const InputState& input = *game.services.input;
     const double dt = std::isfinite(frameTime) && frameTime > 0 ? frameTime : 0;
 
-    prepareAfterSizeChange(game); // 1
-    updateCameraShake(game);      // 2
-    if (updatePopup(game, dt)) {  // 3
+    prepareAfterSizeChange(game);
+    updateCameraShake(game);
+    if (updatePopup(game, dt)) {
         return;
     }
-    if (game.frame.currentMenuPage != &game.menu.pausePage) { // 4
+    if (game.frame.currentMenuPage != &game.menu.pausePage) {
         setActiveMenuPage(game, &game.menu.pausePage);
     }
-    updateAnimations(game, dt);    // 5
-    takePointer(game, dt);         // 6
-    if (input.pressed("ESCAPE")) { // 7
+    updateAnimations(game, dt);
+    takePointer(game, dt);
+    if (input.pressed("ESCAPE")) {
         if (p.run.currentMusic) {
             game.services.audio->stopClip(*p.run.currentMusic);
         }
@@ -459,13 +453,13 @@ void updateGame(Game& game, double frameTime, double) {
         }
         return;
     }
-    handleLevelKeys(game);          // 8
-    startLevel(game);               // 9
-    keepMusicPlaying(game);         // 10
-    if (showQueuedTutorial(game)) { // 11
+    handleLevelKeys(game);
+    startLevel(game);
+    keepMusicPlaying(game);
+    if (showQueuedTutorial(game)) {
         return;
     }
-    if (input.pressed("LBUTTON") && onPauseHotSpot(game, cursorOf(game))) { // 12
+    if (input.pressed("LBUTTON") && onPauseHotSpot(game, cursorOf(game))) {
         if (p.run.startedFromEditor) {
             returnToEditor(game);
             return;
@@ -474,46 +468,46 @@ void updateGame(Game& game, double frameTime, double) {
         drawGame(game);
         return;
     }
-    if (input.pressed("KEY_MENU") || input.pressed("P")) { // 13
+    if (input.pressed("KEY_MENU") || input.pressed("P")) {
         goToMenu(game);
         drawGame(game);
         return;
     }
-    if (input.pressed("MBUTTON")) { // 14
+    if (input.pressed("MBUTTON")) {
         resetWorldScale(game);
     }
-    findHiddenTreasure(game);                              // 15
-    startPhysicsAfterOneSecond(game, dt);                  // 16
-    if (!game.config.releaseBuild && input.pressed("C")) { // 17
+    findHiddenTreasure(game);
+    startPhysicsAfterOneSecond(game, dt);
+    if (!game.config.releaseBuild && input.pressed("C")) {
         levelCompleteCommand(game);
     }
     if (updateLevelEnd(game, dt)) {
         return;
     }
-    evaluateCameraTaps(game, dt);     // 18
-    handlePointer(game, dt);          // 19-21
-    countTesterTaps(game);            // 22
-    cameraRestAndTapHint(game, dt);   // 23
-    animateBirdToSlingShot(game, dt); // 24
-    recordShotTrails(game);           // 25
+    evaluateCameraTaps(game, dt);
+    handlePointer(game, dt);
+    countTesterTaps(game);
+    cameraRestAndTapHint(game, dt);
+    animateBirdToSlingShot(game, dt);
+    recordShotTrails(game);
     holdSeatedBird(game);
     springBandBack(game, dt);
-    explodeMarkedEggs(game);     // 26
-    updateWardenClock(game, dt); // 27
-    updateBombFuses(game, dt);   // 28
+    explodeMarkedEggs(game);
+    updateWardenClock(game, dt);
+    updateBombFuses(game, dt);
     updateWardenObjects(game, dt);
     removeRestingBirds(game, dt);
-    updateStrikeSequence(game, dt); // 29
-    runCameraStep(game, dt);        // 30
-    applyBoomerangForces(game, dt); // 31
+    updateStrikeSequence(game, dt);
+    runCameraStep(game, dt);
+    applyBoomerangForces(game, dt);
     spinWardenBait(game, dt);
-    updateCharacterAnimations(game, dt); // 32
-    updateFloatingScores(game, dt);      // 33
+    updateCharacterAnimations(game, dt);
+    updateFloatingScores(game, dt);
     updateScore(game);
-    p.pointer.oldCursor = cursorOf(game); // 34
-    drawGame(game);                       // 35
-    drawPausePanelOverPlay(game);         // 36
-    if (p.cameraRig.tempWorldScale) {     // 37
+    p.pointer.oldCursor = cursorOf(game);
+    drawGame(game);
+    drawPausePanelOverPlay(game);
+    if (p.cameraRig.tempWorldScale) {
         p.cameraRig.tempWorldScale.reset();
         game.log("tempWorldScale = nil");
     }

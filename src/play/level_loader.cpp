@@ -529,45 +529,27 @@ LevelLoadReport loadLevelInternal(Game& game, std::string_view path, LevelUse us
     return loadReadLevel(game, path, game.services.levels->readLevel(path), use);
 }
 
-LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read, LevelUse use) {
-    PlayState& play = game.play;
-    WorldState& level = play.objects;
-    PhysicsWorld& physics = *game.services.physics;
-    LevelBuild build(game, path);
+namespace {
 
-    // 1. Pages and sound of the level start.
+// Nothing of the previous level survives: its pages and sounds, its state, the strike body (which
+// leaves through the removal path) and the trails of its last shot.
+void leavePreviousLevel(Game& game) {
     releaseCutScenes(game);
     prepareMenuPage(game, &game.menu.loadingPage);
     prepareMenuPage(game, &game.menu.tutorials);
     hidePausePanel(game);
     game.services.audio->stopAll();
-
-    // 2-3. Nothing of the previous level survives; the strike body leaves through the removal path.
     resetSkyWardenForLevelLoad(game);
     resetLevelState(game);
-    if (level.world.count("SkyWarden_a")) {
-        physics.removeBody("SkyWarden_a");
+    if (game.play.objects.world.count("SkyWarden_a")) {
+        game.services.physics->removeBody("SkyWarden_a");
     }
-    // The trails on screen belong to the previous level's last shot.
     game.services.scene->clearTrails();
+}
 
-    // 4. The file, read by the caller.
-    // The read leaves the physics world without the previous level's bodies and joints, and the
-    // world empties their entries in the live table.
-    physics.clear();
-    std::optional<DataValue> loaded;
-    if (!read.error.empty()) {
-        build.report().outcome = LevelLoadOutcome::Unreadable;
-        build.report().error = read.error;
-        game.log("level " + std::string(path) + ".tbl could not be read: " + read.error);
-    } else if (read.loadedObjects && read.loadedObjects->isTable()) {
-        loaded = std::move(read.loadedObjects);
-        filterLoadedLevel(game, *loaded);
-    } else {
-        build.report().outcome = LevelLoadOutcome::NoFile;
-    }
-
-    // 5. A fresh live level table (the physics world has emptied its bodies and joints).
+// A fresh live level table; the physics world has emptied its bodies and joints already.
+void startEmptyLevel(Game& game) {
+    WorldState& level = game.play.objects;
     level.counts.clear();
     level.physicsToWorld = kGamePhysicsToWorld;
     level.theme = "theme1";
@@ -576,31 +558,23 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
     level.doNotWaitForMovingObjects = false;
     game.editor.currentThemeIndex = 1;
     game.services.scene->setWorldScale(1);
-    play.view.screen.x = 0;
-    play.view.screen.y = 0;
+    game.play.view.screen.x = 0;
+    game.play.view.screen.y = 0;
+}
 
-    // 6. Without a file: the editor's new level, the ground alone, without view presets. It ends
-    // as every load does, so a play-test or the loading mode after it starts clean.
-    if (!loaded) {
-        game.editor.currentTheme = firstTheme(game);
-        buildGround(game, 0);
-        if (game.editor.currentTheme) {
-            game.services.scene->setTheme(*game.editor.currentTheme);
-        }
-        setBareView(game);
-        play.run.startedFromEditor = false;
-        game.menu.loading = false;
-        game.menu.loadingPageDrawn = false;
-        return std::move(build.report());
-    }
-    const DataValue& file = *loaded;
+void finishLoad(Game& game) {
+    game.play.run.startedFromEditor = false;
+    game.menu.loading = false;
+    game.menu.loadingPageDrawn = false;
+}
 
-    // 7. Naming counters and the file's scale.
+// The naming counters and the file's scale.
+void takeCountsAndScale(Game& game, LevelBuild& build, const DataValue& file) {
     if (const DataTable* counts = file["counts"].asTable()) {
         for (const auto& [definition, count] : counts->named()) {
             std::optional<double> n = count.number();
             if (n && std::isfinite(*n)) {
-                level.counts[definition] = *n;
+                game.play.objects.counts[definition] = *n;
             } else if (!count.isNil()) {
                 build.problem("counts entry " + inQuotes(definition) + " is no finite number; ignored");
             }
@@ -612,16 +586,13 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
                       formatLogNumber(kAbsentPhysicsToWorld));
         physicsToWorld = kAbsentPhysicsToWorld;
     }
-    play.run.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;
+    game.play.run.scaleFactor = *physicsToWorld / kGamePhysicsToWorld;
+}
 
-    // Without a catalogue every object would be skipped and the empty level count as won.
-    if (use == LevelUse::Play) {
-        if (std::string problem = objectCatalogueProblem(game); !problem.empty()) {
-            return refuseToPlay(build, problem);
-        }
-    }
-
-    // 8. The objects.
+// The objects, the ground under their middle, the joints (their anchors unscaled), the stored
+// cameras and the quick-end flag.
+void buildContents(Game& game, LevelBuild& build, const DataValue& file) {
+    PlayState& play = game.play;
     if (const DataTable* world = file["world"].asTable()) {
         for (const auto& [key, entry] : world->named()) {
             if (!entry.isNil()) {
@@ -634,11 +605,7 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
     } else if (!file["world"].isNil()) {
         build.problem("world is no table; no objects built");
     }
-
-    // 9. The ground, under the middle of the objects.
     buildGround(game, (play.cast.levelLeftEdge + play.cast.levelRightEdge) / 2);
-
-    // 10. Joints, their anchors unscaled.
     if (const DataTable* joints = file["joints"].asTable()) {
         for (const auto& [key, entry] : joints->named()) {
             if (!entry.isNil()) {
@@ -646,8 +613,7 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
             }
         }
     }
-
-    // 11. Cameras and the quick-end flag.
+    WorldState& level = play.objects;
     for (auto [name, table] : {std::pair{"castleCameraData", &level.castleCameraData},
                                std::pair{"birdCameraData", &level.birdCameraData}}) {
         const DataValue& camera = file[name];
@@ -658,35 +624,75 @@ LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read,
         }
     }
     level.doNotWaitForMovingObjects = file["doNotWaitForMovingObjects"].boolOr(false);
+}
 
-    // Before the theme and the birds touch the settings: a refused level records nothing.
+} // namespace
+
+LevelLoadReport loadReadLevel(Game& game, std::string_view path, LevelRead read, LevelUse use) {
+    PlayState& play = game.play;
+    LevelBuild build(game, path);
+    leavePreviousLevel(game);
+
+    // The read leaves the physics world without the previous level's bodies and joints, and the
+    // world empties their entries in the live table.
+    game.services.physics->clear();
+    std::optional<DataValue> loaded;
+    if (!read.error.empty()) {
+        build.report().outcome = LevelLoadOutcome::Unreadable;
+        build.report().error = read.error;
+        game.log("level " + std::string(path) + ".tbl could not be read: " + read.error);
+    } else if (read.loadedObjects && read.loadedObjects->isTable()) {
+        loaded = std::move(read.loadedObjects);
+        filterLoadedLevel(game, *loaded);
+    } else {
+        build.report().outcome = LevelLoadOutcome::NoFile;
+    }
+    startEmptyLevel(game);
+
+    // Without a file: the editor's new level, the ground alone, without view presets. It ends
+    // as every load does, so a play-test or the loading mode after it starts clean.
+    if (!loaded) {
+        game.editor.currentTheme = firstTheme(game);
+        buildGround(game, 0);
+        if (game.editor.currentTheme) {
+            game.services.scene->setTheme(*game.editor.currentTheme);
+        }
+        setBareView(game);
+        finishLoad(game);
+        return std::move(build.report());
+    }
+    const DataValue& file = *loaded;
+    takeCountsAndScale(game, build, file);
+
+    // Without a catalogue every object would be skipped and the empty level count as won.
     if (use == LevelUse::Play) {
-        if (std::string problem = missingPlayers(level); !problem.empty()) {
+        if (std::string problem = objectCatalogueProblem(game); !problem.empty()) {
             return refuseToPlay(build, problem);
         }
     }
+    buildContents(game, build, file);
 
-    // 12. The theme.
+    // Before the theme and the birds touch the settings: a refused level records nothing.
+    if (use == LevelUse::Play) {
+        if (std::string problem = missingPlayers(play.objects); !problem.empty()) {
+            return refuseToPlay(build, problem);
+        }
+    }
     takeTheme(game, build, file["theme"]);
 
-    // 13-15. Birds, pigs and the most the level can score; the first bird is always launched.
+    // The first bird is always launched, so its worth is no part of the most the level can score.
     play.sling.selectedBird.reset();
     play.scoring.maxScore = setUpObjects(game) - game.tuning.birdsLeftScoreIncrement;
     game.log("Max score for " + std::to_string(game.menu.currentWorldNumber - 11) + "-" +
              std::to_string(game.menu.currentLevelNumberInTheme) + ": " +
              formatLogNumber(play.scoring.maxScore));
 
-    // 16-19. The seat, the colours, the cameras.
     play.run.levelStartTimer = 0;
     placeSeat(game);
     setClearColour(game);
     setProvisionalLevelLimits(game);
     initCameras(game);
-
-    // 20.
-    play.run.startedFromEditor = false;
-    game.menu.loading = false;
-    game.menu.loadingPageDrawn = false;
+    finishLoad(game);
     return std::move(build.report());
 }
 
