@@ -10,7 +10,6 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <vector>
 
 namespace nf {
 
@@ -67,8 +66,8 @@ WorldObject* live(Game& game, const std::string& name) {
 
 void pigFaces(Game& game, double frameTime) {
     const bool lost = checkLevelFailed(game);
-    for (const std::string& name :
-         std::vector<std::string>(game.play.cast.levelGoals.begin(), game.play.cast.levelGoals.end())) {
+    // Faces, sounds and hops remove nothing, so the cast is walked as it is, without a copy.
+    for (const std::string& name : game.play.cast.levelGoals) {
         WorldObject* pig = live(game, name);
         if (!pig) {
             continue;
@@ -95,8 +94,7 @@ void pigFaces(Game& game, double frameTime) {
 }
 
 void pigGrunts(Game& game, double frameTime) {
-    for (const std::string& name :
-         std::vector<std::string>(game.play.cast.levelGoals.begin(), game.play.cast.levelGoals.end())) {
+    for (const std::string& name : game.play.cast.levelGoals) {
         WorldObject* pig = live(game, name);
         if (!pig) {
             continue;
@@ -214,7 +212,7 @@ void updateCharacterAnimations(Game& game, double frameTime) {
     pigFaces(game, frameTime);
     pigGrunts(game, frameTime);
     const PlayState& play = game.play;
-    for (const std::string& name : std::vector<std::string>(play.cast.birds.begin(), play.cast.birds.end())) {
+    for (const std::string& name : play.cast.birds) {
         WorldObject* bird = live(game, name);
         if (!bird || bird->state.shot) {
             continue;
