@@ -509,6 +509,9 @@ void filterLoadedLevel(Game& game, DataValue& loadedObjects) {
     }
     const int world = game.menu.currentWorldNumber;
     const int level = game.menu.currentLevelNumberInTheme;
+    if (world == 14 && level == 2) {
+        game.log("14");
+    }
     const SettingsView settings(game.settings);
     for (const HiddenPrize& prize : kHiddenPrizes) {
         if (prize.world != world || prize.level != level) {
