@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace nf {
@@ -218,6 +219,27 @@ TEST(ShippedStarLimits, EveryLevelTheGameCanStartHasAUsableRow) {
         if (level.rfind("LevelP5_", 0) == 0) {
             ASSERT_TRUE(row->wardenScore) << level;
             EXPECT_GT(*row->wardenScore, 0) << level;
+        }
+    }
+    EXPECT_EQ(p.logLinesWith("no row"), 0);
+}
+
+// An imported older save can hold any catalogue level; its stars and all-gold flags need a row.
+TEST(ShippedStarLimits, EveryCatalogueLevelHasARowAndTheUnshippedOnesFollowTheirPlace) {
+    ProgressGame p;
+    for (int pack = 1; pack <= 14; ++pack) {
+        const DataValue& names = p.game->progress.levelOrder["pack" + std::to_string(pack)];
+        ASSERT_GT(names.listSize(), 0u) << pack;
+        for (std::size_t i = 1; i <= names.listSize(); ++i) {
+            const std::string level = *names.at(i).string();
+            const std::optional<StarLimits> row = starLimitsFor(*p.game, level);
+            ASSERT_TRUE(row && row->silverScore && row->goldScore) << level;
+            EXPECT_LT(*row->silverScore, *row->goldScore) << level;
+            if (pack <= 11) {
+                const double gold = 30000 + 4000.0 * static_cast<double>(i - 1);
+                EXPECT_EQ(*row->goldScore, gold) << level;
+                EXPECT_EQ(*row->silverScore, std::floor(0.9 * gold / 1000) * 1000) << level;
+            }
         }
     }
     EXPECT_EQ(p.logLinesWith("no row"), 0);

@@ -17,6 +17,7 @@
 #include "base/data_file.h"
 #include "platform/common/atomic_file.h"
 #include "platform/standin/art_manifest_sprites.h"
+#include "progress/level_catalogue.h"
 
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,12 @@ double ruleGold(double skilled) {
 double ruleSilver(double gold) {
     return thousandsBelow(0.9 * gold);
 }
+// The catalogue's levels outside the shipped set have no files, so their limits follow their place
+// in the pack alone (position 1 to 21): an imported older save's stars and all-gold flags derive.
+double packPlaceGold(int position) {
+    return 30000 + 4000.0 * (position - 1);
+}
+
 // A strike run scores no birds: it clears every pig and brings down part of the structure.
 double ruleWarden(const Worth& w) {
     return thousandsBelow(w.pigPoints + 0.4 * w.breakablePoints);
@@ -132,8 +139,10 @@ std::string number(double v) {
     return text;
 }
 
-// Replaces the rows the levels do not state by the rule; keeps every other line of the table.
-bool applyLimits(const std::string& path, const std::map<std::string, std::vector<std::string>>& rows) {
+// Replaces the rows the levels do not state by the rule and adds the rows of `added` the table
+// lacks, at its end in the given order; keeps every other line of the table.
+bool applyLimits(const std::string& path, const std::map<std::string, std::vector<std::string>>& rows,
+                 const std::vector<std::string>& added) {
     const FileText file = readWholeFile(path);
     if (file.status != FileReadStatus::Read) {
         std::fprintf(stderr, "make_levels: cannot read %s\n", path.c_str());
@@ -141,6 +150,7 @@ bool applyLimits(const std::string& path, const std::map<std::string, std::vecto
     }
     std::istringstream in(file.text);
     std::ostringstream out;
+    std::set<std::string> written;
     std::string line;
     while (std::getline(in, line)) {
         std::smatch m;
@@ -170,9 +180,19 @@ bool applyLimits(const std::string& path, const std::map<std::string, std::vecto
                 out << l << "\n";
             }
             out << "}\n";
+            written.insert(m[1]);
             continue;
         }
         out << line << "\n";
+    }
+    for (const std::string& name : added) {
+        if (!written.count(name)) {
+            out << name << " = {\n";
+            for (const std::string& l : rows.at(name)) {
+                out << l << "\n";
+            }
+            out << "}\n";
+        }
     }
     return writeText(path, out.str());
 }
@@ -299,7 +319,21 @@ int main(int argc, char** argv) {
         row.push_back("    byRule = true,");
         ruleRows[name] = row;
     }
-    if (limits && !applyLimits(starPath, ruleRows)) {
+    // Packs 1 to 11 of the catalogue: names only, no files.
+    std::vector<std::string> catalogueOnly;
+    ProgressState packs;
+    buildLevelCatalogue(packs);
+    for (int pack = 1; pack <= 11; ++pack) {
+        const DataValue& names = packs.levelOrder["pack" + std::to_string(pack)];
+        for (std::size_t i = 1; i <= names.listSize(); ++i) {
+            const std::string name = names.at(i).stringOr("");
+            const double gold = packPlaceGold(static_cast<int>(i));
+            ruleRows[name] = {"    silverScore = " + number(ruleSilver(gold)) + ",",
+                              "    goldScore = " + number(gold) + ",", "    byRule = true,"};
+            catalogueOnly.push_back(name);
+        }
+    }
+    if (limits && !applyLimits(starPath, ruleRows, catalogueOnly)) {
         return 1;
     }
     if (docPath.empty()) {
@@ -344,6 +378,12 @@ skilled run that `make_levels` prints: 10,000 for every bird the design leaves o
 states how many birds a skilled player needs), every pig's worth, and 60 percent of the
 breakable bodies' worth. `make_levels --limits` writes the rows by this rule (they carry `byRule = true`); the rows
 whose limits the levels state are never touched.
+
+The level catalogue also names the levels of packs 1 to 11, which ship no files; their rows let
+an older save's stars, totals and all-gold flags derive. Their limits follow the level's place p
+in its pack (1 to 21) alone: **gold** = 30,000 + 4,000 x (p - 1) and **silver** = 90 percent of
+gold, rounded down to a thousand; they have no SkyWarden target (the strike is a Halloween
+level's).
 
 Where a level's gold is stated, the design was tuned until the bot's recorded win beats it,
 mostly by the number of birds (every bird left over is worth 10,000 points) and in a few levels
