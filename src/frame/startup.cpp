@@ -310,6 +310,9 @@ void initialize(Game& game) {
 void initializeMenu(Game& game) {
     fillAndMigrateSettings(game);
     saveTblFileWrapper(game, "settings.tbl", "settings", true);
+    if (wholeStoredScores(game.highscores)) {
+        saveTblFileWrapper(game, "highscores.tbl", "highscores", true);
+    }
 
     createMenuPages(game);
     game.menu.selectedMenuItem = -1;

@@ -253,7 +253,9 @@ void updateScore(Game& game) {
     for (const auto& [source, points] : game.play.scoring.scoreTable) {
         sum += points;
     }
-    game.play.scoring.score = sum;
+    // Hits score fractions of a point; the level's score is whole points, rounded down (the
+    // small allowance keeps a sum of tenths that lands just below a whole number on it).
+    game.play.scoring.score = std::floor(sum + 1e-6);
 }
 
 void newParticles(Game& game, std::string_view effect, int count, double x, double y, double width,

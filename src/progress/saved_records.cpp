@@ -142,6 +142,27 @@ void SettingsRecord::setGoldenEggSlot(std::string_view slot, int state) {
     editMap("openGoldenEggLevels").set(slot, state);
 }
 
+std::optional<double> HighscoreEntryView::score() const {
+    const std::optional<double> stored = number("score");
+    return stored ? std::optional<double>(std::floor(*stored)) : std::nullopt;
+}
+
+bool wholeStoredScores(DataValue& highscores) {
+    DataTable* entries = highscores.asTable();
+    if (!entries) {
+        return false;
+    }
+    bool changed = false;
+    for (const auto& [level, entry] : entries->named()) {
+        const std::optional<double> stored = readNumber(entry["score"]);
+        if (stored && std::isfinite(*stored) && std::floor(*stored) != *stored) {
+            highscores[level].set("score", std::floor(*stored));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 DataValue& ensureHighscoreEntry(DataValue& highscores, std::string_view level) {
     DataValue& entry = highscores[level];
     if (!entry.isTable()) {

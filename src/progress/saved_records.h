@@ -68,7 +68,8 @@ public:
     explicit HighscoreEntryView(const DataValue& entry) : entry_(&entry) {}
 
     bool exists() const { return entry_->isTable(); }
-    std::optional<double> score() const { return number("score"); }
+    // Whole points: an older save's fractional score reads as its whole part.
+    std::optional<double> score() const;
     double scoreOrZero() const { return score().value_or(0); }
     bool completed() const { return readFlag((*entry_)["completed"]).value_or(false); }
     std::optional<double> number(std::string_view field) const { return readNumber((*entry_)[field]); }
@@ -83,6 +84,9 @@ private:
 inline HighscoreEntryView highscoreEntry(const DataValue& highscores, std::string_view level) {
     return HighscoreEntryView(highscores[level]);
 }
+
+// Every entry's fractional score written as its whole part; whether any changed.
+bool wholeStoredScores(DataValue& highscores);
 
 // The level's entry, made sure to hold a score: a missing or unreadable entry becomes {score 0};
 // an entry without a readable score gets score 0 and keeps its other fields.

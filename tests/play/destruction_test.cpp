@@ -253,6 +253,16 @@ TEST(Score, IsTheSumOfTheScoreTable) {
     t.game->play.scoring.scoreTable = {{"blocks", 1500}, {"birds", 0}, {"RedBird_1", 230}};
     updateScore(*t.game);
     EXPECT_EQ(t.game->play.scoring.score, 1730);
+    // Hits score fractions; the level's score is whole points, rounded down.
+    t.game->play.scoring.scoreTable = {{"blocks", 1500}, {"RedBird_1", 230.72}, {"RedBird_2", 0.9}};
+    updateScore(*t.game);
+    EXPECT_EQ(t.game->play.scoring.score, 1731);
+    t.game->play.scoring.scoreTable.clear();
+    for (int i = 0; i < 10; ++i) {
+        t.game->play.scoring.scoreTable["RedBird_" + std::to_string(i)] = 0.1;
+    }
+    updateScore(*t.game);
+    EXPECT_EQ(t.game->play.scoring.score, 1) << "ten tenths are one point";
 }
 
 TEST(NewParticles, UnknownOrEmptyEffectSpawnsNothing) {

@@ -2,6 +2,8 @@
 // that read as absent, 64-bit counters, and the entry a finished attempt makes sure of.
 #include "progress/saved_records.h"
 
+#include "base/data_file.h"
+
 #include <gtest/gtest.h>
 
 namespace nf {
@@ -95,6 +97,27 @@ TEST(SavedRecords, AnEnsuredEntryHoldsAScoreAndKeepsTheRest) {
     EXPECT_EQ(highscores["LevelP5_516"]["score"], DataValue("1200"));
     EXPECT_EQ(highscoreEntry(highscores, "LevelP5_516").score(), 1200);
     EXPECT_FALSE(highscoreEntry(highscores, "LevelP5_517").exists());
+}
+
+// Older editions stored scores with the fractions of their hits.
+TEST(SavedRecords, AFractionalScoreReadsAndIsWrittenAsItsWholePart) {
+    Result<DataValue> read = readDataFile(
+        "highscores = { LevelP5_515 = { score = 102271.72, completed = true }, LevelP5_518 = { score = "
+        "\"4999.5\" }, LevelP5_516 = { score = 1200 }, LevelP5_598 = { score = \"800\" } }",
+        "fixture");
+    ASSERT_TRUE(read) << read.error;
+    DataValue highscores = (*read.value)["highscores"];
+    EXPECT_EQ(highscoreEntry(highscores, "LevelP5_515").score(), 102271);
+    EXPECT_EQ(highscoreEntry(highscores, "LevelP5_518").score(), 4999);
+
+    EXPECT_TRUE(wholeStoredScores(highscores));
+    EXPECT_EQ(highscores["LevelP5_515"]["score"], DataValue(102271));
+    EXPECT_EQ(highscores["LevelP5_515"]["completed"], DataValue(true));
+    EXPECT_EQ(highscores["LevelP5_518"]["score"], DataValue(4999));
+    // Whole scores stay as they were stored, text too.
+    EXPECT_EQ(highscores["LevelP5_516"]["score"], DataValue(1200));
+    EXPECT_EQ(highscores["LevelP5_598"]["score"], DataValue("800"));
+    EXPECT_FALSE(wholeStoredScores(highscores));
 }
 
 } // namespace

@@ -211,6 +211,13 @@ TEST(StartUpFill, OldAndOddSavesStartCleanly) {
     }
 }
 
+TEST(StartUpFill, FractionalScoresOfAnOlderSaveAreWrittenBackWhole) {
+    ProgressGame p(record(""), record("LevelP5_515 = { score = 35000.8, completed = true }"));
+    initializeMenu(*p.game);
+    EXPECT_EQ(p.saves.files["highscores.tbl"]["LevelP5_515"]["score"], DataValue(35000));
+    EXPECT_EQ(p.saves.files["highscores.tbl"]["LevelP5_515"]["completed"], DataValue(true));
+}
+
 TEST(StartUpFill, AWrongKindIsLoggedOnce) {
     ProgressGame p(record("tutorials = 5"));
     initializeMenu(*p.game);
