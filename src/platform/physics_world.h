@@ -77,6 +77,8 @@ public:
     virtual void setSimulationScale(double scale) = 0;
     virtual void setLevelLimits(double minX, double minY, double maxX, double maxY) = 0;
     virtual void setMaxDistancePerStep(double distance) = 0;
+    // The same for one body alone, for as long as it exists.
+    virtual void setMaxDistancePerStep(std::string_view name, double distance) = 0;
 
     virtual bool anyBodyMoving() const = 0;
     virtual void raiseStrictMoving() = 0;

@@ -312,7 +312,8 @@ void createSkyWarden(Game& game, double targetX, double targetY) {
     play.cameraRig.currentZoomedScale = castlePreset(game).sx;
     play.cameraRig.cameraAnimationSliderTarget = 1;
     play.shot.flyingBird = body.name;
-    physics.setMaxDistancePerStep(kStrikeMaxStepMovement);
+    // For this body alone, so the levels played after a strike run as they would without it.
+    physics.setMaxDistancePerStep(body.name, kStrikeMaxStepMovement);
     game.services.particles->setLimits(kStrikeParticleHardLimit, kStrikeParticleSoftLow,
                                        kStrikeParticleSoftHigh);
 }

@@ -548,6 +548,29 @@ TEST_F(Box2dWorldTest, TheLargestDistancePerStepIsMetBySubSteps) {
     }
 }
 
+TEST_F(Box2dWorldTest, ALargestDistanceOfOneBodyLastsAsLongAsTheBody) {
+    for (const char* name : {"strike", "other"}) {
+        BodyDef d;
+        d.name = name;
+        d.radius = 1;
+        d.density = 1;
+        d.y = name == std::string("strike") ? -10 : -20;
+        ASSERT_TRUE(world.createCircle(d));
+    }
+    world.setMaxDistancePerStep("strike", 5);
+    EXPECT_EQ(world.subStepsPerStep(), 3);
+    world.setVelocity("strike", 10000, 0);
+    world.setVelocity("other", 10000, 0);
+    world.step(kFrame);
+    EXPECT_NEAR(at("strike").x, 5, 0.05);
+    EXPECT_NEAR(at("other").x, 2, 0.02) << "the rest keep the world's own";
+    world.removeBody("strike");
+    EXPECT_EQ(world.subStepsPerStep(), 1);
+    world.clear();
+    EXPECT_EQ(world.subStepsPerStep(), 1);
+    EXPECT_EQ(world.maxDistancePerStep(), Box2dWorld::kDefaultMaxDistancePerStep);
+}
+
 TEST_F(Box2dWorldTest, AForceActsOverTheWholeNextFrameHoweverManySubSteps) {
     for (double setting : {2.0, 5.0, 9.0}) {
         SCOPED_TRACE(setting);

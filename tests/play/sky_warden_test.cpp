@@ -159,7 +159,9 @@ TEST(WardenStrike, FollowsItsTimelineFromTheBaitsFirstContact) {
     EXPECT_FALSE(p.shot.birdSpecialtyAvailable);
     EXPECT_FALSE(p.warden.wardenMoving);
     EXPECT_EQ(p.shot.flyingBird, kStrikeBodyName);
-    EXPECT_EQ(t.physics.maxDistance, 5);
+    // For the strike body alone: the rest of the world, and the next level, keep their own.
+    EXPECT_EQ(t.physics.bodyMaxDistance, (std::map<std::string, double>{{kStrikeBodyName, 5}}));
+    EXPECT_EQ(t.physics.maxDistance, 0);
     EXPECT_EQ(t.particles.limits, (std::vector<double>{250, 0, 0.2}));
 
     // Started one unit inside the left limit, above the target by half the way plus one.

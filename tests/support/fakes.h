@@ -513,6 +513,9 @@ public:
         levelLimits = {minX, minY, maxX, maxY};
     }
     void setMaxDistancePerStep(double distance) override { maxDistance = distance; }
+    void setMaxDistancePerStep(std::string_view name, double distance) override {
+        bodyMaxDistance[std::string(name)] = distance;
+    }
     void run() override { running = true; }
     void pause() override { running = false; }
     bool isRunning() const override { return running; }
@@ -556,9 +559,10 @@ public:
     std::vector<Push> impulses, forces;
     std::vector<std::string> removed;
     std::vector<double> levelLimits;
-    // Calls of clear and of placeBody; the last setMaxDistancePerStep.
+    // Calls of clear and of placeBody; the last setMaxDistancePerStep, of the world and by body.
     int clears = 0, placements = 0;
     double maxDistance = 0;
+    std::map<std::string, double> bodyMaxDistance;
     // Set by run and pause; set by the test; raised by the game while following the level.
     bool running = false, moving = false, strict = false;
     // Names the world refuses to build.

@@ -66,6 +66,7 @@ public:
     void setSimulationScale(double) override {}
     void setLevelLimits(double, double, double, double) override {}
     void setMaxDistancePerStep(double) override {}
+    void setMaxDistancePerStep(std::string_view, double) override {}
     bool anyBodyMoving() const override { return false; }
     void raiseStrictMoving() override {}
     bool strictMoving() const override { return false; }

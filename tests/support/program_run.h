@@ -99,6 +99,8 @@ struct ProgramRun {
     std::string screenshotDir;
     // Where the program's output goes; empty: nowhere.
     std::string log;
+    // The --trace file of screen changes; empty: none.
+    std::string trace;
     // A tester run (--developer), where key C completes a level; it also opens every level.
     bool developer = false;
     // A tester run started as --editor, the level designer's name for it.
@@ -134,6 +136,7 @@ struct ProgramRun {
         }
         option("--screenshot-at", shots);
         option("--screenshot-dir", screenshotDir);
+        option("--trace", trace);
         if (developer) {
             args.push_back("--developer");
         }

@@ -190,6 +190,8 @@ struct Box2dWorld::Body {
     // Rolling resistance of a dynamic circle, tied to the world's anchor.
     b2FrictionJoint* rolling = nullptr;
     Seat seat = Seat::None;
+    // The largest movement in one step for this body alone; 0 for the world's.
+    double maxDistance = 0;
     // Past the level limits: disabled until placed.
     bool stopped = false;
     // Forces acting over the next frame step: (force, world point).
@@ -828,8 +830,22 @@ void Box2dWorld::setMaxDistancePerStep(double distance) {
     maxDistance_ = distance;
 }
 
+void Box2dWorld::setMaxDistancePerStep(std::string_view name, double distance) {
+    if (!usable(distance) || distance <= 0 || distance > 1000) {
+        log("largest distance per step " + text(distance) + " of " + inQuotes(name) + " refused");
+        return;
+    }
+    if (Body* body = find(name)) {
+        body->maxDistance = distance;
+    }
+}
+
 int Box2dWorld::subStepsPerStep() const {
-    return std::max(1, static_cast<int>(std::ceil(maxDistance_ / b2_maxTranslation - 1e-9)));
+    double largest = maxDistance_;
+    for (const auto& [name, body] : bodies_) {
+        largest = std::max(largest, body->maxDistance);
+    }
+    return std::max(1, static_cast<int>(std::ceil(largest / b2_maxTranslation - 1e-9)));
 }
 
 // The held seat bird and bodies stopped at the limits never count; sleeping ones are at rest.
@@ -896,8 +912,8 @@ void Box2dWorld::stopAtLimits(Body& body) {
 void Box2dWorld::simulate(double dt) {
     const int subSteps = subStepsPerStep();
     const double h = dt / subSteps;
-    // Each sub-step then moves a body at most maxDistance / subSteps, within Box2D's own limit.
-    const double fastest = maxDistance_ / dt * 0.999;
+    // Each sub-step then moves a body at most its largest distance / subSteps, within Box2D's own
+    // limit.
     for (int i = 0; i < subSteps; ++i) {
         for (const auto& [name, body] : bodies_) {
             b2Body* b = body->body;
@@ -907,6 +923,7 @@ void Box2dWorld::simulate(double dt) {
                 (!b->IsAwake() && body->forces.empty() && !body->rolling)) {
                 continue;
             }
+            const double fastest = (body->maxDistance > 0 ? body->maxDistance : maxDistance_) / dt * 0.999;
             for (const auto& [force, point] : body->forces) {
                 b->ApplyForce(force, point, true);
             }

@@ -119,6 +119,7 @@ public:
     void setSimulationScale(double scale) override;
     void setLevelLimits(double minX, double minY, double maxX, double maxY) override;
     void setMaxDistancePerStep(double distance) override;
+    void setMaxDistancePerStep(std::string_view name, double distance) override;
 
     bool anyBodyMoving() const override;
     void raiseStrictMoving() override;
@@ -140,6 +141,7 @@ public:
     double maxDistancePerStep() const { return maxDistance_; }
     // Wall seconds spent inside Box2D's own step so far, for the bench's bare-step baseline.
     double box2dSeconds() const { return box2dSeconds_; }
+    // Enough for the largest distance of the world or of any one body.
     int subStepsPerStep() const;
 
 private:
