@@ -739,12 +739,17 @@ void cameraRestAndTapHint(Game& game, double frameTime) {
     }
 }
 
-void returnToSlingshotView(Game& game) {
+void sweepToSlingshot(Game& game) {
     PlayState& p = game.play;
     p.cameraRig.cameraFunction = doItAllCamera;
     p.camera.sweepSpeed = castlePreset(game).px - birdPreset(game).px;
     p.cameraRig.cameraAnimationSliderTarget = 0;
     p.cameraRig.cameraAnimationSlider = std::min(p.cameraRig.cameraAnimationSlider, 1.0);
+}
+
+void returnToSlingshotView(Game& game) {
+    PlayState& p = game.play;
+    sweepToSlingshot(game);
     p.camera.allowResetToBirdCamera = false;
     p.taps.showTapIcon = false;
     p.taps.showTapTimer = 0;

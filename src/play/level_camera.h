@@ -69,6 +69,8 @@ void cameraSwipe(Game& game);
 void cameraReleaseEnd(Game& game);
 void cameraRestAndTapHint(Game& game, double frameTime);
 
+// The sweep of a tap's return: the view travels to the slingshot, whatever it follows.
+void sweepToSlingshot(Game& game);
 // The view goes back to the slingshot, dropping what it followed.
 void returnToSlingshotView(Game& game);
 // The launch hands the camera the bird: it follows it toward the end it flies to.

@@ -185,7 +185,9 @@ void launchWardenBaitFromPauseMenu(Game& game, double frameTime, double gameTime
 
 void launchWardenBait(Game& game, double, double) {
     PlayState& play = game.play;
-    play.cameraRig.cameraAnimationSliderTarget = 0;
+    // The slider's target alone would be set back to the nearer end at once; the sweep carries
+    // the view from the structure to the bait.
+    sweepToSlingshot(game);
     play.warden.wardenBaitLaunched = true;
     play.levelEnd.levelCompleteTimer = 0;
     play.levelEnd.levelFailedTimer = kFailedTimerDuringStrike;

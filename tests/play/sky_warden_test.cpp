@@ -6,6 +6,7 @@
 #include "frame/slide_animation.h"
 #include "play/contacts.h"
 #include "play/destruction.h"
+#include "play/level_camera.h"
 #include "play/level_frame.h"
 #include "support/specialty_level.h"
 
@@ -130,6 +131,36 @@ TEST(WardenFromFailedPanel, CallsTheBaitAsTheNextBirdAndMeetsItsPictureOnce) {
     removeWorldObject(*t.game, "BaitSardine_1");
     launchWardenBait(*t.game, 1.0 / 60, 0);
     EXPECT_TRUE(p.tutorials.birdTutorialPopups.empty());
+}
+
+// Called from the failed panel while the view rests on the structure, the bait waits in the
+// slingshot: the view must travel there as after a tap.
+TEST(WardenFromFailedPanel, TheViewTravelsFromTheStructureToTheBait) {
+    StrikeLevel t;
+    PlayState& p = t.game->play;
+    WorldState& level = p.objects;
+    level.birdCameraData = testing::parseTable(
+        "birdCameraData = { version = \"0.02\", iphone = { px = 386.5, py = -330, "
+        "sx = 0.409257, sy = 0.409257, screenWidth = 480, screenHeight = 320 } }")["birdCameraData"];
+    level.castleCameraData = testing::parseTable(
+        "castleCameraData = { version = \"0.02\", iphone = { px = 840, py = -231, "
+        "sx = 0.55, sy = 0.55, screenWidth = 480, screenHeight = 320 } }")["castleCameraData"];
+    initCameras(*t.game);
+    p.cameraRig.cameraFunction = doItAllCamera;
+    p.cameraRig.cameraAnimationSlider = 1;
+    p.cameraRig.cameraAnimationSliderTarget = 1;
+    for (int i = 0; i < 60; ++i) {
+        runCameraStep(*t.game, 1.0 / 60);
+    }
+    const double structureX = p.view.screen.x;
+    ASSERT_GT(structureX, 700) << "resting on the structure";
+
+    launchWardenBait(*t.game, 1.0 / 60, 0);
+    for (int i = 0; i < 150; ++i) {
+        runCameraStep(*t.game, 1.0 / 60);
+    }
+    EXPECT_NEAR(p.cameraRig.cameraAnimationSlider, 0, 0.01);
+    EXPECT_LT(p.view.screen.x, structureX - 300) << "at the slingshot";
 }
 
 TEST(WardenStrike, FollowsItsTimelineFromTheBaitsFirstContact) {
