@@ -13,6 +13,7 @@
 #include "play/object_factory.h"
 #include "play/sky_warden.h"
 #include "progress/achievements.h"
+#include "progress/saved_records.h"
 
 #include <algorithm>
 #include <climits>
@@ -511,13 +512,13 @@ void filterLoadedLevel(Game& game, DataValue& loadedObjects) {
     if (world == 14 && level == 2) {
         game.log("14");
     }
-    const DataValue& settings = game.settings;
+    const SettingsView settings(game.settings);
     for (const HiddenPrize& prize : kHiddenPrizes) {
         if (prize.world != world || prize.level != level) {
             continue;
         }
         const bool won =
-            prize.slot ? settings["openGoldenEggLevels"].has(prize.slot) : settings[prize.flag].boolOr(false);
+            prize.slot ? settings.goldenEggSlot(prize.slot).has_value() : settings.flag(prize.flag);
         if (won) {
             removeLoadedObject(loadedObjects, prize.object, prize.withJoints);
         }

@@ -152,6 +152,30 @@ void rebuildGoldenEggSlots(Game& game, Fill& fill) {
     }
 }
 
+// One reading of a slot everywhere: an odd value is written back as the found state it reads as.
+// An all-gold flag without its slot (derived above, or by an edition that derived it without the
+// slot) gets the slot as found, as the win that earns the flag grants it.
+void settleGoldenEggSlots(Game& game) {
+    SettingsRecord settings(game.settings);
+    if (const DataValue* slots = settings.map("openGoldenEggLevels")) {
+        std::vector<std::pair<std::string, int>> odd;
+        for (const auto& [slot, value] : slots->asTable()->named()) {
+            const std::optional<int> state = settings.goldenEggSlot(slot);
+            if (!value.isNil() && state && value != DataValue(*state)) {
+                odd.emplace_back(slot, *state);
+            }
+        }
+        for (const auto& [slot, state] : odd) {
+            settings.setGoldenEggSlot(slot, state);
+        }
+    }
+    for (const EpisodeInfo& episode : episodes()) {
+        if (settings.flag(episode.allGoldFlag) && !settings.goldenEggSlot(episode.goldenEggSlot)) {
+            settings.setGoldenEggSlot(episode.goldenEggSlot, 0);
+        }
+    }
+}
+
 void countGameStart(Game& game) {
     SettingsRecord settings(game.settings);
     const std::optional<double> starts = settings.number("gameStarts");
@@ -190,6 +214,7 @@ void fillAndMigrateSettings(Game& game) {
     fill.mapKeys("wardensAvailable", {"basic", "extra", "pack3", "pack4", "packH"});
     fill.field("wardensUsedIn", Kind::Map, DataValue::table());
     rebuildGoldenEggSlots(game, fill);
+    settleGoldenEggSlots(game);
     fill.field("selectedEpisode", Kind::Number, 1);
     fill.field("tutorials", Kind::Map, DataValue::table());
     countGameStart(game);

@@ -106,11 +106,13 @@ std::optional<std::int64_t> SettingsView::mapCount(std::string_view mapName, std
 }
 
 std::optional<int> SettingsView::goldenEggSlot(std::string_view slot) const {
-    const std::optional<std::int64_t> state = mapCount("openGoldenEggLevels", slot);
-    if (!state || *state < 0 || *state > 2) {
+    const DataValue* slots = map("openGoldenEggLevels");
+    if (!slots || !slots->has(slot)) {
         return std::nullopt;
     }
-    return static_cast<int>(*state);
+    // Started and starred are 1 and 2; any other value an older edition stored means found.
+    const std::optional<double> state = readNumber((*slots)[slot]);
+    return state && (*state == 1 || *state == 2) ? static_cast<int>(*state) : 0;
 }
 
 void SettingsRecord::setWholeText(std::string_view name, std::int64_t value) {

@@ -34,7 +34,8 @@ public:
     // A map field; null when absent or no table.
     const DataValue* map(std::string_view name) const;
     std::optional<std::int64_t> mapCount(std::string_view mapName, std::string_view key) const;
-    // State 0, 1 or 2 of a golden-egg slot of `openGoldenEggLevels`; absent when not found.
+    // State 0, 1 or 2 of a golden-egg slot of `openGoldenEggLevels`; absent when not found. A
+    // present slot holding anything but 1 or 2 is found (0).
     std::optional<int> goldenEggSlot(std::string_view slot) const;
 
 protected:

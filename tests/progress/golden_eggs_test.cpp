@@ -137,10 +137,10 @@ TEST_F(GoldenEggTest, LaunchMovesOnlyAFoundSlotToStarted) {
 
 TEST_F(GoldenEggTest, CountsWalkTheWholeMap) {
     DataValue map = slots({{"Level1", 0}, {"Level7", 1}, {"Level18", 2}, {"Level30", 2}});
-    // A state of another kind reads as not found.
+    // A state of another kind reads as found, as the level loader reads it.
     map.set("Level2", "lost");
     game.settings.set("openGoldenEggLevels", map);
-    EXPECT_EQ(calculateOpenGoldenEggLevels(game), 4);
+    EXPECT_EQ(calculateOpenGoldenEggLevels(game), 5);
     EXPECT_EQ(calculateStarsFromGoldenEggLevels(game), 2);
 }
 

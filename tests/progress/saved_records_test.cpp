@@ -68,8 +68,10 @@ TEST(SavedRecords, MapsOfAnotherKindReadAsAbsentUntilWritten) {
     EXPECT_EQ(settings.mapCount("wardensAvailable", "packH"), std::nullopt);
     EXPECT_EQ(settings.goldenEggSlot("Level1"), 2);
     EXPECT_EQ(settings.goldenEggSlot("Level2"), 0);
-    EXPECT_EQ(settings.goldenEggSlot("Level3"), std::nullopt);
-    EXPECT_EQ(settings.goldenEggSlot("Level4"), std::nullopt);
+    // Any other value an older edition stored means found, as the level loader has always read it.
+    EXPECT_EQ(settings.goldenEggSlot("Level3"), 0);
+    EXPECT_EQ(settings.goldenEggSlot("Level4"), 0);
+    EXPECT_EQ(settings.goldenEggSlot("Level5"), std::nullopt);
     EXPECT_EQ(settings.addToMapCount("wardensAvailable", "packH", -1), -1);
     EXPECT_EQ(settings.mapCount("wardensAvailable", "packH"), -1);
 }

@@ -188,7 +188,27 @@ const SaveCase kSaves[] = {
          EXPECT_EQ(s["lpHStarted"], DataValue(true));
      }},
     {"a Halloween episode at all gold", "", "",
-     [](const DataValue& s) { EXPECT_EQ(s["threeStarsLPH"], DataValue(true)); }},
+     [](const DataValue& s) {
+         EXPECT_EQ(s["threeStarsLPH"], DataValue(true));
+         // The pumpkin level's slot, as the win that earns the flag grants it.
+         EXPECT_EQ(s["openGoldenEggLevels"]["Level19"], DataValue(0));
+     }},
+    {"an all-gold flag without its slot gets the slot, one with it keeps its state",
+     "threeStarsLPH = true threeStarsLP2 = true openGoldenEggLevels = { Level7 = 2 }", "",
+     [](const DataValue& s) {
+         EXPECT_EQ(s["openGoldenEggLevels"]["Level19"], DataValue(0));
+         EXPECT_EQ(s["openGoldenEggLevels"]["Level7"], DataValue(2));
+     }},
+    {"odd slot values are written back as the found state they read as",
+     "openGoldenEggLevels = { Level1 = true, Level2 = 7, Level3 = 2, Level4 = \"1\", Level5 = 1.5 }", "",
+     [](const DataValue& s) {
+         const DataValue& slots = s["openGoldenEggLevels"];
+         EXPECT_EQ(slots["Level1"], DataValue(0));
+         EXPECT_EQ(slots["Level2"], DataValue(0));
+         EXPECT_EQ(slots["Level3"], DataValue(2));
+         EXPECT_EQ(slots["Level4"], DataValue(1));
+         EXPECT_EQ(slots["Level5"], DataValue(0));
+     }},
 };
 
 TEST(StartUpFill, OldAndOddSavesStartCleanly) {
