@@ -530,8 +530,10 @@ void prepareLevelCompletePanel(Game& game) {
     if (!extra) {
         Pw = std::max(Pw, 2.8 * badge.width);
     }
+    // The wrap width follows from the title as its current text box lays it out (none at the
+    // fill, the last one when the switch prepares the panel again); the panel is then sized and
+    // the title placed by the lines that are drawn.
     MenuItem& title = completeItem(game, "levelComplete");
-    title.textBoxSize.reset();
     prepareTextItem(game, page, title);
     const bool twoLines = title.lines.size() >= 2;
     title.textBoxSize = twoLines && title.w.value_or(0) < 0.8 * W ? 0.8 * Pw : 0.55 * Pw;

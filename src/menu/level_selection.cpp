@@ -157,16 +157,9 @@ void placeFixedItems(Game& game, MenuPage& strip) {
     box1.y = 0.93 * H - box.height / 2;
     box2.x = *item(strip, "dot5").x + box.width / 2 + L / 2;
     box2.y = box1.y;
-    // The label and the star stand on the line where the numbers' text begins, whatever their
-    // pivots, so that a tall label does not cover the number under it.
-    const double lineTop = *box1.y - 0.4 * L;
-    auto standOnLine = [&](MenuItem& it) {
-        const SpriteSize size = spriteSize(game, it.sprite, it.sheet);
-        return lineTop - (size.height - size.pivotY);
-    };
     MenuItem& label = item(strip, "episodeHScoreText");
     label.x = box1.x;
-    label.y = standOnLine(label);
+    label.y = *box1.y - 0.4 * L;
     MenuItem& score = item(strip, "episodeHScore");
     score.x = box1.x;
     score.y = *box1.y + 0.6 * L;
@@ -175,7 +168,7 @@ void placeFixedItems(Game& game, MenuPage& strip) {
     stars.y = score.y;
     MenuItem& star = item(strip, "epHStarSprite");
     star.x = stars.x;
-    star.y = standOnLine(star);
+    star.y = label.y;
 }
 
 void fillMeter(Game& game, MenuPage& strip) {
