@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -661,19 +662,16 @@ TEST_F(Box2dWorldTest, AWaitingBirdTakesNoDamageEvenWhenItHops) {
     addGround();
     addBird("waiting", 0, -0.6);
     world.setObjectParameter("waiting", 2, 0);
-    world.applyImpulse("waiting", 0, -10, 0, -0.6); // an idle hop
+    world.applyImpulse("waiting", 0, -10, 0, -0.6); // pushed as by a blast
     addBlock("rock", kRock, 0, -15, 1.84, 1.84);
     frames(120);
     EXPECT_EQ(at("waiting").strength, 60);
+    EXPECT_FLOAT_EQ(at("waiting").y, -0.6);
 }
 
-// Waiting birds hop at random; nothing that moves may meet them, or a shot would depend on it.
-TEST_F(Box2dWorldTest, AWaitingBirdMeetsOnlyBodiesThatNeverMove) {
+// Waiting birds hop at random; nothing may meet them, or a shot would depend on it.
+TEST_F(Box2dWorldTest, AWaitingBirdMeetsNothingAndStandsWherePlaced) {
     addGround();
-    // An immovable piece with strength to lose, and a waiting bird dropped hard onto it.
-    Material immovable = kWood;
-    immovable.density = 0;
-    addBlock("ledge", immovable, 0, -1, 4, 2);
     addBird("waiting", 0, -12);
     world.setObjectParameter("waiting", 2, 0);
     // Another waiting bird, a crate and a pig fall onto it or through it.
@@ -682,18 +680,15 @@ TEST_F(Box2dWorldTest, AWaitingBirdMeetsOnlyBodiesThatNeverMove) {
     addBlock("crate", kWood, -0.3, -20, 1, 1);
     addPig("pig", 0.4, -24);
     frames(240);
-    EXPECT_NEAR(at("waiting").y, -2.6, 0.05) << "stands on the ledge";
-    const Call* landing = firstCall("waiting", "ledge");
-    ASSERT_NE(landing, nullptr);
-    EXPECT_EQ(landing->damage, 0) << "and deals no damage";
-    for (const char* name : {"other", "crate", "pig"}) {
+    EXPECT_FLOAT_EQ(at("waiting").y, -12) << "no gravity while it waits";
+    for (const char* name : {"ground", "other", "crate", "pig"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(firstCall("waiting", name), nullptr);
     }
-    EXPECT_NE(firstCall("crate", "ledge"), nullptr);
+    EXPECT_NE(firstCall("crate", "ground"), nullptr);
 
     // A shot passes straight through it and keeps its speed.
-    addBird("shot", -10, -3);
+    addBird("shot", -10, -12);
     world.setObjectParameter("shot", 2, 1);
     launch("shot", 0.1);
     // Set back to waiting once launched, it stays an ordinary body.
@@ -702,12 +697,19 @@ TEST_F(Box2dWorldTest, AWaitingBirdMeetsOnlyBodiesThatNeverMove) {
     const double speed = at("shot").xVel;
     frames(20);
     EXPECT_EQ(firstCall("waiting", "shot"), nullptr);
-    EXPECT_NEAR(at("waiting").x, 0, 0.05);
+    EXPECT_EQ(at("waiting").x, 0);
     EXPECT_GT(at("shot").x, 1);
     EXPECT_NEAR(at("shot").xVel, speed, 1);
-    addBlock("wall", kWood, at("shot").x + 3, -5, 1, 10);
+    addBlock("wall", kWood, at("shot").x + 3, -15, 1, 30);
     frames(30);
     EXPECT_NE(firstCall("shot", "wall"), nullptr);
+
+    // Seated, it is a body again: launched, it falls and lands.
+    world.setObjectParameter("waiting", 2, 1);
+    launch("waiting", std::numbers::pi);
+    frames(120);
+    EXPECT_GT(at("waiting").y, -2);
+    EXPECT_NE(firstCall("waiting", "ground"), nullptr);
 }
 
 TEST_F(Box2dWorldTest, AHoppingWaitingBirdNeverCountsAsMoving) {
@@ -716,8 +718,8 @@ TEST_F(Box2dWorldTest, AHoppingWaitingBirdNeverCountsAsMoving) {
     world.setObjectParameter("waiting", 2, 0);
     world.raiseStrictMoving();
     for (int hop = 0; hop < 3; ++hop) {
-        world.applyImpulse("waiting", 0, -20, 0, at("waiting").y);
         for (int i = 0; i < 40; ++i) {
+            world.placeBody("waiting", 0, -0.6 - std::sin(i * std::numbers::pi / 40));
             world.step(kFrame);
             EXPECT_FALSE(world.anyBodyMoving());
             EXPECT_FALSE(world.strictMoving());
@@ -989,6 +991,68 @@ std::vector<double> shootTower(Box2dWorldTest& t, Box2dWorld& world, WorldState&
         numbers.insert(numbers.end(), {o.x, o.y, o.angle, o.xVel, o.yVel, o.strength});
     }
     return numbers;
+}
+
+// Two towers shot at while birds wait beside the slingshot, hopping as a seed says; returns
+// every number the game would read of the rest.
+std::vector<double> shootTowersBesideHops(Box2dWorldTest& t, Box2dWorld& world, WorldState& state,
+                                          double angle, unsigned seed) {
+    world.clear();
+    t.addGround();
+    for (int tower = 0; tower < 3; ++tower) {
+        for (int i = 0; i < 6; ++i) {
+            t.addBlock("t" + std::to_string(tower) + "_" + std::to_string(i), i % 2 ? kLight : kWood,
+                       16 + tower * 2.2, -0.5 - i * 1.0, 0.9, 0.9);
+        }
+    }
+    t.addBlock("plank", kWood, 18.2, -6.3, 6, 0.4);
+    t.addPig("pig", 18.2, -7);
+    const std::vector<std::string> waiting{"w1", "w2", "w3", "w4"};
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        t.addBird(waiting[i], -2.0 - 1.5 * i, -0.6);
+        world.setObjectParameter(waiting[i], 2, 0);
+    }
+    t.addBird("bird", 0, -5);
+    world.setObjectParameter("bird", 2, 1);
+    t.launch("bird", angle);
+    std::mt19937 random(seed);
+    for (int i = 0; i < 400; ++i) {
+        for (const std::string& name : waiting) {
+            const double height = std::uniform_real_distribution<double>(0, 3)(random);
+            world.placeBody(name, state.world.at(name).x, -0.6 - height);
+            world.setRotation(name, height);
+        }
+        world.step(kFrame);
+    }
+    std::vector<double> numbers;
+    for (const auto& [name, o] : state.world) {
+        if (std::find(waiting.begin(), waiting.end(), name) == waiting.end()) {
+            numbers.insert(numbers.end(), {o.x, o.y, o.angle, o.xVel, o.yVel, o.strength});
+        }
+    }
+    return numbers;
+}
+
+TEST_F(Box2dWorldTest, WaitingBirdsHopsNeverChangeAShot) {
+    // Into the towers, and over them while they settle: the hops once reordered the contacts
+    // of both.
+    for (double angle : {0.05, 0.2, 0.35}) {
+        SCOPED_TRACE(angle);
+        const std::vector<double> first = shootTowersBesideHops(*this, world, state, angle, 1);
+        for (unsigned seed : {2u, 3u, 4u}) {
+            SCOPED_TRACE(seed);
+            EXPECT_EQ(shootTowersBesideHops(*this, world, state, angle, seed), first);
+        }
+    }
+    shootTowersBesideHops(*this, world, state, 0.05, 1);
+    double left = 0, full = 0;
+    for (const auto& [name, o] : state.world) {
+        if (name[0] == 't') {
+            left += o.strength;
+            full += (name.back() - '0') % 2 ? kLight.strength : kWood.strength;
+        }
+    }
+    EXPECT_LT(left, full - 50) << "the shot broke into the towers";
 }
 
 TEST_F(Box2dWorldTest, TheSameSceneRunsTheSameEveryTime) {

@@ -826,9 +826,12 @@ int searchLevel(const std::string& level, double seconds, int workers, int beam,
     }
     std::string why;
     if (!final.won || !verify(level, draft, final.frame, final.score, &why)) {
-        std::filesystem::remove(draft);
-        std::printf("%s: the win did not replay (%s)\n", levelName(level).c_str(),
-                    final.won ? why.c_str() : "lost");
+        // Kept for a look at what the replay did differently.
+        const std::string kept =
+            (std::filesystem::temp_directory_path() / (levelName(level) + ".unreplayed.txt")).string();
+        std::filesystem::rename(draft, kept);
+        std::printf("%s: the win did not replay (%s; its input: %s)\n", levelName(level).c_str(),
+                    final.won ? why.c_str() : "lost", kept.c_str());
         return 1;
     }
     std::filesystem::rename(draft, path);

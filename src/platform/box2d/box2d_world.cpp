@@ -182,12 +182,16 @@ std::vector<b2PolygonShape> polygonShapes(const std::vector<Vertex>& vertices, s
 struct Box2dWorld::Body {
     enum class Seat { None, Waiting, Held };
 
-    // Contacts of a body that starts or stops waiting are sorted out anew.
+    // A waiting bird is out of the world altogether: no contacts, and no entry in the broad
+    // phase, whose tree its idle hops would otherwise reshape at random moments, changing the
+    // order in which the shot's own contacts arise and so the shot itself.
     void setSeat(Seat to) {
-        const bool refilter = (seat == Seat::Waiting) != (to == Seat::Waiting);
         seat = to;
-        for (b2Fixture* f = refilter ? body->GetFixtureList() : nullptr; f; f = f->GetNext()) {
-            f->Refilter();
+        const bool enabled = !stopped && seat != Seat::Waiting;
+        if (body->IsEnabled() != enabled) {
+            body->SetEnabled(enabled);
+            body->SetLinearVelocity(b2Vec2(0, 0));
+            body->SetAngularVelocity(0);
         }
     }
 
@@ -294,33 +298,8 @@ private:
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> index_;
 };
 
-// A bird waiting on the ground for its turn is out of everyone's way: it meets only bodies that
-// never move, so its idle hops can never touch a shot.
-class Box2dWorld::WaitingFilter : public b2ContactFilter {
-public:
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        if (!b2ContactFilter::ShouldCollide(a, b)) {
-            return false;
-        }
-        const bool waitingA = waiting(a);
-        const bool waitingB = waiting(b);
-        if (!waitingA && !waitingB) {
-            return true;
-        }
-        return !waitingA ? a->GetBody()->GetType() == b2_staticBody
-                         : !waitingB && b->GetBody()->GetType() == b2_staticBody;
-    }
-
-private:
-    static bool waiting(b2Fixture* fixture) {
-        const auto* body = reinterpret_cast<const Body*>(fixture->GetBody()->GetUserData().pointer);
-        return body && body->seat == Body::Seat::Waiting;
-    }
-};
-
 Box2dWorld::Box2dWorld(Log log)
-    : log_(std::move(log)), contacts_(std::make_unique<Contacts>()),
-      filter_(std::make_unique<WaitingFilter>()) {
+    : log_(std::move(log)), contacts_(std::make_unique<Contacts>()) {
     makeWorld();
 }
 
@@ -328,7 +307,6 @@ void Box2dWorld::makeWorld() {
     world_ = std::make_unique<b2World>(b2Vec2(0.0f, static_cast<float>(kGravity)));
     world_->SetAllowSleeping(true);
     world_->SetContactListener(contacts_.get());
-    world_->SetContactFilter(filter_.get());
     b2BodyDef anchor;
     anchor.type = b2_staticBody;
     anchor_ = world_->CreateBody(&anchor);
@@ -653,7 +631,7 @@ void Box2dWorld::placeBody(std::string_view name, double x, double y) {
     }
     if (body->stopped) {
         body->stopped = false;
-        body->body->SetEnabled(true);
+        body->body->SetEnabled(body->seat != Body::Seat::Waiting);
     }
     body->body->SetTransform(b2Vec2(static_cast<float>(x), static_cast<float>(y)), body->body->GetAngle());
     body->body->SetLinearVelocity(b2Vec2(0, 0));
@@ -728,7 +706,7 @@ void Box2dWorld::setAngularVelocity(std::string_view name, double w) {
 
 void Box2dWorld::applyImpulse(std::string_view name, double ix, double iy, double px, double py) {
     Body* body = find(name);
-    if (!body || body->stopped) {
+    if (!body || body->stopped || body->seat == Body::Seat::Waiting) {
         return;
     }
     if (!usable(ix) || !usable(iy) || !usable(px) || !usable(py)) {
@@ -745,7 +723,7 @@ void Box2dWorld::applyImpulse(std::string_view name, double ix, double iy, doubl
 
 void Box2dWorld::applyForce(std::string_view name, double fx, double fy, double px, double py) {
     Body* body = find(name);
-    if (!body || body->stopped) {
+    if (!body || body->stopped || body->seat == Body::Seat::Waiting) {
         return;
     }
     if (!usable(fx) || !usable(fy) || !usable(px) || !usable(py)) {

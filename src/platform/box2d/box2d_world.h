@@ -69,7 +69,8 @@ public:
     // about 58: light (strength 40, defence 2) breaks, wood (60, 2.5) cracks, rock (120, 15)
     // loses a third. Seated and waiting birds, bodies stopped at the limits, editing mode and
     // birds with `useLegacyCollisionPath` take no damage (the last still deal it). A waiting
-    // bird (parameter 2 = 0 and not shot yet) meets only static bodies and deals none.
+    // bird (parameter 2 = 0 and not shot yet) is out of the world: it meets nothing and stands
+    // where it is placed.
     static constexpr double kImpactSpeed = 2.0;
     static constexpr double kDamagePerMomentum = 0.25;
     // Reported force = kForcePerMomentum x approach speed x reduced mass of the pair: a resting
@@ -149,7 +150,6 @@ private:
     struct Body;
     struct Joint;
     class Contacts;
-    class WaitingFilter;
     enum class Shape { Box, Polygon, Circle };
 
     void log(const std::string& line) const;
@@ -177,7 +177,6 @@ private:
     // Bodyless static body that the circles' rolling resistance holds on to.
     b2Body* anchor_ = nullptr;
     std::unique_ptr<Contacts> contacts_;
-    std::unique_ptr<WaitingFilter> filter_;
     std::map<std::string, std::unique_ptr<Body>, std::less<>> bodies_;
     std::map<std::string, std::unique_ptr<Joint>, std::less<>> joints_;
     std::vector<Vertex> polygon_;
