@@ -558,6 +558,8 @@ void prepareLevelCompletePanel(Game& game) {
     title.x = score.x;
     title.y = title.lines.size() >= 2 ? *score.y - titleHeight / 2 - 1.5 * scoreHeight
                                       : *score.y - titleHeight - 1.5 * scoreHeight;
+    // A one-line title would sit on the panel's top border; keep it a little inside.
+    title.y = std::max(*title.y, Py - Ph / 2 + titleHeight / 2 + 0.1 * m.Bh);
     prepareTextItem(game, page, scoreNumber);
     scoreNumber.x = score.x;
     scoreNumber.y = *score.y + 1.1 * scoreNumber.h.value_or(0);

@@ -312,6 +312,17 @@ TEST_F(LevelEndTest, BothPanelsFitTheReferenceScreenWithTheirButtonsApart) {
         }
         const BackgroundBox& header = *page.backgroundBox;
         EXPECT_GT(header.y - header.height, 0) << what;
+        // The won title, one line or two, stays clear of the panel's borders.
+        for (const MenuItem& title : page.items) {
+            if (title.name != "levelComplete") {
+                continue;
+            }
+            const MenuItem& body = item(page, "background");
+            const double top = body.y.value_or(0) - body.height.value_or(0) / 2;
+            const double bottom = body.y.value_or(0) + body.height.value_or(0) / 2;
+            EXPECT_GT(title.y.value_or(0) - title.h.value_or(0) / 2, top + 2) << what;
+            EXPECT_LT(title.y.value_or(0) + title.h.value_or(0) / 2, bottom) << what;
+        }
     };
     playing(12, 2);
     end(true, 40000);
