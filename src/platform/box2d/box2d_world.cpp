@@ -35,6 +35,10 @@ std::string text(double v) {
 }
 
 double wrapAngle(double a) {
+    // Most bodies turn less than half a turn either way: no division for them.
+    if (a > -std::numbers::pi && a <= std::numbers::pi) {
+        return a;
+    }
     double w = std::remainder(a, 2.0 * std::numbers::pi);
     if (w <= -std::numbers::pi) {
         w += 2.0 * std::numbers::pi;
@@ -325,6 +329,19 @@ Box2dWorld::Body* Box2dWorld::find(std::string_view name) {
     return it == bodies_.end() ? nullptr : it->second.get();
 }
 
+// The per-step walks go over a plain list in name order, not the map's nodes.
+const std::vector<Box2dWorld::Body*>& Box2dWorld::ordered() const {
+    if (orderStale_) {
+        ordered_.clear();
+        ordered_.reserve(bodies_.size());
+        for (const auto& named : bodies_) {
+            ordered_.push_back(named.second.get());
+        }
+        orderStale_ = false;
+    }
+    return ordered_;
+}
+
 const Box2dWorld::Body* Box2dWorld::find(std::string_view name) const {
     const auto it = bodies_.find(name);
     return it == bodies_.end() ? nullptr : it->second.get();
@@ -415,6 +432,7 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
         log("body " + inQuotes(def.name) + " replaced");
         destroyBody(*old->second);
         bodies_.erase(old);
+        orderStale_ = true;
     }
 
     auto record = std::make_unique<Body>();
@@ -457,6 +475,7 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     record->body = body;
     Body& added = *record;
     bodies_.emplace(def.name, std::move(record));
+    orderStale_ = true;
     updateDamping(added);
 
     if (state_) {
@@ -514,11 +533,13 @@ void Box2dWorld::removeBody(std::string_view name) {
     }
     destroyBody(*it->second);
     bodies_.erase(it);
+    orderStale_ = true;
 }
 
 void Box2dWorld::clear() {
     joints_.clear();
     bodies_.clear();
+    orderStale_ = true;
     // A fresh Box2D world: the next level starts exactly as a first one would.
     makeWorld();
     contacts_->take();
@@ -859,7 +880,7 @@ void Box2dWorld::setMaxDistancePerStep(std::string_view name, double distance) {
 
 int Box2dWorld::subStepsPerStep() const {
     double largest = maxDistance_;
-    for (const auto& [name, body] : bodies_) {
+    for (Body* body : ordered()) {
         largest = std::max(largest, body->maxDistance);
     }
     return std::max(1, static_cast<int>(std::ceil(largest / b2_maxTranslation - 1e-9)));
@@ -873,7 +894,7 @@ bool Box2dWorld::counts(const Body& body) const {
 }
 
 void Box2dWorld::noteMotion() {
-    for (const auto& [name, body] : bodies_) {
+    for (Body* body : ordered()) {
         if (!counts(*body)) {
             continue;
         }
@@ -889,7 +910,7 @@ void Box2dWorld::noteMotion() {
 }
 
 bool Box2dWorld::anyBodyMoving() const {
-    for (const auto& [name, body] : bodies_) {
+    for (Body* body : ordered()) {
         if (!counts(*body)) {
             continue;
         }
@@ -933,7 +954,7 @@ void Box2dWorld::simulate(double dt) {
     // Each sub-step then moves a body at most its largest distance / subSteps, within Box2D's own
     // limit.
     for (int i = 0; i < subSteps; ++i) {
-        for (const auto& [name, body] : bodies_) {
+        for (Body* body : ordered()) {
             b2Body* b = body->body;
             // A sleeping body has no speed to clamp; a force would wake it, and a rolling circle
             // gets its torque limit for when it wakes.
@@ -964,7 +985,7 @@ void Box2dWorld::simulate(double dt) {
         world_->Step(static_cast<float>(h), kVelocityIterations, kPositionIterations);
         box2dSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
         if (hasLimits_) {
-            for (const auto& [name, body] : bodies_) {
+            for (Body* body : ordered()) {
                 const b2Vec2 p = body->body->GetPosition();
                 if (!body->stopped && body->body->GetType() == b2_dynamicBody &&
                     (p.x < minX_ || p.x > maxX_ || p.y < minY_ || p.y > maxY_)) {
@@ -1070,14 +1091,16 @@ void Box2dWorld::sync() {
     }
     // Both maps are in name order: one walk over the two, no lookups.
     auto object = state_->world.begin();
-    for (const auto& [name, body] : bodies_) {
-        while (object != state_->world.end() && object->first < name) {
+    const auto end = state_->world.end();
+    for (Body* body : ordered()) {
+        int order = -1;
+        while (object != end && (order = object->first.compare(body->name)) < 0) {
             ++object;
         }
-        if (object == state_->world.end()) {
+        if (object == end) {
             break;
         }
-        if (object->first != name) {
+        if (order != 0) {
             continue;
         }
         WorldObject& o = object->second;
@@ -1115,7 +1138,7 @@ void Box2dWorld::step(double frameTime) {
         simulate(kStepTime);
     }
     if (steps > 0) {
-        for (const auto& [name, body] : bodies_) {
+        for (Body* body : ordered()) {
             body->forces.clear();
         }
     }
@@ -1124,8 +1147,9 @@ void Box2dWorld::step(double frameTime) {
     sync();
     noteMotion();
     if (strict_) {
-        strict_ = std::any_of(bodies_.begin(), bodies_.end(), [&](const auto& named) {
-            return counts(*named.second) && clock_ - named.second->lastStirring < kMovingHold - 1e-9;
+        const std::vector<Body*>& all = ordered();
+        strict_ = std::any_of(all.begin(), all.end(), [&](const Body* body) {
+            return counts(*body) && clock_ - body->lastStirring < kMovingHold - 1e-9;
         });
     }
     if (listener_) {
@@ -1149,7 +1173,7 @@ std::size_t Box2dWorld::bodyCount() const {
 
 std::size_t Box2dWorld::jointCount() const {
     std::size_t rolling = 0;
-    for (const auto& [name, body] : bodies_) {
+    for (Body* body : ordered()) {
         rolling += body->rolling != nullptr;
     }
     return static_cast<std::size_t>(world_->GetJointCount()) - rolling;

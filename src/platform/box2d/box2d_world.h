@@ -169,6 +169,7 @@ private:
                     const WorldObject& otherEntry, double approach) const;
     double damageFactor(const WorldObject& bird, const std::string& material) const;
     void sync();
+    const std::vector<Body*>& ordered() const;
     bool counts(const Body& body) const;
     void noteMotion();
 
@@ -178,6 +179,8 @@ private:
     b2Body* anchor_ = nullptr;
     std::unique_ptr<Contacts> contacts_;
     std::map<std::string, std::unique_ptr<Body>, std::less<>> bodies_;
+    mutable std::vector<Body*> ordered_;
+    mutable bool orderStale_ = true;
     std::map<std::string, std::unique_ptr<Joint>, std::less<>> joints_;
     std::vector<Vertex> polygon_;
     PhysicsListener* listener_ = nullptr;
