@@ -40,7 +40,7 @@ constexpr int kDefaultRandomKills = kSanitized ? 8 : 24;
 // the run keeps a player's unlock rules).
 constexpr const char* kSweptLevel = "levels/pack12/LevelP5_516";
 const std::string kRecordedWin = std::string(NF_TEST_FIXTURES) + "/wins/LevelP5_516.txt";
-// Past the win (frame 2723) and its saves; the quit saves once more.
+// Past the win (frame 2513) and its saves; the quit saves once more.
 constexpr int kSweepFrames = 3200;
 // The next start runs past the start-up fill and its save.
 constexpr int kRestartFrames = 220;

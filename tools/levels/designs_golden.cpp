@@ -257,7 +257,7 @@ void levelGE8(LevelBuilder& b) {
 
 // GE 9: the helmet store. Spare helmets stacked on glass shelves; the big brother's bunker.
 void levelGE9(LevelBuilder& b) {
-    b.birds({"RedBigBird", "RedBigBird", "RedBigBird"});
+    b.birds({"RedBigBird", "RedBigBird", "RedBigBird", "RedBigBird"});
     const Ledge l = ledge(b, "01", 30, -2);
     hut(b, W(4), S(6), W(10), 2, 30, l.top, "MediumPiglette");
     b.put(piece("01", 2), 35.5, -3);

@@ -268,7 +268,7 @@ void level391(LevelBuilder& b) {
 
 // 3-9: the lantern yard. One kind of pig, many lanterns: under the ledges and on the posts.
 void level386(LevelBuilder& b) {
-    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2", "RedBird"});
+    b.birds({"RedBird", "SmallBlueBird", "YellowBird", "BasicBird2", "RedBird", "BasicBird2"});
     const Ledge a = ledge(b, "16", 30, -6);
     hangUnder(b, "ExtraLantern1", a.platform);
     hut(b, W(4), W(6), W(10), 2, 30, a.top, "MediumPiglette");
