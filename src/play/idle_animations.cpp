@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace nf {
 
@@ -64,14 +65,9 @@ WorldObject* live(Game& game, const std::string& name) {
     return it == game.play.objects.world.end() ? nullptr : &it->second;
 }
 
-void pigFaces(Game& game, double frameTime) {
+void pigFaces(Game& game, const std::vector<WorldObject*>& pigs, double frameTime) {
     const bool lost = checkLevelFailed(game);
-    // Faces, sounds and hops remove nothing, so the cast is walked as it is, without a copy.
-    for (const std::string& name : game.play.cast.levelGoals) {
-        WorldObject* pig = live(game, name);
-        if (!pig) {
-            continue;
-        }
+    for (WorldObject* pig : pigs) {
         if (lost) {
             show(game, *pig, pig->state.smileSprite);
             continue;
@@ -93,12 +89,8 @@ void pigFaces(Game& game, double frameTime) {
     }
 }
 
-void pigGrunts(Game& game, double frameTime) {
-    for (const std::string& name : game.play.cast.levelGoals) {
-        WorldObject* pig = live(game, name);
-        if (!pig) {
-            continue;
-        }
+void pigGrunts(Game& game, const std::vector<WorldObject*>& pigs, double frameTime) {
+    for (WorldObject* pig : pigs) {
         const double timer = pig->state.oinkTimer - frameTime;
         pig->state.oinkTimer = timer;
         if (timer < 0) {
@@ -209,8 +201,16 @@ void birdHop(Game& game, WorldObject& bird, double frameTime) {
 } // namespace
 
 void updateCharacterAnimations(Game& game, double frameTime) {
-    pigFaces(game, frameTime);
-    pigGrunts(game, frameTime);
+    // Faces, sounds and hops remove nothing, so the pigs are looked up once for both walks.
+    std::vector<WorldObject*> pigs;
+    pigs.reserve(game.play.cast.levelGoals.size());
+    for (const std::string& name : game.play.cast.levelGoals) {
+        if (WorldObject* pig = live(game, name)) {
+            pigs.push_back(pig);
+        }
+    }
+    pigFaces(game, pigs, frameTime);
+    pigGrunts(game, pigs, frameTime);
     const PlayState& play = game.play;
     for (const std::string& name : play.cast.birds) {
         WorldObject* bird = live(game, name);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace nf {
@@ -47,19 +48,49 @@ bool isLegacy(const DataValue& table) {
 }
 
 CameraPreset readPreset(const DataValue& table, const std::string& model, double w, double h) {
-    const DataValue& e = table[model];
+    // Read every frame, several times: one walk over the entry's fields, not a lookup each.
+    std::optional<double> px, py, sx, sy, screenW, screenH, left, top, right, bottom;
+    if (const DataTable* e = table[model].asTable()) {
+        for (const auto& [key, value] : e->named()) {
+            const std::optional<double> n = value.number();
+            if (!n) {
+                continue;
+            }
+            if (key == "px") {
+                px = n;
+            } else if (key == "py") {
+                py = n;
+            } else if (key == "sx") {
+                sx = n;
+            } else if (key == "sy") {
+                sy = n;
+            } else if (key == "screenWidth") {
+                screenW = n;
+            } else if (key == "screenHeight") {
+                screenH = n;
+            } else if (key == "left") {
+                left = n;
+            } else if (key == "top") {
+                top = n;
+            } else if (key == "right") {
+                right = n;
+            } else if (key == "bottom") {
+                bottom = n;
+            }
+        }
+    }
     CameraPreset p;
-    p.px = finiteOr(e["px"].numberOr(0), 0);
-    p.py = finiteOr(e["py"].numberOr(0), 0);
-    p.sx = positiveOr(e["sx"].numberOr(1), 1);
-    p.sy = positiveOr(e["sy"].numberOr(p.sx), p.sx);
-    p.screenWidth = positiveOr(e["screenWidth"].numberOr(kAbsentScreenWidth), kAbsentScreenWidth);
-    p.screenHeight = positiveOr(e["screenHeight"].numberOr(kAbsentScreenHeight), kAbsentScreenHeight);
+    p.px = finiteOr(px.value_or(0), 0);
+    p.py = finiteOr(py.value_or(0), 0);
+    p.sx = positiveOr(sx.value_or(1), 1);
+    p.sy = positiveOr(sy.value_or(p.sx), p.sx);
+    p.screenWidth = positiveOr(screenW.value_or(kAbsentScreenWidth), kAbsentScreenWidth);
+    p.screenHeight = positiveOr(screenH.value_or(kAbsentScreenHeight), kAbsentScreenHeight);
     const double halfW = w / 2 / p.sx, halfH = h / 2 / p.sy;
-    p.left = finiteOr(e["left"].numberOr(p.px - halfW), p.px - halfW);
-    p.top = finiteOr(e["top"].numberOr(p.py - halfH), p.py - halfH);
-    p.right = finiteOr(e["right"].numberOr(p.px + halfW), p.px + halfW);
-    p.bottom = finiteOr(e["bottom"].numberOr(p.py + halfH), p.py + halfH);
+    p.left = finiteOr(left.value_or(p.px - halfW), p.px - halfW);
+    p.top = finiteOr(top.value_or(p.py - halfH), p.py - halfH);
+    p.right = finiteOr(right.value_or(p.px + halfW), p.px + halfW);
+    p.bottom = finiteOr(bottom.value_or(p.py + halfH), p.py + halfH);
     return p;
 }
 
