@@ -50,32 +50,23 @@ bool isLegacy(const DataValue& table) {
 CameraPreset readPreset(const DataValue& table, const std::string& model, double w, double h) {
     // Read every frame, several times: one walk over the entry's fields, not a lookup each.
     std::optional<double> px, py, sx, sy, screenW, screenH, left, top, right, bottom;
+    const std::pair<std::string_view, std::optional<double>*> fields[] = {{"px", &px},
+                                                                          {"py", &py},
+                                                                          {"sx", &sx},
+                                                                          {"sy", &sy},
+                                                                          {"screenWidth", &screenW},
+                                                                          {"screenHeight", &screenH},
+                                                                          {"left", &left},
+                                                                          {"top", &top},
+                                                                          {"right", &right},
+                                                                          {"bottom", &bottom}};
     if (const DataTable* e = table[model].asTable()) {
         for (const auto& [key, value] : e->named()) {
-            const std::optional<double> n = value.number();
-            if (!n) {
-                continue;
-            }
-            if (key == "px") {
-                px = n;
-            } else if (key == "py") {
-                py = n;
-            } else if (key == "sx") {
-                sx = n;
-            } else if (key == "sy") {
-                sy = n;
-            } else if (key == "screenWidth") {
-                screenW = n;
-            } else if (key == "screenHeight") {
-                screenH = n;
-            } else if (key == "left") {
-                left = n;
-            } else if (key == "top") {
-                top = n;
-            } else if (key == "right") {
-                right = n;
-            } else if (key == "bottom") {
-                bottom = n;
+            for (const auto& [name, into] : fields) {
+                if (key == name) {
+                    *into = value.number();
+                    break;
+                }
             }
         }
     }

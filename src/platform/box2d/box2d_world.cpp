@@ -302,8 +302,7 @@ private:
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> index_;
 };
 
-Box2dWorld::Box2dWorld(Log log)
-    : log_(std::move(log)), contacts_(std::make_unique<Contacts>()) {
+Box2dWorld::Box2dWorld(Log log) : log_(std::move(log)), contacts_(std::make_unique<Contacts>()) {
     makeWorld();
 }
 
