@@ -31,6 +31,9 @@ struct DrawTransform {
     double rotation = 0;
     // Rotation pivot, in the drawn item's own pixels.
     double pivotX = 0, pivotY = 0;
+    // Above 0: the rotation may be rounded to a multiple of this where that draws much faster
+    // (short-lived, roundish pictures such as smoke).
+    double rotationStep = 0;
 };
 
 class SpriteRenderer {

@@ -185,6 +185,8 @@ void SpriteParticleSystem::draw() {
         own.sx = world.sx * scale;
         own.sy = world.sy * scale;
         own.rotation = p.angle;
+        // Puffs and feathers live a fraction of a second: a 64th of a turn is not seen.
+        own.rotationStep = 2 * std::numbers::pi / 64;
         own.pivotX = size.width / 2;
         own.pivotY = size.height / 2;
         sprites_.setTransform(own);

@@ -77,6 +77,7 @@ void SdlSpriteRenderer::useColour(SDL_Color colour) {
 }
 
 SdlSpriteRenderer::~SdlSpriteRenderer() {
+    forgetTurned();
     for (Sheet& sheet : sheets_) {
         SDL_DestroyTexture(sheet.texture);
     }
@@ -131,6 +132,7 @@ std::string SdlSpriteRenderer::sheetName(std::string_view path) {
 
 void SdlSpriteRenderer::addSheet(const std::string& name, SDL_Texture* texture,
                                  std::vector<std::pair<std::string, SpriteFrame>> frames) {
+    forgetTurned();
     Sheet sheet;
     sheet.name = name;
     sheet.texture = texture;
@@ -157,10 +159,12 @@ bool SdlSpriteRenderer::loadSheet(const std::string& path) {
     if (std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; })) {
         return true;
     }
+    forgetTurned();
     return files_.loadSheet(path);
 }
 
 void SdlSpriteRenderer::releaseSheet(const std::string& path) {
+    forgetTurned();
     files_.releaseSheet(path);
     const std::string name = sheetName(path);
     auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; });
@@ -344,6 +348,10 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
         top = y - h;
         break;
     }
+    if (software_ && transform_.rotationStep > 0 && transform_.rotation != 0 &&
+        drawTurned(*found, left, top, w, h, alpha)) {
+        return;
+    }
     const SDL_FPoint corners[4] = {toOutput(left, top, left, top), toOutput(left + w, top, left, top),
                                    toOutput(left + w, top + h, left, top),
                                    toOutput(left, top + h, left, top)};
@@ -354,6 +362,101 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
     const float v1 = static_cast<float>(source.y + source.h) / textureHeight;
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     drawTexturedQuad(corners, uv, SDL_Color{255, 255, 255, unitToByte(alpha)}, found->texture);
+}
+
+void SdlSpriteRenderer::forgetTurned() {
+    for (auto& [key, turned] : turned_) {
+        SDL_DestroyTexture(turned.texture);
+    }
+    turned_.clear();
+}
+
+SDL_Texture* SdlSpriteRenderer::turnedPicture(const Found& found, int step, int steps, int& width,
+                                              int& height) {
+    const SDL_Rect& source = found.source;
+    const auto key = std::make_tuple(found.texture, source.x, source.y, source.w, source.h, step);
+    if (auto it = turned_.find(key); it != turned_.end()) {
+        width = it->second.width;
+        height = it->second.height;
+        return it->second.texture;
+    }
+    const double angle = 2 * std::numbers::pi * step / steps;
+    const double c = std::cos(angle), s = std::sin(angle);
+    width = static_cast<int>(std::ceil(std::abs(source.w * c) + std::abs(source.h * s))) + 2;
+    height = static_cast<int>(std::ceil(std::abs(source.w * s) + std::abs(source.h * c))) + 2;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        return nullptr;
+    }
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(found.texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // Copied, not blended onto the clear picture, so its edges keep their own alpha.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(found.texture, &mode);
+    SDL_SetTextureBlendMode(found.texture, SDL_BLENDMODE_NONE);
+    const float cx = static_cast<float>(width) / 2, cy = static_cast<float>(height) / 2;
+    const double hw = source.w / 2.0, hh = source.h / 2.0;
+    const double local[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    const float u0 = static_cast<float>(source.x) / textureWidth;
+    const float v0 = static_cast<float>(source.y) / textureHeight;
+    const float u1 = static_cast<float>(source.x + source.w) / textureWidth;
+    const float v1 = static_cast<float>(source.y + source.h) / textureHeight;
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint at{cx + static_cast<float>(local[i][0] * c - local[i][1] * s),
+                            cy + static_cast<float>(local[i][0] * s + local[i][1] * c)};
+        vertices[i] = vertex(at, SDL_Color{255, 255, 255, 255}, uv[i]);
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, found.texture, vertices, 4, indices, 6);
+    SDL_SetTextureBlendMode(found.texture, mode);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    turned_.emplace(key, Turned{texture, width, height});
+    return texture;
+}
+
+bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, double w, double h,
+                                   double alpha) {
+    const DrawTransform& t = transform_;
+    const SDL_Rect& source = found.source;
+    if (clipEmpty_ || source.w <= 0 || source.h <= 0 || t.sx <= 0 || t.sy <= 0 ||
+        std::abs(t.sx * w * source.h - t.sy * h * source.w) > 1e-6 * t.sx * w * source.h) {
+        // Only an evenly scaled, unmirrored picture turns as a whole.
+        return false;
+    }
+    const int steps = static_cast<int>(std::lround(2 * std::numbers::pi / t.rotationStep));
+    if (steps < 4 || steps > 1024) {
+        return false;
+    }
+    const int step = static_cast<int>(
+        ((std::lround(t.rotation / (2 * std::numbers::pi) * steps) % steps) + steps) % steps);
+    // Where the picture's centre lands with the rounded turn.
+    DrawTransform rounded = t;
+    rounded.rotation = 2 * std::numbers::pi * step / steps;
+    const DrawTransform exact = std::exchange(transform_, rounded);
+    const SDL_FPoint centre = toOutput(left + w / 2, top + h / 2, left, top);
+    transform_ = exact;
+    const SDL_Rect& src = found.source;
+    int width = 0, height = 0;
+    SDL_Texture* texture = turnedPicture(found, step, steps, width, height);
+    if (!texture) {
+        return false;
+    }
+    // Output units per picture pixel.
+    const double k = t.sx * w / src.w;
+    const SDL_FRect target{static_cast<float>(centre.x - width * k / 2),
+                           static_cast<float>(centre.y - height * k / 2), static_cast<float>(width * k),
+                           static_cast<float>(height * k)};
+    SDL_SetTextureAlphaMod(texture, unitToByte(alpha));
+    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    return true;
 }
 
 void SdlSpriteRenderer::drawRect(double x1, double y1, double x2, double y2, double r, double g, double b,

@@ -14,9 +14,11 @@
 #include <SDL.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -110,6 +112,12 @@ private:
     // A rectangle with sides along the axes, by two opposite corners in output coordinates.
     void drawUprightRect(SDL_FPoint a, SDL_FPoint b, SDL_Color colour, bool outlineOnly);
     void useColour(SDL_Color colour);
+    // The software renderer rasterises a turned picture pixel by pixel through its triangles:
+    // a picture whose turn may be rounded is turned once per step at its own size and then
+    // drawn upright, which takes the fast scaled copy. False when it cannot be drawn so.
+    bool drawTurned(const Found& found, double left, double top, double w, double h, double alpha);
+    SDL_Texture* turnedPicture(const Found& found, int step, int steps, int& width, int& height);
+    void forgetTurned();
 
     SDL_Renderer* renderer_;
     SpriteSheets files_;
@@ -124,6 +132,12 @@ private:
     std::vector<SDL_Vertex> polygonVertices_;
     std::vector<int> polygonIndices_;
     std::vector<SDL_FPoint> polygonPiece_;
+    struct Turned {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    // By sheet texture, source rectangle and step; emptied whenever a sheet comes or goes.
+    std::map<std::tuple<SDL_Texture*, int, int, int, int, int>, Turned> turned_;
 };
 
 } // namespace nf
