@@ -33,13 +33,7 @@ struct ShippedLevels {
 };
 
 MenuItem slotFor(const std::string& folder, const std::string& name) {
-    MenuItem item{"slot1"};
-    item.folder = folder;
-    item.filename = name;
-    item.levelIndex = 1;
-    item.pageLevelIndex = 1;
-    item.themeIndex = 12;
-    return item;
+    return EditorGame::slot(folder, name, 1, 12);
 }
 
 // Numbers as the writer rounds them.

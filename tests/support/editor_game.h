@@ -76,16 +76,19 @@ struct EditorGame : TestGame, InputEvents {
         return data;
     }
 
-    // The slot of page 16 that names Level316.
-    static MenuItem slot() {
+    // An editor page's first slot naming this level file.
+    static MenuItem slot(const std::string& folder, const std::string& filename, int levelIndex,
+                         int themeIndex) {
         MenuItem item{"slot1"};
-        item.folder = kEditorFolder;
-        item.filename = kEditorLevel;
-        item.levelIndex = 316;
+        item.folder = folder;
+        item.filename = filename;
+        item.levelIndex = levelIndex;
         item.pageLevelIndex = 1;
-        item.themeIndex = 16;
+        item.themeIndex = themeIndex;
         return item;
     }
+    // The slot of page 16 that names Level316.
+    static MenuItem slot() { return slot(kEditorFolder, kEditorLevel, 316, 16); }
     static std::string path(const char* suffix = "") {
         return std::string(kEditorFolder) + suffix + kEditorLevel;
     }
