@@ -6,7 +6,8 @@
 //   - a few wins replayed drawn (software renderer): each level's p99 frame against its median;
 //   - every level's load against reading and parsing its file, and a level of ten times the
 //     bodies against the level itself;
-//   - the start-up to the menus against decoding the sheet pictures alone.
+//   - the start-up to the menus against decoding the sheet pictures alone, all at once on worker
+//     threads as the game decodes them.
 //
 //   bench_frame_budget [--repeats N] [--drawn all|N]
 //
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -372,27 +374,47 @@ void startUpFigures() {
         if (!run.reachedMenu) {
             return false;
         }
-        double decode = 0;
+        // Every sheet picture decoded at once on worker threads, as the game decodes them, and
+        // one after another on this thread.
+        std::vector<std::string> pictures;
         std::error_code ec;
         for (const auto& entry :
              fs::directory_iterator(fs::path(nf::buildDefaults().assetDir) / "images/480x320", ec)) {
             if (entry.path().extension() == ".png") {
-                const Clock::time_point start = Clock::now();
-                SDL_Surface* picture = IMG_Load(entry.path().c_str());
-                decode += nf::bench::secondsSince(start);
-                SDL_FreeSurface(picture);
+                pictures.push_back(entry.path().string());
             }
         }
-        out << run.logicSeconds << ' ' << decode << '\n';
+        auto load = [](const std::string& path) { SDL_FreeSurface(IMG_Load(path.c_str())); };
+        const double decode = bestSeconds(
+            [&] {
+                std::vector<std::future<void>> decoding;
+                for (const std::string& path : pictures) {
+                    decoding.push_back(std::async(std::launch::async, load, path));
+                }
+                for (auto& one : decoding) {
+                    one.get();
+                }
+            },
+            3);
+        const double serial = bestSeconds(
+            [&] {
+                for (const std::string& path : pictures) {
+                    load(path);
+                }
+            },
+            1);
+        out << run.logicSeconds << ' ' << decode << ' ' << serial << '\n';
         return true;
     });
-    double logic = 0, decode = 0;
-    if (lines.empty() || std::sscanf(lines[0].c_str(), "%lf %lf", &logic, &decode) != 2) {
+    double logic = 0, decode = 0, serial = 0;
+    if (lines.empty() || std::sscanf(lines[0].c_str(), "%lf %lf %lf", &logic, &decode, &serial) != 3) {
         row("start-up without splash waits / decoding the assets", "failed", "keep 1.12x");
         return;
     }
     row("start-up without splash waits / decoding the assets",
-        format("%.2fx (decoding %.0f ms)", ratio(logic, decode), decode * 1e3), "<150 ms dec.");
+        format("%.2fx (decoding %.0f ms, on one thread %.0f)", ratio(logic, decode), decode * 1e3,
+               serial * 1e3),
+        "<150 ms dec.");
 }
 
 } // namespace

@@ -82,20 +82,38 @@ std::string selectFontProfile(const Game& game) {
     return std::string(device.fontProfile);
 }
 
-void loadImages(Game& game, const std::vector<std::string>& groups) {
+namespace {
+
+// The heavy load's groups, named once for the load and for the decoding started before it.
+const std::vector<std::string> kHeavyLoadGroups = {"INGAME", "OTHER", "ACHIEVEMENTS", "MENU"};
+
+std::vector<std::string> sheetPaths(Game& game, const std::vector<std::string>& groups, bool log) {
+    std::vector<std::string> paths;
     for (const std::string& group : groups) {
         const std::string profile = selectAssetProfile(game, group);
-        game.log("group: " + group + ", profileName: " + profile);
-        std::vector<std::string> paths;
-        for (const std::string& file : groupFiles(game, profile, group, true)) {
+        if (log) {
+            game.log("group: " + group + ", profileName: " + profile);
+        }
+        for (const std::string& file : groupFiles(game, profile, group, log)) {
             paths.push_back(imagePath(game, profile, file));
         }
-        // Named together first, so that the group's pictures can be read together.
-        game.services.sprites->prepareSheets(paths);
-        for (const std::string& path : paths) {
-            game.services.sprites->loadSheet(path);
-        }
     }
+    return paths;
+}
+
+} // namespace
+
+void loadImages(Game& game, const std::vector<std::string>& groups) {
+    const std::vector<std::string> paths = sheetPaths(game, groups, true);
+    // Named together first, so that all the groups' pictures are decoded at once.
+    game.services.sprites->prepareSheets(paths);
+    for (const std::string& path : paths) {
+        game.services.sprites->loadSheet(path);
+    }
+}
+
+void prepareHeavyLoad(Game& game) {
+    game.services.sprites->prepareSheets(sheetPaths(game, kHeavyLoadGroups, false));
 }
 
 void loadCompoSprites(Game& game, const std::vector<std::string>& groups) {
@@ -143,7 +161,7 @@ void loadFonts(Game& game) {
 }
 
 void createAssets(Game& game) {
-    loadImages(game, {"INGAME", "OTHER", "ACHIEVEMENTS", "MENU"});
+    loadImages(game, kHeavyLoadGroups);
     loadCompoSprites(game, {"COMPOSPRITES"});
     loadFonts(game);
     game.frame.defaultMenuFont = game.frame.fontBasic;

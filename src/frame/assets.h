@@ -25,6 +25,8 @@ void releaseImages(Game& game, const std::vector<std::string>& groups);
 void loadCutScenes(Game& game);
 void releaseCutScenes(Game& game);
 void loadFonts(Game& game);
+// Starts decoding the heavy load's sheet pictures in the background, so the load finds them ready.
+void prepareHeavyLoad(Game& game);
 // The heavy load while the product splash shows: sheets, composites, fonts, audio.
 void createAssets(Game& game);
 

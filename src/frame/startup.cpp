@@ -165,6 +165,8 @@ void createStartUpAssets(Game& game) {
     links.shortMessagePage = build::kShortMessagePageUrl;
     game.services.texts->loadGroups(game.services.host->localisationFolder() + "/TEXTS_BASIC.dat");
     loadImages(game, {"SPLASHES"});
+    // Decoded while the splashes show instead of in the frame that loads them.
+    prepareHeavyLoad(game);
     // Started, or kept silent, by the audio load behind the product splash.
     game.services.audio->createOutput(1, 16, 16000);
 }

@@ -230,6 +230,7 @@ void SpriteSheets::prefetch(const std::vector<std::string>& paths) {
     }
     // Set up here, so the worker threads' loads find the decoder ready.
     IMG_Init(IMG_INIT_PNG);
+    const Uint32 format = textureFormat();
     for (const std::string& path : paths) {
         if (isLoaded(sheetName(path))) {
             continue;
@@ -243,7 +244,7 @@ void SpriteSheets::prefetch(const std::vector<std::string>& paths) {
         if (prefetched_.count(picturePath)) {
             continue;
         }
-        prefetched_.emplace(picturePath, std::async(std::launch::async, decodeNow, picturePath));
+        prefetched_.emplace(picturePath, std::async(std::launch::async, decodeNow, picturePath, format));
     }
 }
 
@@ -253,15 +254,38 @@ SpriteSheets::Decoded SpriteSheets::decode(const std::string& picturePath) {
         prefetched_.erase(it);
         return decoded;
     }
-    return decodeNow(picturePath);
+    return decodeNow(picturePath, textureFormat());
 }
 
-SpriteSheets::Decoded SpriteSheets::decodeNow(const std::string& picturePath) {
+Uint32 SpriteSheets::textureFormat() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) {
+        return 0;
+    }
+    // The format SDL_CreateTextureFromSurface would pick for a picture with alpha.
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        const Uint32 format = info.texture_formats[i];
+        if (!SDL_ISPIXELFORMAT_FOURCC(format) && SDL_ISPIXELFORMAT_ALPHA(format)) {
+            return format;
+        }
+    }
+    return 0;
+}
+
+SpriteSheets::Decoded SpriteSheets::decodeNow(const std::string& picturePath, Uint32 format) {
     Decoded decoded;
     decoded.picture = IMG_Load(picturePath.c_str());
     if (!decoded.picture) {
         // SDL keeps its error text per thread.
         decoded.error = IMG_GetError();
+        return decoded;
+    }
+    // Converted here, on the decoding thread, rather than by the texture's making on the main one.
+    if (format != 0 && decoded.picture->format->format != format && decoded.picture->format->Amask != 0) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded.picture, format, 0)) {
+            SDL_FreeSurface(decoded.picture);
+            decoded.picture = converted;
+        }
     }
     return decoded;
 }

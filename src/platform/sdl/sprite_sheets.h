@@ -102,7 +102,10 @@ private:
     void logLine(const std::string& line) const;
     // A picture prefetched, else decoded now.
     Decoded decode(const std::string& picturePath);
-    static Decoded decodeNow(const std::string& picturePath);
+    // In `format` when it is not 0, so that making the texture is a plain copy.
+    static Decoded decodeNow(const std::string& picturePath, Uint32 format);
+    // The renderer's own format for pictures with alpha, 0 when there is no renderer.
+    Uint32 textureFormat() const;
     // The lookups below, made again whenever a sheet comes or goes, so that a frame's many
     // lookups never walk the sheets.
     void reindex();
