@@ -218,6 +218,8 @@ void frameFigures(const std::vector<Win>& wins, int repeats) {
                perLevel.empty() ? 0 : *std::min_element(perLevel.begin(), perLevel.end())) +
             format("%.2fx)", perLevel.empty() ? 0 : *std::max_element(perLevel.begin(), perLevel.end())),
         "median <= 2x");
+    row("  (median undrawn frame, median bare step)",
+        format("%.1f us, %.1f us", quantile(allWhole, 0.5) * 1e6, quantile(allBare, 0.5) * 1e6), "");
     row("the same, busy frames (bare step >= 30 us)",
         format("median %.2fx (%.0f frames)", ratio(quantile(busyWhole, 0.5), quantile(busyBare, 0.5)),
                static_cast<double>(busyWhole.size())),

@@ -5,7 +5,10 @@
 
 #include "base/data_value.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,8 +126,51 @@ struct JointEntry {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// Byte order of names, the same order as std::string's, compared eight bytes at a time: the world
+// is looked up by name many times a frame.
+struct NameOrder {
+    using is_transparent = void;
+    static int compare(std::string_view a, std::string_view b) {
+        const std::size_t n = std::min(a.size(), b.size());
+        auto order = [](const char* x, const char* y) {
+            std::uint64_t u, v;
+            std::memcpy(&u, x, 8);
+            std::memcpy(&v, y, 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                u = __builtin_bswap64(u);
+                v = __builtin_bswap64(v);
+            }
+            return u < v ? -1 : u > v ? 1 : 0;
+        };
+        if (n >= 8) {
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                if (const int o = order(a.data() + i, b.data() + i)) {
+                    return o;
+                }
+            }
+            // The last eight bytes overlap bytes already found equal.
+            if (i < n) {
+                if (const int o = order(a.data() + n - 8, b.data() + n - 8)) {
+                    return o;
+                }
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (a[i] != b[i]) {
+                    return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+                }
+            }
+        }
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    }
+    bool operator()(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
+};
+
+using WorldMap = std::map<std::string, WorldObject, NameOrder>;
+
 struct WorldState {
-    std::map<std::string, WorldObject> world;
+    WorldMap world;
     std::map<std::string, JointEntry> joints;
     std::map<std::string, double> counts;
     double physicsToWorld = 20;

@@ -349,8 +349,8 @@ double boomerangSwishVolume(const Game& game, double x) {
 void applyBoomerangForces(Game& game, double frameTime) {
     PlayState& play = game.play;
     PhysicsWorld& physics = *game.services.physics;
-    const std::vector<std::string> names(play.cast.birds.begin(), play.cast.birds.end());
-    for (const std::string& name : names) {
+    // Forces and spins leave the cast as it is, so it is walked as it stands.
+    for (const std::string& name : play.cast.birds) {
         WorldObject* bird = live(game, name);
         if (!bird || bird->definition != "BoomerangBird" || !bird->state.shot) {
             continue;

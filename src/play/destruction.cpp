@@ -163,7 +163,7 @@ void dropName(std::optional<std::string>& slot, std::string_view name) {
 } // namespace
 
 void removeBlocks(Game& game) {
-    std::map<std::string, WorldObject>& world = game.play.objects.world;
+    WorldMap& world = game.play.objects.world;
     // In name order, each body's strength read when it is reached, so an explosion's damage to a
     // later body counts in this pass. Destroying removes bodies (never adds any), so the walk
     // goes on after the destroyed name; only the destroyed names are copied.

@@ -47,26 +47,40 @@ bool isLegacy(const DataValue& table) {
     return table["version"].isNil();
 }
 
+// The preset field a key names, by its length and letters; null for any other key.
+std::optional<double>* presetField(std::string_view key, std::optional<double>* const (&fields)[10]) {
+    switch (key.size()) {
+    case 2:
+        if ((key[0] == 'p' || key[0] == 's') && (key[1] == 'x' || key[1] == 'y')) {
+            return fields[(key[0] == 's' ? 2 : 0) + (key[1] == 'y' ? 1 : 0)];
+        }
+        return nullptr;
+    case 11:
+        return key == "screenWidth" ? fields[4] : nullptr;
+    case 12:
+        return key == "screenHeight" ? fields[5] : nullptr;
+    case 4:
+        return key == "left" ? fields[6] : nullptr;
+    case 3:
+        return key == "top" ? fields[7] : nullptr;
+    case 5:
+        return key == "right" ? fields[8] : nullptr;
+    case 6:
+        return key == "bottom" ? fields[9] : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 CameraPreset readPreset(const DataValue& table, const std::string& model, double w, double h) {
-    // Read every frame, several times: one walk over the entry's fields, not a lookup each.
+    // Read several times a frame: one walk over the entry's fields, each matched by its length.
     std::optional<double> px, py, sx, sy, screenW, screenH, left, top, right, bottom;
-    const std::pair<std::string_view, std::optional<double>*> fields[] = {{"px", &px},
-                                                                          {"py", &py},
-                                                                          {"sx", &sx},
-                                                                          {"sy", &sy},
-                                                                          {"screenWidth", &screenW},
-                                                                          {"screenHeight", &screenH},
-                                                                          {"left", &left},
-                                                                          {"top", &top},
-                                                                          {"right", &right},
-                                                                          {"bottom", &bottom}};
+    std::optional<double>* const fields[10] = {&px,      &py,   &sx,  &sy,    &screenW,
+                                               &screenH, &left, &top, &right, &bottom};
     if (const DataTable* e = table[model].asTable()) {
         for (const auto& [key, value] : e->named()) {
-            for (const auto& [name, into] : fields) {
-                if (key == name) {
-                    *into = value.number();
-                    break;
-                }
+            if (std::optional<double>* into = presetField(key, fields)) {
+                *into = value.number();
             }
         }
     }

@@ -97,7 +97,7 @@ TEST(FirstLevel, ComesToRestByItselfWithoutDamage) {
     ASSERT_TRUE(report.problems.empty()) << report.problems.front();
     ASSERT_EQ(physics.bodyCount(), 24u);
     ASSERT_EQ(physics.jointCount(), 2u);
-    const std::map<std::string, WorldObject> before = game.play.objects.world;
+    const WorldMap before = game.play.objects.world;
 
     // Six seconds: long past the settling, long enough for a slow topple to show.
     physics.run();

@@ -688,7 +688,7 @@ LevelCheck checkLevelInGame(Game& game, const DataValue& facts, const RestOption
     }
 
     // Left alone, it comes to rest and nothing takes damage.
-    const std::map<std::string, WorldObject> before = play.objects.world;
+    const WorldMap before = play.objects.world;
     RestListener listener;
     physics.setListener(&listener);
     physics.run();

@@ -1093,7 +1093,7 @@ void Box2dWorld::sync() {
     const auto end = state_->world.end();
     for (Body* body : ordered()) {
         int order = -1;
-        while (object != end && (order = object->first.compare(body->name)) < 0) {
+        while (object != end && (order = NameOrder::compare(object->first, body->name)) < 0) {
             ++object;
         }
         if (object == end) {
