@@ -218,6 +218,8 @@ struct Box2dWorld::Body {
     // World clock when it last went faster than the moving and the still thresholds.
     double lastMoving = -1e9;
     double lastStirring = -1e9;
+    // The key of the entry the last copy into the level table wrote to, compared by address only.
+    const std::string* entryKey = nullptr;
 };
 
 struct Box2dWorld::Joint {
@@ -333,8 +335,10 @@ const std::vector<Box2dWorld::Body*>& Box2dWorld::ordered() const {
     if (orderStale_) {
         ordered_.clear();
         ordered_.reserve(bodies_.size());
+        largestBodyDistance_ = 0;
         for (const auto& named : bodies_) {
             ordered_.push_back(named.second.get());
+            largestBodyDistance_ = std::max(largestBodyDistance_, named.second->maxDistance);
         }
         orderStale_ = false;
     }
@@ -355,30 +359,37 @@ WorldObject* Box2dWorld::entry(std::string_view name) {
 }
 
 void Box2dWorld::setListener(PhysicsListener* listener) {
+    movingNow_.reset();
     listener_ = listener;
 }
 
 void Box2dWorld::setWorldState(WorldState* state) {
+    movingNow_.reset();
     state_ = state;
 }
 
 bool Box2dWorld::createBox(const BodyDef& def) {
+    movingNow_.reset();
     return createBody(def, Shape::Box);
 }
 
 void Box2dWorld::clearPolygon() {
+    movingNow_.reset();
     polygon_.clear();
 }
 
 void Box2dWorld::addPolygonVertex(double x, double y) {
+    movingNow_.reset();
     polygon_.push_back({x, y});
 }
 
 bool Box2dWorld::createPolygon(const BodyDef& def) {
+    movingNow_.reset();
     return createBody(def, Shape::Polygon);
 }
 
 bool Box2dWorld::createCircle(const BodyDef& def) {
+    movingNow_.reset();
     return createBody(def, Shape::Circle);
 }
 
@@ -526,6 +537,7 @@ void Box2dWorld::destroyBody(Body& body) {
 }
 
 void Box2dWorld::removeBody(std::string_view name) {
+    movingNow_.reset();
     const auto it = bodies_.find(name);
     if (it == bodies_.end()) {
         return;
@@ -536,6 +548,7 @@ void Box2dWorld::removeBody(std::string_view name) {
 }
 
 void Box2dWorld::clear() {
+    movingNow_.reset();
     joints_.clear();
     bodies_.clear();
     orderStale_ = true;
@@ -560,6 +573,7 @@ void Box2dWorld::updateDamping(Body& body) {
 }
 
 bool Box2dWorld::createJoint(const JointEntry& joint) {
+    movingNow_.reset();
     const auto skip = [&](const std::string& why) {
         log("joint " + inQuotes(joint.name) + " skipped: " + why);
         return false;
@@ -622,6 +636,7 @@ bool Box2dWorld::createJoint(const JointEntry& joint) {
 }
 
 void Box2dWorld::destroyJoint(std::string_view name) {
+    movingNow_.reset();
     const auto it = joints_.find(name);
     if (it == joints_.end()) {
         return;
@@ -641,6 +656,7 @@ void Box2dWorld::destroyJoint(std::string_view name) {
 }
 
 void Box2dWorld::placeBody(std::string_view name, double x, double y) {
+    movingNow_.reset();
     Body* body = find(name);
     if (!body) {
         return;
@@ -666,6 +682,7 @@ void Box2dWorld::placeBody(std::string_view name, double x, double y) {
 }
 
 void Box2dWorld::setRotation(std::string_view name, double angle) {
+    movingNow_.reset();
     Body* body = find(name);
     if (!body) {
         return;
@@ -691,6 +708,7 @@ void Box2dWorld::launch(Body& body) {
 }
 
 void Box2dWorld::setVelocity(std::string_view name, double vx, double vy) {
+    movingNow_.reset();
     Body* body = find(name);
     if (!body || body->stopped) {
         return;
@@ -710,6 +728,7 @@ void Box2dWorld::setVelocity(std::string_view name, double vx, double vy) {
 }
 
 void Box2dWorld::setAngularVelocity(std::string_view name, double w) {
+    movingNow_.reset();
     Body* body = find(name);
     if (!body || body->stopped) {
         return;
@@ -725,6 +744,7 @@ void Box2dWorld::setAngularVelocity(std::string_view name, double w) {
 }
 
 void Box2dWorld::applyImpulse(std::string_view name, double ix, double iy, double px, double py) {
+    movingNow_.reset();
     Body* body = find(name);
     if (!body || body->stopped || body->seat == Body::Seat::Waiting) {
         return;
@@ -742,6 +762,7 @@ void Box2dWorld::applyImpulse(std::string_view name, double ix, double iy, doubl
 }
 
 void Box2dWorld::applyForce(std::string_view name, double fx, double fy, double px, double py) {
+    movingNow_.reset();
     Body* body = find(name);
     if (!body || body->stopped || body->seat == Body::Seat::Waiting) {
         return;
@@ -753,9 +774,11 @@ void Box2dWorld::applyForce(std::string_view name, double fx, double fy, double 
     }
     body->forces.emplace_back(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
                               b2Vec2(static_cast<float>(px), static_cast<float>(py)));
+    forcesPending_ = true;
 }
 
 void Box2dWorld::wake(std::string_view name) {
+    movingNow_.reset();
     Body* body = find(name);
     if (body && !body->stopped) {
         body->body->SetAwake(true);
@@ -772,24 +795,28 @@ Vertex Box2dWorld::localToWorld(std::string_view name, double lx, double ly) con
 }
 
 void Box2dWorld::setSprite(std::string_view name, std::string_view sprite) {
+    movingNow_.reset();
     if (WorldObject* object = entry(name)) {
         object->sprite = sprite;
     }
 }
 
 void Box2dWorld::setMaterial(std::string_view name, std::string_view material) {
+    movingNow_.reset();
     if (WorldObject* object = entry(name)) {
         object->material = material;
     }
 }
 
 void Box2dWorld::setTexture(std::string_view name, std::string_view texture) {
+    movingNow_.reset();
     if (WorldObject* object = entry(name)) {
         object->texture = texture;
     }
 }
 
 void Box2dWorld::setObjectParameter(std::string_view name, int index, double value) {
+    movingNow_.reset();
     if (!std::isfinite(value)) {
         log("parameter " + std::to_string(index) + " of " + inQuotes(name) + " refused: " + text(value));
         return;
@@ -819,14 +846,17 @@ void Box2dWorld::setObjectParameter(std::string_view name, int index, double val
 }
 
 void Box2dWorld::setDamageFactorSets(const DataValue& sets) {
+    movingNow_.reset();
     damageFactorSets_ = sets.isTable() ? sets : DataValue::table();
 }
 
 void Box2dWorld::run() {
+    movingNow_.reset();
     running_ = true;
 }
 
 void Box2dWorld::pause() {
+    movingNow_.reset();
     running_ = false;
 }
 
@@ -835,10 +865,12 @@ bool Box2dWorld::isRunning() const {
 }
 
 void Box2dWorld::setEditingMode(bool on) {
+    movingNow_.reset();
     editing_ = on;
 }
 
 void Box2dWorld::setSimulationScale(double scale) {
+    movingNow_.reset();
     if (!usable(scale) || scale <= 0) {
         log("simulation scale " + text(scale) + " refused");
         return;
@@ -847,6 +879,7 @@ void Box2dWorld::setSimulationScale(double scale) {
 }
 
 void Box2dWorld::setLevelLimits(double minX, double minY, double maxX, double maxY) {
+    movingNow_.reset();
     if (!usable(minX) || !usable(minY) || !usable(maxX) || !usable(maxY) || minX >= maxX || minY >= maxY) {
         log("level limits " + text(minX) + ", " + text(minY) + ", " + text(maxX) + ", " + text(maxY) +
             " refused");
@@ -860,6 +893,7 @@ void Box2dWorld::setLevelLimits(double minX, double minY, double maxX, double ma
 }
 
 void Box2dWorld::setMaxDistancePerStep(double distance) {
+    movingNow_.reset();
     if (!usable(distance) || distance <= 0 || distance > 1000) {
         log("largest distance per step " + text(distance) + " refused");
         return;
@@ -868,20 +902,21 @@ void Box2dWorld::setMaxDistancePerStep(double distance) {
 }
 
 void Box2dWorld::setMaxDistancePerStep(std::string_view name, double distance) {
+    movingNow_.reset();
     if (!usable(distance) || distance <= 0 || distance > 1000) {
         log("largest distance per step " + text(distance) + " of " + inQuotes(name) + " refused");
         return;
     }
     if (Body* body = find(name)) {
         body->maxDistance = distance;
+        // The largest of the bodies' distances is found again with the order.
+        orderStale_ = true;
     }
 }
 
 int Box2dWorld::subStepsPerStep() const {
-    double largest = maxDistance_;
-    for (Body* body : ordered()) {
-        largest = std::max(largest, body->maxDistance);
-    }
+    ordered();
+    const double largest = std::max(maxDistance_, largestBodyDistance_);
     return std::max(1, static_cast<int>(std::ceil(largest / b2_maxTranslation - 1e-9)));
 }
 
@@ -909,6 +944,11 @@ void Box2dWorld::noteMotion() {
 }
 
 bool Box2dWorld::anyBodyMoving() const {
+    // Asked several times a frame; the answer holds until a step or any change to a body.
+    if (movingNow_) {
+        return *movingNow_;
+    }
+    movingNow_ = false;
     for (Body* body : ordered()) {
         if (!counts(*body)) {
             continue;
@@ -917,13 +957,15 @@ bool Box2dWorld::anyBodyMoving() const {
         if (clock_ - body->lastMoving < kMovingHold - 1e-9 ||
             b->GetLinearVelocity().Length() > kMovingSpeed ||
             std::fabs(b->GetAngularVelocity()) > kMovingSpin) {
-            return true;
+            movingNow_ = true;
+            break;
         }
     }
-    return false;
+    return *movingNow_;
 }
 
 void Box2dWorld::raiseStrictMoving() {
+    movingNow_.reset();
     strict_ = true;
 }
 
@@ -1093,7 +1135,11 @@ void Box2dWorld::sync() {
     const auto end = state_->world.end();
     for (Body* body : ordered()) {
         int order = -1;
-        while (object != end && (order = NameOrder::compare(object->first, body->name)) < 0) {
+        // Bodies and entries mostly pair up in step: the entry met last time needs no comparing.
+        if (object != end && &object->first == body->entryKey && object->first.size() == body->name.size()) {
+            order = 0;
+        }
+        while (order != 0 && object != end && (order = NameOrder::compare(object->first, body->name)) < 0) {
             ++object;
         }
         if (object == end) {
@@ -1102,7 +1148,9 @@ void Box2dWorld::sync() {
         if (order != 0) {
             continue;
         }
-        WorldObject& o = object->second;
+        body->entryKey = &object->first;
+        // Names are unique and in order: this entry can be no later body's.
+        WorldObject& o = (object++)->second;
         const b2Body* b = body->body;
         o.x = b->GetPosition().x;
         o.y = b->GetPosition().y;
@@ -1116,6 +1164,7 @@ void Box2dWorld::sync() {
 }
 
 void Box2dWorld::step(double frameTime) {
+    movingNow_.reset();
     if (!running_ || stepping_) {
         return;
     }
@@ -1136,15 +1185,17 @@ void Box2dWorld::step(double frameTime) {
     for (int i = 0; i < steps; ++i) {
         simulate(kStepTime);
     }
-    if (steps > 0) {
+    if (steps > 0 && forcesPending_) {
         for (Body* body : ordered()) {
             body->forces.clear();
         }
+        forcesPending_ = false;
     }
     clock_ += steps * kStepTime;
     reportContacts();
     sync();
     noteMotion();
+    movingNow_.reset();
     if (strict_) {
         const std::vector<Body*>& all = ordered();
         strict_ = std::any_of(all.begin(), all.end(), [&](const Body* body) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,6 +182,12 @@ private:
     std::map<std::string, std::unique_ptr<Body>, std::less<>> bodies_;
     mutable std::vector<Body*> ordered_;
     mutable bool orderStale_ = true;
+    // The largest of the bodies' own distances per step, found with the order.
+    mutable double largestBodyDistance_ = 0;
+    // Some body holds forces for the next step.
+    bool forcesPending_ = false;
+    // anyBodyMoving's answer since the last step or change; empty when it must be found again.
+    mutable std::optional<bool> movingNow_;
     std::map<std::string, std::unique_ptr<Joint>, std::less<>> joints_;
     std::vector<Vertex> polygon_;
     PhysicsListener* listener_ = nullptr;
