@@ -9,10 +9,14 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <stdexcept>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace nf {
@@ -167,7 +171,114 @@ struct NameOrder {
     bool operator()(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
 };
 
-using WorldMap = std::map<std::string, WorldObject, NameOrder>;
+// The level's bodies by name, walked in name order, with a hashed index for the many lookups by
+// name each frame. Offers the parts of std::map the game uses.
+class WorldMap {
+public:
+    using Entries = std::map<std::string, WorldObject, NameOrder>;
+    using iterator = Entries::iterator;
+    using const_iterator = Entries::const_iterator;
+    using value_type = Entries::value_type;
+
+    WorldMap() = default;
+    WorldMap(std::initializer_list<value_type> entries) : entries_(entries) { reindex(); }
+    WorldMap(const WorldMap& other) : entries_(other.entries_) { reindex(); }
+    WorldMap(WorldMap&& other) noexcept : entries_(std::move(other.entries_)) {
+        reindex();
+        other.index_.clear();
+    }
+    WorldMap& operator=(const WorldMap& other) {
+        if (this != &other) {
+            entries_ = other.entries_;
+            reindex();
+        }
+        return *this;
+    }
+    WorldMap& operator=(WorldMap&& other) noexcept {
+        if (this != &other) {
+            entries_ = std::move(other.entries_);
+            reindex();
+            other.entries_.clear();
+            other.index_.clear();
+        }
+        return *this;
+    }
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    iterator find(std::string_view name) {
+        const auto it = index_.find(name);
+        return it == index_.end() ? entries_.end() : it->second;
+    }
+    const_iterator find(std::string_view name) const {
+        const auto it = index_.find(name);
+        return it == index_.end() ? entries_.end() : const_iterator(it->second);
+    }
+    std::size_t count(std::string_view name) const { return index_.count(name); }
+    bool contains(std::string_view name) const { return index_.count(name) != 0; }
+    WorldObject& at(std::string_view name) {
+        const auto it = index_.find(name);
+        if (it == index_.end()) {
+            throw std::out_of_range("no world entry " + std::string(name));
+        }
+        return it->second->second;
+    }
+    const WorldObject& at(std::string_view name) const { return const_cast<WorldMap&>(*this).at(name); }
+    WorldObject& operator[](const std::string& name) { return try_emplace(name).first->second; }
+    iterator upper_bound(std::string_view name) { return entries_.upper_bound(name); }
+    const_iterator upper_bound(std::string_view name) const { return entries_.upper_bound(name); }
+
+    template <class... Args> std::pair<iterator, bool> try_emplace(const std::string& name, Args&&... args) {
+        if (const auto it = index_.find(name); it != index_.end()) {
+            return {it->second, false};
+        }
+        const auto made = entries_.try_emplace(name, std::forward<Args>(args)...);
+        index_.emplace(made.first->first, made.first);
+        return made;
+    }
+    std::pair<iterator, bool> insert_or_assign(const std::string& name, WorldObject object) {
+        auto made = try_emplace(name);
+        made.first->second = std::move(object);
+        return made;
+    }
+    iterator erase(iterator at) {
+        index_.erase(std::string_view(at->first));
+        return entries_.erase(at);
+    }
+    iterator erase(const_iterator at) { return erase(entries_.erase(at, at)); }
+    std::size_t erase(std::string_view name) {
+        const auto it = index_.find(name);
+        if (it == index_.end()) {
+            return 0;
+        }
+        const iterator entry = it->second;
+        index_.erase(it);
+        entries_.erase(entry);
+        return 1;
+    }
+    void clear() {
+        index_.clear();
+        entries_.clear();
+    }
+
+private:
+    void reindex() {
+        index_.clear();
+        index_.reserve(entries_.size());
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            index_.emplace(it->first, it);
+        }
+    }
+
+    Entries entries_;
+    // Keyed by views of the entries' own names, which stay put while their entry lives.
+    std::unordered_map<std::string_view, iterator> index_;
+};
 
 struct WorldState {
     WorldMap world;

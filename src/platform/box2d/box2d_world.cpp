@@ -220,6 +220,10 @@ struct Box2dWorld::Body {
     double lastStirring = -1e9;
     // The key of the entry the last copy into the level table wrote to, compared by address only.
     const std::string* entryKey = nullptr;
+    // Reached through a change since that copy (every change finds the body by name first), and
+    // asleep at that copy: a body asleep since, and left alone, has nothing new to copy.
+    bool touched = true;
+    bool asleepAtCopy = false;
 };
 
 struct Box2dWorld::Joint {
@@ -327,7 +331,11 @@ void Box2dWorld::log(const std::string& line) const {
 
 Box2dWorld::Body* Box2dWorld::find(std::string_view name) {
     const auto it = bodies_.find(name);
-    return it == bodies_.end() ? nullptr : it->second.get();
+    if (it == bodies_.end()) {
+        return nullptr;
+    }
+    it->second->touched = true;
+    return it->second.get();
 }
 
 // The per-step walks go over a plain list in name order, not the map's nodes.
@@ -974,6 +982,7 @@ bool Box2dWorld::strictMoving() const {
 }
 
 void Box2dWorld::stopAtLimits(Body& body) {
+    body.touched = true;
     body.stopped = true;
     body.forces.clear();
     body.body->SetLinearVelocity(b2Vec2(0, 0));
@@ -1148,10 +1157,17 @@ void Box2dWorld::sync() {
         if (order != 0) {
             continue;
         }
+        const bool sameEntry = body->entryKey == &object->first;
         body->entryKey = &object->first;
         // Names are unique and in order: this entry can be no later body's.
         WorldObject& o = (object++)->second;
         const b2Body* b = body->body;
+        const bool asleep = !b->IsAwake();
+        if (asleep && body->asleepAtCopy && !body->touched && sameEntry) {
+            continue;
+        }
+        body->touched = false;
+        body->asleepAtCopy = asleep;
         o.x = b->GetPosition().x;
         o.y = b->GetPosition().y;
         o.angle = wrapAngle(b->GetAngle());
@@ -1159,7 +1175,7 @@ void Box2dWorld::sync() {
         o.yVel = b->GetLinearVelocity().y;
         o.angularVel = b->GetAngularVelocity();
         o.mass = b->GetMass();
-        o.sleeping = body->stopped || !b->IsAwake();
+        o.sleeping = body->stopped || asleep;
     }
 }
 
