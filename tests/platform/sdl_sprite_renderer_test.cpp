@@ -234,8 +234,9 @@ TEST_F(SpritePicture, SheetSpritesMeasureAndDrawByPivotAndPlacement) {
     EXPECT_EQ(sprites->spriteSize("", "DOT").width, 0);
 }
 
-// A turn that may be rounded takes the turned-once path of the software renderer: it must
-// cover what the exact turn covers, follow a replaced sheet and keep its opacity.
+// A turn that may be rounded takes the turned-once path of the software renderer, small
+// pictures drawn directly and big ones stretched first: either must cover what the exact turn
+// covers, follow a replaced sheet and keep its opacity.
 TEST_F(SpritePicture, ARoundedTurnDrawsLikeTheExactTurnAndFollowsItsSheet) {
     auto addBar = [&](Uint32 colour) {
         SDL_Texture* texture =
@@ -247,41 +248,45 @@ TEST_F(SpritePicture, ARoundedTurnDrawsLikeTheExactTurnAndFollowsItsSheet) {
         frame.size = {16, 6, 8, 3};
         sprites->addSheet("BARS", texture, {{"BAR", frame}});
     };
-    auto drawBar = [&](double rotation, double step, double alpha = 1) {
-        sprites->beginFrame();
-        DrawTransform t;
-        t.rotation = rotation;
-        t.rotationStep = step;
-        t.pivotX = 8;
-        t.pivotY = 3;
-        sprites->setTransform(t);
-        sprites->drawSprite("BARS", "BAR", 20, 15, SpritePlacement::Center, 0, 0, alpha);
-        sprites->resetTransform();
-    };
-    addBar(0xffff0000);
-    const double step = 2 * std::numbers::pi / 64;
-    drawBar(std::numbers::pi / 4, 0);
-    const auto exact = pointsOf(kRed);
-    ASSERT_GT(exact.size(), 60u);
-    for (double rotation : {std::numbers::pi / 4, std::numbers::pi / 4 + 0.3 * step}) {
-        SCOPED_TRACE(rotation);
-        drawBar(rotation, step);
-        const auto rounded = pointsOf(kRed);
-        std::size_t shared = 0;
-        for (const auto& point : rounded) {
-            shared += std::find(exact.begin(), exact.end(), point) != exact.end();
+    for (double scale : {1.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        auto drawBar = [&](double rotation, double step, double alpha = 1) {
+            sprites->beginFrame();
+            DrawTransform t;
+            t.sx = t.sy = scale;
+            t.rotation = rotation;
+            t.rotationStep = step;
+            t.pivotX = 8;
+            t.pivotY = 3;
+            sprites->setTransform(t);
+            sprites->drawSprite("BARS", "BAR", 20 / scale, 15 / scale, SpritePlacement::Center, 0, 0, alpha);
+            sprites->resetTransform();
+        };
+        addBar(0xffff0000);
+        const double step = 2 * std::numbers::pi / 64;
+        drawBar(std::numbers::pi / 4, 0);
+        const auto exact = pointsOf(kRed);
+        ASSERT_GT(exact.size(), 60u);
+        for (double rotation : {std::numbers::pi / 4, std::numbers::pi / 4 + 0.3 * step}) {
+            SCOPED_TRACE(rotation);
+            drawBar(rotation, step);
+            const auto rounded = pointsOf(kRed);
+            std::size_t shared = 0;
+            for (const auto& point : rounded) {
+                shared += std::find(exact.begin(), exact.end(), point) != exact.end();
+            }
+            EXPECT_GT(shared, exact.size() * 8 / 10);
+            EXPECT_LT(rounded.size(), exact.size() * 12 / 10);
         }
-        EXPECT_GT(shared, exact.size() * 8 / 10);
-        EXPECT_LT(rounded.size(), exact.size() * 12 / 10);
-    }
-    drawBar(std::numbers::pi / 4, step, 0.5);
-    EXPECT_NEAR(at(20, 15).r, 128, 2);
+        drawBar(std::numbers::pi / 4, step, 0.5);
+        EXPECT_NEAR(at(20, 15).r, 128, 2);
 
-    // The same sheet name with another picture: no turned copy of the old one is drawn.
-    addBar(0xff0000ff);
-    drawBar(std::numbers::pi / 4, step);
-    EXPECT_TRUE(pointsOf(kRed).empty());
-    EXPECT_EQ(at(20, 15), (Rgb{0, 0, 255}));
+        // The same sheet name with another picture: no turned copy of the old one is drawn.
+        addBar(0xff0000ff);
+        drawBar(std::numbers::pi / 4, step);
+        EXPECT_TRUE(pointsOf(kRed).empty());
+        EXPECT_EQ(at(20, 15), (Rgb{0, 0, 255}));
+    }
 }
 
 TEST_F(SpritePicture, AfterStopDrawingNothingReachesThePictureButSizesAreAnswered) {

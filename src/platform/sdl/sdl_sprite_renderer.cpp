@@ -78,6 +78,8 @@ void SdlSpriteRenderer::useColour(SDL_Color colour) {
 
 SdlSpriteRenderer::~SdlSpriteRenderer() {
     forgetTurned();
+    SDL_DestroyTexture(stretchScratch_);
+    SDL_DestroyTexture(fadeScratch_);
     for (Sheet& sheet : sheets_) {
         SDL_DestroyTexture(sheet.texture);
     }
@@ -366,24 +368,26 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
 
 void SdlSpriteRenderer::forgetTurned() {
     for (auto& [key, turned] : turned_) {
-        SDL_DestroyTexture(turned.texture);
+        if (turned.texture != turned.whole) {
+            SDL_DestroyTexture(turned.texture);
+        }
+        SDL_DestroyTexture(turned.whole);
     }
     turned_.clear();
 }
 
-SDL_Texture* SdlSpriteRenderer::turnedPicture(const Found& found, int step, int steps, int& width,
-                                              int& height) {
+const SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& found, int step, int steps) {
     const SDL_Rect& source = found.source;
     const auto key = std::make_tuple(found.texture, source.x, source.y, source.w, source.h, step);
     if (auto it = turned_.find(key); it != turned_.end()) {
-        width = it->second.width;
-        height = it->second.height;
-        return it->second.texture;
+        return &it->second;
     }
     const double angle = 2 * std::numbers::pi * step / steps;
     const double c = std::cos(angle), s = std::sin(angle);
-    width = static_cast<int>(std::ceil(std::abs(source.w * c) + std::abs(source.h * s))) + 2;
-    height = static_cast<int>(std::ceil(std::abs(source.w * s) + std::abs(source.h * c))) + 2;
+    Turned turned;
+    turned.width = static_cast<int>(std::ceil(std::abs(source.w * c) + std::abs(source.h * s))) + 2;
+    turned.height = static_cast<int>(std::ceil(std::abs(source.w * s) + std::abs(source.h * c))) + 2;
+    const int width = turned.width, height = turned.height;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
@@ -416,10 +420,100 @@ SDL_Texture* SdlSpriteRenderer::turnedPicture(const Found& found, int step, int 
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, found.texture, vertices, 4, indices, 6);
     SDL_SetTextureBlendMode(found.texture, mode);
-    SDL_SetRenderTarget(renderer_, target);
+
+    // A turned square leaves its corners empty and soft puffs fade out well inside their
+    // square: every pixel kept is scaled and blended in each frame it is drawn.
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height);
+    int left = width, top = height, right = -1, bottom = -1;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (pixels[static_cast<std::size_t>(y) * width + x] >> 24) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+        }
+    } else {
+        left = top = 0, right = width - 1, bottom = height - 1;
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    turned_.emplace(key, Turned{texture, width, height});
+    turned.whole = texture;
+    if (right >= left) {
+        // The clear pixel around keeps the scaled edge fading to nothing, as on the whole picture.
+        left = std::max(left - 1, 0), top = std::max(top - 1, 0);
+        right = std::min(right + 1, width - 1), bottom = std::min(bottom + 1, height - 1);
+        turned.kept = {left, top, right - left + 1, bottom - top + 1};
+        turned.texture = texture;
+        SDL_Texture* kept = nullptr;
+        if (turned.kept.w < width || turned.kept.h < height) {
+            kept = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     turned.kept.w, turned.kept.h);
+        }
+        if (kept) {
+            SDL_SetRenderTarget(renderer_, kept);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, texture, &turned.kept, nullptr);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_BLEND);
+            turned.texture = kept;
+        } else {
+            turned.kept = {0, 0, width, height};
+        }
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    return &turned_.emplace(key, turned).first->second;
+}
+
+SDL_Texture* SdlSpriteRenderer::scratch(SDL_Texture*& texture, int width, int height) {
+    int haveWidth = 0, haveHeight = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &haveWidth, &haveHeight) == 0 &&
+        haveWidth >= width && haveHeight >= height) {
+        return texture;
+    }
+    SDL_DestroyTexture(texture);
+    // Grown in steps, so a growing puff does not make a new one every frame.
+    const auto roundUp = [](int n, int had) { return std::max(had, (n + 63) / 64 * 64); };
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                roundUp(width, haveWidth), roundUp(height, haveHeight));
     return texture;
+}
+
+void SdlSpriteRenderer::drawStretched(const Turned& turned, const SDL_FRect& target, Uint8 alpha) {
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    // The output size SDL gives the target; a source of that size is blended without scaling.
+    const SDL_Rect stretched{0, 0, static_cast<int>(target.w * scaleX), static_cast<int>(target.h * scaleY)};
+    if (stretched.w <= 0 || stretched.h <= 0) {
+        return;
+    }
+    SDL_Texture* canvas = SDL_GetRenderTarget(renderer_);
+    SDL_Texture* picture = turned.texture;
+    SDL_Rect from{0, 0, turned.kept.w, turned.kept.h};
+    if (alpha < 255) {
+        picture = scratch(fadeScratch_, from.w, from.h);
+        if (!picture) {
+            return;
+        }
+        SDL_SetRenderTarget(renderer_, picture);
+        SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(turned.texture, alpha);
+        SDL_RenderCopy(renderer_, turned.texture, nullptr, &from);
+        SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(turned.texture, 255);
+    }
+    SDL_Texture* stretch = scratch(stretchScratch_, stretched.w, stretched.h);
+    if (!stretch) {
+        SDL_SetRenderTarget(renderer_, canvas);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, stretch);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, picture, &from, &stretched);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, canvas);
+    SDL_SetTextureBlendMode(stretch, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, stretch, &stretched, &target);
 }
 
 bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, double w, double h,
@@ -443,19 +537,30 @@ bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, 
     const DrawTransform exact = std::exchange(transform_, rounded);
     const SDL_FPoint centre = toOutput(left + w / 2, top + h / 2, left, top);
     transform_ = exact;
-    const SDL_Rect& src = found.source;
-    int width = 0, height = 0;
-    SDL_Texture* texture = turnedPicture(found, step, steps, width, height);
-    if (!texture) {
+    const Turned* turned = turnedPicture(found, step, steps);
+    if (!turned) {
         return false;
     }
+    const Uint8 opacity = unitToByte(alpha);
+    if (!turned->texture || opacity == 0) {
+        return true;
+    }
     // Output units per picture pixel.
-    const double k = t.sx * w / src.w;
-    const SDL_FRect target{static_cast<float>(centre.x - width * k / 2),
-                           static_cast<float>(centre.y - height * k / 2), static_cast<float>(width * k),
-                           static_cast<float>(height * k)};
-    SDL_SetTextureAlphaMod(texture, unitToByte(alpha));
-    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    const double k = t.sx * w / source.w;
+    const SDL_FRect whole{static_cast<float>(centre.x - turned->width * k / 2),
+                          static_cast<float>(centre.y - turned->height * k / 2),
+                          static_cast<float>(turned->width * k), static_cast<float>(turned->height * k)};
+    // Small pictures cost less the direct way than the extra copies take.
+    constexpr double kStretchedArea = 48 * 48;
+    if (static_cast<double>(whole.w) * whole.h < kStretchedArea) {
+        SDL_SetTextureAlphaMod(turned->whole, opacity);
+        SDL_RenderCopyF(renderer_, turned->whole, nullptr, &whole);
+        return true;
+    }
+    const SDL_Rect& kept = turned->kept;
+    const SDL_FRect target{static_cast<float>(whole.x + kept.x * k), static_cast<float>(whole.y + kept.y * k),
+                           static_cast<float>(kept.w * k), static_cast<float>(kept.h * k)};
+    drawStretched(*turned, target, opacity);
     return true;
 }
 

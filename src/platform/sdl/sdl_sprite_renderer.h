@@ -116,7 +116,13 @@ private:
     // a picture whose turn may be rounded is turned once per step at its own size and then
     // drawn upright, which takes the fast scaled copy. False when it cannot be drawn so.
     bool drawTurned(const Found& found, double left, double top, double w, double h, double alpha);
-    SDL_Texture* turnedPicture(const Found& found, int step, int steps, int& width, int& height);
+    struct Turned;
+    const Turned* turnedPicture(const Found& found, int step, int steps);
+    // A big picture is stretched into a scratch texture and then blended unscaled: SDL's
+    // scaled blend makes a temporary picture of the whole target every time, and its
+    // faded blend is many times slower than its plain one.
+    void drawStretched(const Turned& turned, const SDL_FRect& target, Uint8 alpha);
+    SDL_Texture* scratch(SDL_Texture*& texture, int width, int height);
     void forgetTurned();
 
     SDL_Renderer* renderer_;
@@ -133,11 +139,18 @@ private:
     std::vector<int> polygonIndices_;
     std::vector<SDL_FPoint> polygonPiece_;
     struct Turned {
-        SDL_Texture* texture = nullptr;
+        // The whole turned picture, for small draws: drawn as it always was, to the pixel.
+        SDL_Texture* whole = nullptr;
         int width = 0, height = 0;
+        // Only the part that is not fully transparent, one clear pixel around it, for big
+        // draws; null when nothing shows, the whole picture when nothing is cut.
+        SDL_Texture* texture = nullptr;
+        SDL_Rect kept{};
     };
     // By sheet texture, source rectangle and step; emptied whenever a sheet comes or goes.
     std::map<std::tuple<SDL_Texture*, int, int, int, int, int>, Turned> turned_;
+    SDL_Texture* stretchScratch_ = nullptr;
+    SDL_Texture* fadeScratch_ = nullptr;
 };
 
 } // namespace nf
