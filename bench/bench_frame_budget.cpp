@@ -6,8 +6,8 @@
 //   - a few wins replayed drawn (software renderer): each level's p99 frame against its median;
 //   - every level's load against reading and parsing its file, and a level of ten times the
 //     bodies against the level itself;
-//   - the start-up to the menus against decoding the sheet pictures alone, all at once on worker
-//     threads as the game decodes them.
+//   - the start-up to the menus against decoding the sheet pictures alone, one after another, and
+//     the time of decoding them all at once on worker threads, as the game decodes them.
 //
 //   bench_frame_budget [--repeats N] [--drawn all|N]
 //
@@ -404,7 +404,7 @@ void startUpFigures() {
                     load(path);
                 }
             },
-            1);
+            2);
         out << run.logicSeconds << ' ' << decode << ' ' << serial << '\n';
         return true;
     });
@@ -413,10 +413,10 @@ void startUpFigures() {
         row("start-up without splash waits / decoding the assets", "failed", "keep 1.12x");
         return;
     }
-    row("start-up without splash waits / decoding the assets",
-        format("%.2fx (decoding %.0f ms, on one thread %.0f)", ratio(logic, decode), decode * 1e3,
-               serial * 1e3),
-        "<150 ms dec.");
+    row("start-up without splash waits / decoding the assets", format("%.2fx", ratio(logic, serial)),
+        "keep 1.12x");
+    row("decoding the assets as the game does, on worker threads",
+        format("%.0f ms (on one thread %.0f ms)", decode * 1e3, serial * 1e3), "< 150 ms");
 }
 
 } // namespace
