@@ -12,8 +12,8 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -171,6 +171,24 @@ struct NameOrder {
     bool operator()(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
 };
 
+// A quick hash of a name: its length and its first and last eight bytes, mixed.
+struct NameHash {
+    std::size_t operator()(std::string_view name) const {
+        const std::size_t n = name.size();
+        std::uint64_t first = 0, last = 0;
+        if (n >= 8) {
+            std::memcpy(&first, name.data(), 8);
+            std::memcpy(&last, name.data() + n - 8, 8);
+        } else {
+            std::memcpy(&first, name.data(), n);
+        }
+        std::uint64_t h = (first * 0x9E3779B97F4A7C15ull) ^ (last + n) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        h *= 0x165667B19E3779F9ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+};
+
 // The level's bodies by name, walked in name order, with a hashed index for the many lookups by
 // name each frame. Offers the parts of std::map the game uses.
 class WorldMap {
@@ -277,7 +295,7 @@ private:
 
     Entries entries_;
     // Keyed by views of the entries' own names, which stay put while their entry lives.
-    std::unordered_map<std::string_view, iterator> index_;
+    std::unordered_map<std::string_view, iterator, NameHash> index_;
 };
 
 struct WorldState {

@@ -179,7 +179,7 @@ private:
     // Bodyless static body that the circles' rolling resistance holds on to.
     b2Body* anchor_ = nullptr;
     std::unique_ptr<Contacts> contacts_;
-    std::map<std::string, std::unique_ptr<Body>, std::less<>> bodies_;
+    std::map<std::string, std::unique_ptr<Body>, NameOrder> bodies_;
     mutable std::vector<Body*> ordered_;
     mutable bool orderStale_ = true;
     // The largest of the bodies' own distances per step, found with the order.
