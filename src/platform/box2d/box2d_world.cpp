@@ -936,6 +936,9 @@ bool Box2dWorld::counts(const Body& body) const {
 }
 
 void Box2dWorld::noteMotion() {
+    // The walk that notes the motion also finds what anyBodyMoving and the strict flag ask, which
+    // then hold until the next change.
+    bool moving = false, stirring = false;
     for (Body* body : ordered()) {
         if (!counts(*body)) {
             continue;
@@ -948,7 +951,11 @@ void Box2dWorld::noteMotion() {
         if (speed > kStillSpeed || spin > kStillSpin) {
             body->lastStirring = clock_;
         }
+        moving = moving || clock_ - body->lastMoving < kMovingHold - 1e-9;
+        stirring = stirring || clock_ - body->lastStirring < kMovingHold - 1e-9;
     }
+    movingNow_ = moving;
+    strict_ = strict_ && stirring;
 }
 
 bool Box2dWorld::anyBodyMoving() const {
@@ -1211,13 +1218,6 @@ void Box2dWorld::step(double frameTime) {
     reportContacts();
     sync();
     noteMotion();
-    movingNow_.reset();
-    if (strict_) {
-        const std::vector<Body*>& all = ordered();
-        strict_ = std::any_of(all.begin(), all.end(), [&](const Body* body) {
-            return counts(*body) && clock_ - body->lastStirring < kMovingHold - 1e-9;
-        });
-    }
     if (listener_) {
         listener_->removeBlocks();
     }
