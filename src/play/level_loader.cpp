@@ -85,7 +85,8 @@ std::optional<int> wholeNumber(const DataValue& value) {
 
 class LevelBuild {
 public:
-    LevelBuild(Game& game, std::string_view path) : game_(game), file_(std::string(path) + ".tbl") {}
+    LevelBuild(Game& game, std::string_view path)
+        : game_(game), file_(std::string(path) + ".tbl"), factory_(game) {}
 
     void problem(const std::string& what) {
         std::string line = "level " + file_ + ": " + what;
@@ -124,13 +125,13 @@ public:
             angle = 0;
         }
         PlayState& play = game_.play;
-        Result<std::string> created = createPlacedObject(game_, *definition, name, *x * play.run.scaleFactor,
-                                                         *y * play.run.scaleFactor, *angle);
+        Result<WorldObject*> created = factory_.createPlaced(*definition, name, *x * play.run.scaleFactor,
+                                                             *y * play.run.scaleFactor, *angle);
         if (!created) {
             problem("object " + inQuotes(name) + ": " + created.error + "; skipped");
             return;
         }
-        WorldObject& object = play.objects.world.at(*created.value);
+        WorldObject& object = **created.value;
 
         if (object.controllable) {
             ++play.cast.birdsCounter;
@@ -216,6 +217,8 @@ private:
     Game& game_;
     std::string file_;
     LevelLoadReport report_;
+    // The catalogue stays as it is over a load, so each definition is read once.
+    ObjectFactory factory_;
 };
 
 // Every per-level part of the play state to its start values. The parts kept across loads are
