@@ -358,7 +358,7 @@ double setUpObjects(Game& game) {
     const Tuning& tuning = game.tuning;
     double maxScore = 0;
     for (auto& [name, object] : play.objects.world) {
-        const DataValue& def = getObjectDefinition(game, name);
+        const DataValue& def = getObjectDefinition(game, object);
         if (object.controllable) {
             object.state.animTimer = randomInt(game, 10, 30) / 10.0;
             object.state.jumpTimer = randomInt(game, 10, 30) / 10.0;
@@ -377,7 +377,7 @@ double setUpObjects(Game& game) {
             play.cast.levelGoals.insert(name);
             physics.setObjectParameter(name, 1, 1);
         }
-        const DamageSprites sprites = getDamageSprite(game, object);
+        const DamageSprites sprites = getDamageSprite(game, object, def);
         object.state.damageSprite = sprites.sprite;
         object.state.blinkSprite = sprites.blink;
         object.state.smileSprite = sprites.smile;
