@@ -427,10 +427,12 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
         circle.m_radius = static_cast<float>(def.radius);
     }
 
-    if (const auto old = bodies_.find(def.name); old != bodies_.end()) {
+    // One walk down the map finds both a body of the name and where the new one goes.
+    auto place = bodies_.lower_bound(def.name);
+    if (place != bodies_.end() && place->first == def.name) {
         log("body " + inQuotes(def.name) + " replaced");
-        destroyBody(*old->second);
-        bodies_.erase(old);
+        destroyBody(*place->second);
+        place = bodies_.erase(place);
         orderStale_ = true;
     }
 
@@ -473,7 +475,7 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     }
     record->body = body;
     Body& added = *record;
-    bodies_.emplace(def.name, std::move(record));
+    bodies_.emplace_hint(place, def.name, std::move(record));
     orderStale_ = true;
     updateDamping(added);
 
