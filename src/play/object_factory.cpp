@@ -340,11 +340,18 @@ ObjectFactory::ObjectFactory(Game& game) : game_(game) {}
 ObjectFactory::~ObjectFactory() = default;
 
 const ObjectRecipe& ObjectFactory::recipe(std::string_view definitionName) {
+    // A level names its objects after their definitions and lists them by name, so objects of
+    // one definition mostly come one after another.
+    if (last_ && last_->first == definitionName) {
+        return *last_->second;
+    }
     if (auto it = recipes_.find(definitionName); it != recipes_.end()) {
+        last_ = &*it;
         return *it->second;
     }
-    ObjectRecipe& recipe =
-        *recipes_.emplace(std::string(definitionName), std::make_unique<ObjectRecipe>()).first->second;
+    auto& made = *recipes_.emplace(std::string(definitionName), std::make_unique<ObjectRecipe>()).first;
+    last_ = &made;
+    ObjectRecipe& recipe = *made.second;
     DataValue* found = findBlockDefinition(game_, definitionName);
     if (!found) {
         refuse(recipe, definitionName, true, "not in the object catalogue");

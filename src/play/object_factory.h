@@ -67,7 +67,10 @@ private:
     const ObjectRecipe& recipe(std::string_view definition);
 
     Game& game_;
-    std::unordered_map<std::string, std::unique_ptr<ObjectRecipe>, NameHash, std::equal_to<>> recipes_;
+    using Recipes = std::unordered_map<std::string, std::unique_ptr<ObjectRecipe>, NameHash, std::equal_to<>>;
+    Recipes recipes_;
+    // The recipe asked for last; entries stay where they are as the map grows.
+    const Recipes::value_type* last_ = nullptr;
 };
 
 // The entry the physics world made in the live level table for the body `name` it has just
