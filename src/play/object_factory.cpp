@@ -395,9 +395,15 @@ Result<WorldObject*> ObjectFactory::create(std::string_view definitionName,
 
     WorldState& level = game_.play.objects;
     std::string objectName;
+    // The first entry after the name: one taken has its own entry there.
+    auto next = level.world.end();
+    auto taken = [&] {
+        next = level.world.lower_bound(objectName);
+        return next != level.world.end() && next->first == objectName;
+    };
     if (name) {
         objectName = std::string(*name);
-        if (objectName.empty() || level.world.count(objectName)) {
+        if (objectName.empty() || taken()) {
             return Result<WorldObject*>::failure(
                 failure(definitionName, "object name \"" + objectName + "\" is empty or taken"));
         }
@@ -407,7 +413,7 @@ Result<WorldObject*> ObjectFactory::create(std::string_view definitionName,
         do {
             count = std::floor(finite(count) ? count : 0) + 1;
             objectName = std::string(definitionName) + "_" + formatLogNumber(count);
-        } while (level.world.count(objectName));
+        } while (taken());
     }
 
     BodyDef body = recipe.body;
@@ -428,7 +434,14 @@ Result<WorldObject*> ObjectFactory::create(std::string_view definitionName,
         }
         created = physics.createPolygon(body);
     }
-    WorldObject* entered = created ? enteredBody(game_, objectName) : nullptr;
+    // The world enters the body in its name's place, right before `next`, which its entry leaves
+    // where it was.
+    WorldObject* entered = nullptr;
+    if (created && next != level.world.begin() && std::prev(next)->first == objectName) {
+        entered = &std::prev(next)->second;
+    } else if (created) {
+        entered = enteredBody(game_, objectName);
+    }
     if (!entered) {
         level.world.erase(objectName);
         return Result<WorldObject*>::failure(
