@@ -85,7 +85,8 @@ std::optional<int> wholeNumber(const DataValue& value) {
 
 class LevelBuild {
 public:
-    LevelBuild(Game& game, std::string_view path) : game_(game), file_(std::string(path) + ".tbl") {}
+    LevelBuild(Game& game, std::string_view path)
+        : game_(game), file_(std::string(path) + ".tbl"), factory_(game) {}
 
     void problem(const std::string& what) {
         std::string line = "level " + file_ + ": " + what;
@@ -124,13 +125,13 @@ public:
             angle = 0;
         }
         PlayState& play = game_.play;
-        Result<std::string> created = createPlacedObject(game_, *definition, name, *x * play.run.scaleFactor,
-                                                         *y * play.run.scaleFactor, *angle);
+        Result<WorldObject*> created = factory_.createPlaced(*definition, name, *x * play.run.scaleFactor,
+                                                             *y * play.run.scaleFactor, *angle);
         if (!created) {
             problem("object " + inQuotes(name) + ": " + created.error + "; skipped");
             return;
         }
-        WorldObject& object = play.objects.world.at(*created.value);
+        WorldObject& object = **created.value;
 
         if (object.controllable) {
             ++play.cast.birdsCounter;
@@ -216,6 +217,8 @@ private:
     Game& game_;
     std::string file_;
     LevelLoadReport report_;
+    // The catalogue stays as it is over a load, so each definition is read once.
+    ObjectFactory factory_;
 };
 
 // Every per-level part of the play state to its start values. The parts kept across loads are
@@ -355,7 +358,7 @@ double setUpObjects(Game& game) {
     const Tuning& tuning = game.tuning;
     double maxScore = 0;
     for (auto& [name, object] : play.objects.world) {
-        const DataValue& def = getObjectDefinition(game, name);
+        const DataValue& def = getObjectDefinition(game, object);
         if (object.controllable) {
             object.state.animTimer = randomInt(game, 10, 30) / 10.0;
             object.state.jumpTimer = randomInt(game, 10, 30) / 10.0;
@@ -374,7 +377,7 @@ double setUpObjects(Game& game) {
             play.cast.levelGoals.insert(name);
             physics.setObjectParameter(name, 1, 1);
         }
-        const DamageSprites sprites = getDamageSprite(game, object);
+        const DamageSprites sprites = getDamageSprite(game, object, def);
         object.state.damageSprite = sprites.sprite;
         object.state.blinkSprite = sprites.blink;
         object.state.smileSprite = sprites.smile;

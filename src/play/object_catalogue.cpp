@@ -60,21 +60,28 @@ const DataValue& getObjectDefinition(const Game& game, std::string_view objectNa
     if (it == game.play.objects.world.end()) {
         return nil();
     }
-    const DataValue* definition = findBlockDefinition(game, it->second.definition);
+    return getObjectDefinition(game, it->second);
+}
+
+const DataValue& getObjectDefinition(const Game& game, const WorldObject& object) {
+    const DataValue* definition = findBlockDefinition(game, object.definition);
     return definition ? *definition : nil();
 }
 
 DamageSprites getDamageSprite(Game& game, const WorldObject& object) {
-    DamageSprites result{object.sprite, object.sprite, object.sprite};
     if (object.definition.empty()) {
+        return {object.sprite, object.sprite, object.sprite};
+    }
+    return getDamageSprite(game, object, getObjectDefinition(std::as_const(game), object));
+}
+
+DamageSprites getDamageSprite(Game& game, const WorldObject& object, const DataValue& definition) {
+    DamageSprites result{object.sprite, object.sprite, object.sprite};
+    if (object.definition.empty() || !definition.isTable()) {
         return result;
     }
-    const DataValue* definition = findBlockDefinition(std::as_const(game), object.definition);
-    if (!definition) {
-        return result;
-    }
-    const DataTable* bands = (*definition)["damageSprites"].asTable();
-    const std::optional<double> full = (*definition)["strength"].number();
+    const DataTable* bands = definition["damageSprites"].asTable();
+    const std::optional<double> full = definition["strength"].number();
     if (!bands || !full || !std::isfinite(*full) || *full == 0 || !std::isfinite(object.strength)) {
         return result;
     }

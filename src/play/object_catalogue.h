@@ -33,6 +33,8 @@ std::string objectCatalogueProblem(const Game& game);
 
 // The definition of a live object; nil when the object or its definition does not exist.
 const DataValue& getObjectDefinition(const Game& game, std::string_view objectName);
+// The same for an object at hand.
+const DataValue& getObjectDefinition(const Game& game, const WorldObject& object);
 
 struct DamageSprites {
     std::string sprite;
@@ -44,5 +46,7 @@ struct DamageSprites {
 // the definition's strength <= max). A matching band is also shown on the body at once; with
 // none, all three are the body's current sprite.
 DamageSprites getDamageSprite(Game& game, const WorldObject& object);
+// The same with the object's definition at hand (nil for none).
+DamageSprites getDamageSprite(Game& game, const WorldObject& object, const DataValue& definition);
 
 } // namespace nf

@@ -7,7 +7,11 @@
 #include "frame/game.h"
 #include "play/object_catalogue.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -24,27 +28,136 @@ constexpr double kMinimumSize = 0.01;
 constexpr double kMinimumPolygonArea = 1e-4;
 constexpr double kLargestDrawOrder = 1e6;
 
-// Physical values a definition takes from its material when it has none of its own.
-constexpr std::string_view kMaterialFields[] = {"density",  "friction", "restitution", "controllable",
-                                                "strength", "defence",  "z_order"};
+// The entries of a definition the factory reads. A definition is a small table, scanned anew by
+// every lookup, so its entries are matched to these in one walk instead.
+enum class Field {
+    Material,
+    Density,
+    Friction,
+    Restitution,
+    Controllable,
+    Strength,
+    Defence,
+    ZOrder,
+    Type,
+    Sprite,
+    DamageSprites,
+    Radius,
+    Width,
+    Height,
+    Vertices,
+    Collision,
+    Texture,
+    LevelGoal,
+    DamageFactors,
+    UseLegacyCollisionPath,
+};
+constexpr std::string_view kFieldNames[] = {
+    "material",      "density", "friction",  "restitution",   "controllable",
+    "strength",      "defence", "z_order",   "type",          "sprite",
+    "damageSprites", "radius",  "width",     "height",        "vertices",
+    "collision",     "texture", "levelGoal", "damageFactors", "useLegacyCollisionPath",
+};
+constexpr std::size_t kFieldCount = std::size(kFieldNames);
 
-void fillFromMaterial(const Game& game, DataValue& definition) {
-    const std::string* materialName = std::as_const(definition)["material"].string();
-    const DataValue* material = materialName ? findMaterial(game, *materialName) : nullptr;
-    if (material) {
-        for (std::string_view field : kMaterialFields) {
-            if (!definition.has(field) && material->has(field)) {
-                definition.set(field, (*material)[field]);
+std::string_view keyOf(Field field) {
+    return kFieldNames[static_cast<std::size_t>(field)];
+}
+
+// The field names ordered by length, and where each length begins among them: a key is compared
+// with the names as long as it alone.
+constexpr std::size_t kLongestFieldName = 22;
+struct FieldsByLength {
+    std::array<std::size_t, kFieldCount> fields{};
+    std::array<std::size_t, kLongestFieldName + 2> start{};
+};
+constexpr FieldsByLength kFieldsByLength = [] {
+    FieldsByLength index;
+    std::size_t next = 0;
+    for (std::size_t length = 0; length <= kLongestFieldName; ++length) {
+        index.start[length] = next;
+        for (std::size_t i = 0; i < kFieldCount; ++i) {
+            if (kFieldNames[i].size() == length) {
+                index.fields[next++] = i;
             }
         }
     }
-    if (!definition.has("z_order")) {
-        definition.set("z_order", 0);
+    index.start[kLongestFieldName + 1] = next;
+    return index;
+}();
+static_assert(kFieldsByLength.start[kLongestFieldName + 1] == kFieldCount, "a field name is too long");
+
+// The place of `key` among the fields; kFieldCount for a key that is none of them.
+std::size_t fieldIndex(std::string_view key) {
+    if (key.size() > kLongestFieldName) {
+        return kFieldCount;
     }
+    for (std::size_t i = kFieldsByLength.start[key.size()]; i < kFieldsByLength.start[key.size() + 1]; ++i) {
+        const std::size_t field = kFieldsByLength.fields[i];
+        if (key == kFieldNames[field]) {
+            return field;
+        }
+    }
+    return kFieldCount;
+}
+
+class Fields {
+public:
+    explicit Fields(const DataValue& table) {
+        const DataTable* entries = table.asTable();
+        if (!entries) {
+            return;
+        }
+        for (const auto& [key, value] : entries->named()) {
+            // A nil entry counts as absent, as it does for a lookup.
+            if (value.isNil()) {
+                continue;
+            }
+            if (const std::size_t field = fieldIndex(key); field < kFieldCount) {
+                values_[field] = &value;
+            }
+        }
+    }
+
+    // The material's physical values that the definition lacks stand in for them; gives their
+    // fields, for the definition to take them.
+    std::vector<Field> takeMissing(const Fields& material);
+    bool lacksAMaterialField() const;
+
+    bool has(Field field) const { return values_[static_cast<std::size_t>(field)] != nullptr; }
+    const DataValue& operator[](Field field) const {
+        static const DataValue nil;
+        const DataValue* value = values_[static_cast<std::size_t>(field)];
+        return value ? *value : nil;
+    }
+
+private:
+    std::array<const DataValue*, kFieldCount> values_{};
+};
+
+// Physical values a definition takes from its material when it has none of its own.
+constexpr Field kMaterialFields[] = {Field::Density,      Field::Friction, Field::Restitution,
+                                     Field::Controllable, Field::Strength, Field::Defence,
+                                     Field::ZOrder};
+
+bool Fields::lacksAMaterialField() const {
+    return std::any_of(std::begin(kMaterialFields), std::end(kMaterialFields),
+                       [&](Field field) { return !has(field); });
+}
+
+std::vector<Field> Fields::takeMissing(const Fields& material) {
+    std::vector<Field> taken;
+    for (Field field : kMaterialFields) {
+        if (!has(field) && material.has(field)) {
+            values_[static_cast<std::size_t>(field)] = &material[field];
+            taken.push_back(field);
+        }
+    }
+    return taken;
 }
 
 // A number of the definition: the fallback when absent, nothing when present but unusable.
-std::optional<double> numberField(const DataValue& definition, std::string_view field, double fallback) {
+std::optional<double> numberField(const Fields& definition, Field field, double fallback) {
     const DataValue& value = definition[field];
     if (value.isNil()) {
         return fallback;
@@ -56,11 +169,11 @@ std::optional<double> numberField(const DataValue& definition, std::string_view 
     return n;
 }
 
-std::string bodySprite(const DataValue& definition) {
-    if (const std::string* sprite = definition["sprite"].string()) {
+std::string bodySprite(const Fields& definition) {
+    if (const std::string* sprite = definition[Field::Sprite].string()) {
         return *sprite;
     }
-    return definition["damageSprites"]["damage1"]["sprite"].stringOr("");
+    return definition[Field::DamageSprites]["damage1"]["sprite"].stringOr("");
 }
 
 struct Shape {
@@ -71,7 +184,7 @@ struct Shape {
     std::vector<Vertex> vertices;
 };
 
-Result<Shape> measure(const Game& game, const DataValue& definition, const std::string& type,
+Result<Shape> measure(const Game& game, const Fields& definition, const std::string& type,
                       const std::string& sprite, double density) {
     Shape shape;
     const double scale = game.play.view.physicsScale;
@@ -84,8 +197,8 @@ Result<Shape> measure(const Game& game, const DataValue& definition, const std::
         shape.pivot = Vertex{size.pivotX, size.pivotY};
     }
     if (type == "circle") {
-        if (definition["radius"].isNumber()) {
-            shape.radius = *definition["radius"].number();
+        if (definition[Field::Radius].isNumber()) {
+            shape.radius = *definition[Field::Radius].number();
         } else if (measured) {
             shape.radius = size.width / 2 * scale * kMovableSizeFactor;
         } else {
@@ -102,8 +215,8 @@ Result<Shape> measure(const Game& game, const DataValue& definition, const std::
         shape.width = size.width * scale * factor;
         shape.height = size.height * scale * factor;
     } else {
-        shape.width = definition["width"].numberOr(0);
-        shape.height = definition["height"].numberOr(0);
+        shape.width = definition[Field::Width].numberOr(0);
+        shape.height = definition[Field::Height].numberOr(0);
     }
     if (!finite(shape.width) || !finite(shape.height) || shape.width < kMinimumSize ||
         shape.height < kMinimumSize) {
@@ -112,7 +225,7 @@ Result<Shape> measure(const Game& game, const DataValue& definition, const std::
                                       formatLogNumber(shape.height) + " are no usable size");
     }
     if (type == "polygon") {
-        const DataValue& corners = definition["vertices"];
+        const DataValue& corners = definition[Field::Vertices];
         for (std::size_t i = 1; i <= corners.listSize(); ++i) {
             std::optional<double> vx = corners.at(i)["x"].number();
             std::optional<double> vy = corners.at(i)["y"].number();
@@ -135,59 +248,164 @@ Result<Shape> measure(const Game& game, const DataValue& definition, const std::
     return Result<Shape>::success(std::move(shape));
 }
 
-Result<std::string> failure(std::string_view definition, const std::string& why) {
-    return Result<std::string>::failure("definition \"" + std::string(definition) + "\": " + why);
+std::string failure(std::string_view definition, const std::string& why) {
+    return "definition \"" + std::string(definition) + "\": " + why;
 }
 
 } // namespace
 
-WorldObject* enteredBody(Game& game, const std::string& name) {
-    auto it = game.play.objects.world.find(name);
-    return it == game.play.objects.world.end() ? nullptr : &it->second;
+// What a definition makes: a body but for its name and place, and the game's fields of its entry;
+// or why it makes none.
+struct ObjectRecipe {
+    std::string error;
+    // A definition the catalogue lacks or of an unknown shape is refused before the position is
+    // looked at; any other fault of the definition after it.
+    bool refusedFirst = false;
+    std::string type;
+    BodyDef body;
+    std::vector<Vertex> vertices;
+    std::optional<Vertex> pivot;
+    double strength = 0;
+    double defence = 0;
+    std::string material;
+    std::string texture;
+    bool levelGoal = false;
+    DataValue damageFactors;
+    bool useLegacyCollisionPath = false;
+};
+
+namespace {
+
+void refuse(ObjectRecipe& recipe, std::string_view definitionName, bool first, const std::string& why) {
+    recipe.error = failure(definitionName, why);
+    recipe.refusedFirst = first;
 }
 
-Result<std::string> createObject(Game& game, std::string_view definitionName,
-                                 std::optional<std::string_view> name, double x, double y) {
-    DataValue* found = findBlockDefinition(game, definitionName);
-    if (!found) {
-        return failure(definitionName, "not in the object catalogue");
-    }
-    DataValue& definition = *found;
-    fillFromMaterial(game, definition);
-    const DataValue& def = std::as_const(definition);
-
-    const std::string type = def["type"].stringOr("");
+void describe(const Game& game, std::string_view definitionName, const Fields& def, ObjectRecipe& recipe) {
+    recipe.type = def[Field::Type].stringOr("");
+    const std::string& type = recipe.type;
     if (type != "box" && type != "polygon" && type != "circle") {
-        return failure(definitionName, "shape type \"" + type + "\" is none of box, polygon and circle");
+        refuse(recipe, definitionName, true,
+               "shape type \"" + type + "\" is none of box, polygon and circle");
+        return;
     }
-    if (!finite(x) || !finite(y)) {
-        return failure(definitionName, "position is not finite");
-    }
-    const std::optional<double> density = numberField(def, "density", 0);
-    const std::optional<double> friction = numberField(def, "friction", BodyDef{}.friction);
-    const std::optional<double> restitution = numberField(def, "restitution", 0);
-    const std::optional<double> zOrder = numberField(def, "z_order", 0);
-    const std::optional<double> strength = numberField(def, "strength", 0);
-    const std::optional<double> defence = numberField(def, "defence", 0);
+    const std::optional<double> density = numberField(def, Field::Density, 0);
+    const std::optional<double> friction = numberField(def, Field::Friction, BodyDef{}.friction);
+    const std::optional<double> restitution = numberField(def, Field::Restitution, 0);
+    const std::optional<double> zOrder = numberField(def, Field::ZOrder, 0);
+    const std::optional<double> strength = numberField(def, Field::Strength, 0);
+    const std::optional<double> defence = numberField(def, Field::Defence, 0);
     if (!density || !friction || !restitution || !zOrder || !strength || !defence) {
-        return failure(definitionName,
-                       "density, friction, restitution, z_order, strength or defence is not a finite number");
+        refuse(recipe, definitionName, false,
+               "density, friction, restitution, z_order, strength or defence is not a finite number");
+        return;
     }
     if (*density < 0 || std::abs(*zOrder) > kLargestDrawOrder) {
-        return failure(definitionName, "density is negative or z_order out of range");
+        refuse(recipe, definitionName, false, "density is negative or z_order out of range");
+        return;
     }
     const std::string sprite = bodySprite(def);
     Result<Shape> shape = measure(game, def, type, sprite, *density);
     if (!shape) {
-        return failure(definitionName, shape.error);
+        refuse(recipe, definitionName, false, shape.error);
+        return;
     }
 
-    WorldState& level = game.play.objects;
+    BodyDef& body = recipe.body;
+    body.sprite = sprite;
+    body.width = shape.value->width;
+    body.height = shape.value->height;
+    body.radius = shape.value->radius;
+    body.density = *density;
+    body.friction = *friction;
+    body.restitution = *restitution;
+    body.collision = type == "circle" || def[Field::Collision].boolOr(true);
+    body.controllable = def[Field::Controllable].boolOr(false);
+    body.zOrder = static_cast<int>(*zOrder);
+    recipe.vertices = std::move(shape.value->vertices);
+    recipe.pivot = shape.value->pivot;
+    recipe.strength = *strength;
+    recipe.defence = *defence;
+    recipe.material = def[Field::Material].stringOr("");
+    recipe.texture = def[Field::Texture].stringOr("");
+    recipe.levelGoal = def[Field::LevelGoal].boolOr(false);
+    recipe.damageFactors = def[Field::DamageFactors];
+    recipe.useLegacyCollisionPath = def[Field::UseLegacyCollisionPath].truthy();
+}
+
+} // namespace
+
+ObjectFactory::ObjectFactory(Game& game) : game_(game) {}
+
+ObjectFactory::~ObjectFactory() = default;
+
+const ObjectRecipe& ObjectFactory::recipe(std::string_view definitionName) {
+    // A level names its objects after their definitions and lists them by name, so objects of
+    // one definition mostly come one after another.
+    if (last_ && last_->first == definitionName) {
+        return *last_->second;
+    }
+    if (auto it = recipes_.find(definitionName); it != recipes_.end()) {
+        last_ = &*it;
+        return *it->second;
+    }
+    auto& made = *recipes_.emplace(std::string(definitionName), std::make_unique<ObjectRecipe>()).first;
+    last_ = &made;
+    ObjectRecipe& recipe = *made.second;
+    DataValue* found = findBlockDefinition(game_, definitionName);
+    if (!found) {
+        refuse(recipe, definitionName, true, "not in the object catalogue");
+        return recipe;
+    }
+    DataValue& definition = *found;
+    Fields def(definition);
+    std::vector<Field> taken;
+    // A definition that an earlier load filled in needs nothing more of its material.
+    const std::string* materialName = def[Field::Material].string();
+    if (materialName && def.lacksAMaterialField()) {
+        if (const DataValue* material = findMaterial(game_, *materialName)) {
+            taken = def.takeMissing(Fields(*material));
+        }
+    }
+    describe(game_, definitionName, def, recipe);
+
+    // The definition keeps what it took from its material, and a draw order, for every other
+    // reader of the catalogue. Its entries move as it grows, so it is read no more after this.
+    for (Field field : taken) {
+        definition.set(keyOf(field), def[field]);
+    }
+    if (!def.has(Field::ZOrder)) {
+        definition.set(keyOf(Field::ZOrder), 0);
+    }
+    return recipe;
+}
+
+Result<WorldObject*> ObjectFactory::create(std::string_view definitionName,
+                                           std::optional<std::string_view> name, double x, double y) {
+    const ObjectRecipe& recipe = this->recipe(definitionName);
+    if (!recipe.error.empty() && recipe.refusedFirst) {
+        return Result<WorldObject*>::failure(recipe.error);
+    }
+    if (!finite(x) || !finite(y)) {
+        return Result<WorldObject*>::failure(failure(definitionName, "position is not finite"));
+    }
+    if (!recipe.error.empty()) {
+        return Result<WorldObject*>::failure(recipe.error);
+    }
+
+    WorldState& level = game_.play.objects;
     std::string objectName;
+    // The first entry after the name: one taken has its own entry there.
+    auto next = level.world.end();
+    auto taken = [&] {
+        next = level.world.lower_bound(objectName);
+        return next != level.world.end() && next->first == objectName;
+    };
     if (name) {
         objectName = std::string(*name);
-        if (objectName.empty() || level.world.count(objectName)) {
-            return failure(definitionName, "object name \"" + objectName + "\" is empty or taken");
+        if (objectName.empty() || taken()) {
+            return Result<WorldObject*>::failure(
+                failure(definitionName, "object name \"" + objectName + "\" is empty or taken"));
         }
     } else {
         // A counter below a name in use (a hand-edited file) must not hand that name out again.
@@ -195,72 +413,70 @@ Result<std::string> createObject(Game& game, std::string_view definitionName,
         do {
             count = std::floor(finite(count) ? count : 0) + 1;
             objectName = std::string(definitionName) + "_" + formatLogNumber(count);
-        } while (level.world.count(objectName));
+        } while (taken());
     }
 
-    BodyDef body;
+    BodyDef body = recipe.body;
     body.name = objectName;
-    body.sprite = sprite;
     body.x = x;
     body.y = y;
-    body.width = shape.value->width;
-    body.height = shape.value->height;
-    body.radius = shape.value->radius;
-    body.density = *density;
-    body.friction = *friction;
-    body.restitution = *restitution;
-    body.collision = type == "circle" || def["collision"].boolOr(true);
-    body.controllable = def["controllable"].boolOr(false);
-    body.zOrder = static_cast<int>(*zOrder);
 
-    PhysicsWorld& physics = *game.services.physics;
+    PhysicsWorld& physics = *game_.services.physics;
     bool created = false;
-    if (type == "box") {
+    if (recipe.type == "box") {
         created = physics.createBox(body);
-    } else if (type == "circle") {
+    } else if (recipe.type == "circle") {
         created = physics.createCircle(body);
     } else {
         physics.clearPolygon();
-        for (const Vertex& v : shape.value->vertices) {
+        for (const Vertex& v : recipe.vertices) {
             physics.addPolygonVertex(v.x, v.y);
         }
         created = physics.createPolygon(body);
     }
-    WorldObject* entered = created ? enteredBody(game, objectName) : nullptr;
+    // The world enters the body in its name's place, right before `next`, which its entry leaves
+    // where it was.
+    WorldObject* entered = nullptr;
+    if (created && next != level.world.begin() && std::prev(next)->first == objectName) {
+        entered = &std::prev(next)->second;
+    } else if (created) {
+        entered = enteredBody(game_, objectName);
+    }
     if (!entered) {
         level.world.erase(objectName);
-        return failure(definitionName, "the physics world refused the body " + inQuotes(objectName));
+        return Result<WorldObject*>::failure(
+            failure(definitionName, "the physics world refused the body " + inQuotes(objectName)));
     }
 
     // The world has entered the body as it built it; the game's own fields follow.
     WorldObject& object = *entered;
     object.definition = std::string(definitionName);
-    object.strength = *strength;
-    object.defence = *defence;
-    object.material = def["material"].stringOr("");
-    object.texture = def["texture"].stringOr("");
-    object.levelGoal = def["levelGoal"].boolOr(false);
-    object.state.damageSprite = sprite;
-    if (shape.value->pivot) {
-        object.spritePivotX = shape.value->pivot->x;
-        object.spritePivotY = shape.value->pivot->y;
+    object.strength = recipe.strength;
+    object.defence = recipe.defence;
+    object.material = recipe.material;
+    object.texture = recipe.texture;
+    object.levelGoal = recipe.levelGoal;
+    object.state.damageSprite = body.sprite;
+    if (recipe.pivot) {
+        object.spritePivotX = recipe.pivot->x;
+        object.spritePivotY = recipe.pivot->y;
     }
     if (object.controllable) {
-        object.damageFactors = def["damageFactors"];
-        object.useLegacyCollisionPath = def["useLegacyCollisionPath"].truthy();
+        object.damageFactors = recipe.damageFactors;
+        object.useLegacyCollisionPath = recipe.useLegacyCollisionPath;
     }
-    return Result<std::string>::success(objectName);
+    return Result<WorldObject*>::success(&object);
 }
 
-Result<std::string> createPlacedObject(Game& game, std::string_view definition,
-                                       std::optional<std::string_view> name, double x, double y,
-                                       double angle) {
-    Result<std::string> created = createObject(game, definition, name, x, y);
+Result<WorldObject*> ObjectFactory::createPlaced(std::string_view definition,
+                                                 std::optional<std::string_view> name, double x, double y,
+                                                 double angle) {
+    Result<WorldObject*> created = create(definition, name, x, y);
     if (!created) {
         return created;
     }
-    WorldObject& object = game.play.objects.world.at(*created.value);
-    PhysicsWorld& physics = *game.services.physics;
+    WorldObject& object = **created.value;
+    PhysicsWorld& physics = *game_.services.physics;
     double turned = std::fmod(angle, 2 * std::numbers::pi);
     if (turned < 0) {
         turned += 2 * std::numbers::pi;
@@ -272,6 +488,33 @@ Result<std::string> createPlacedObject(Game& game, std::string_view definition,
         physics.setTexture(object.name, object.texture);
     }
     return created;
+}
+
+namespace {
+
+Result<std::string> nameResult(const Result<WorldObject*>& made) {
+    if (!made) {
+        return Result<std::string>::failure(made.error);
+    }
+    return Result<std::string>::success((*made.value)->name);
+}
+
+} // namespace
+
+WorldObject* enteredBody(Game& game, const std::string& name) {
+    auto it = game.play.objects.world.find(name);
+    return it == game.play.objects.world.end() ? nullptr : &it->second;
+}
+
+Result<std::string> createObject(Game& game, std::string_view definitionName,
+                                 std::optional<std::string_view> name, double x, double y) {
+    return nameResult(ObjectFactory(game).create(definitionName, name, x, y));
+}
+
+Result<std::string> createPlacedObject(Game& game, std::string_view definition,
+                                       std::optional<std::string_view> name, double x, double y,
+                                       double angle) {
+    return nameResult(ObjectFactory(game).createPlaced(definition, name, x, y, angle));
 }
 
 } // namespace nf

@@ -6,9 +6,13 @@
 #include "base/result.h"
 #include "platform/physics_world.h"
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace nf {
 
@@ -33,6 +37,41 @@ Result<std::string> createObject(Game& game, std::string_view definition,
 Result<std::string> createPlacedObject(Game& game, std::string_view definition,
                                        std::optional<std::string_view> name, double x, double y,
                                        double angle);
+
+// What one definition makes, as an ObjectFactory keeps it (object_factory.cpp).
+struct ObjectRecipe;
+
+// createObject and createPlacedObject for a run of objects, reading each definition once: what
+// it makes is kept for the next object of the same definition. Good while the catalogue, the
+// sprite sizes and the physics scale stay as they are, as over the load of one level.
+class ObjectFactory {
+public:
+    explicit ObjectFactory(Game& game);
+    ~ObjectFactory();
+    ObjectFactory(const ObjectFactory&) = delete;
+    ObjectFactory& operator=(const ObjectFactory&) = delete;
+
+    // As createObject and createPlacedObject, giving the new object's entry in the live level table.
+    Result<WorldObject*> create(std::string_view definition, std::optional<std::string_view> name, double x,
+                                double y);
+    Result<WorldObject*> createPlaced(std::string_view definition, std::optional<std::string_view> name,
+                                      double x, double y, double angle);
+
+private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    const ObjectRecipe& recipe(std::string_view definition);
+
+    Game& game_;
+    using Recipes = std::unordered_map<std::string, std::unique_ptr<ObjectRecipe>, NameHash, std::equal_to<>>;
+    Recipes recipes_;
+    // The recipe asked for last; entries stay where they are as the map grows.
+    const Recipes::value_type* last_ = nullptr;
+};
 
 // The entry the physics world made in the live level table for the body `name` it has just
 // created, for the game to add its own fields to; none when the world keeps no such entry.

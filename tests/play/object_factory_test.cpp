@@ -12,6 +12,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace nf {
 namespace {
@@ -163,6 +166,83 @@ TEST_F(FactoryTest, MaterialValuesAreWrittenIntoTheDefinition) {
     EXPECT_EQ(getDamageSprite(game(), object(banded)).sprite, "B_2");
 }
 
+// A factory kept over many objects, as over a level's load, reads each definition once; what it
+// builds and refuses must be what a factory of each object's own would.
+TEST_F(FactoryTest, AKeptFactoryBuildsAsAFreshOneDoes) {
+    PlayTestGame fresh(dataWithCatalogue());
+    fresh.sprites().sizes = t.sprites().sizes;
+    ObjectFactory kept(game());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* definition;
+        double x;
+    };
+    const Case cases[] = {
+        {"Plank", 1},   {"Wedge", 2},       {"Plank", 3}, {"Bird", 4},  {"Plank", nan}, {"Hexagon", nan},
+        {"Hexagon", 1}, {"Wedge", 5},       {"Flat", 1},  {"Flat", 2},  {"Tiny", 1},    {"NoSuchBlock", 1},
+        {"Bird", 6},    {"MovableSlab", 7}, {"Pig", 8},   {"Oddly", 9}, {"Ghost", 10},  {"Oddly", 11},
+        {"Banded", 12}, {"Textured", 13},   {"Ball", 14}, {"Ball", 15}, {"Banded", 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.definition) + " at " + std::to_string(c.x));
+        const Result<WorldObject*> made = kept.create(c.definition, std::nullopt, c.x, -1);
+        const Result<std::string> alone = createObject(*fresh.game, c.definition, std::nullopt, c.x, -1);
+        ASSERT_EQ(made.ok(), alone.ok());
+        if (!made) {
+            EXPECT_EQ(made.error, alone.error);
+            continue;
+        }
+        const WorldObject& a = **made.value;
+        const WorldObject& b = fresh.game->play.objects.world.at(*alone.value);
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.definition, b.definition);
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(a.sprite, b.sprite);
+        EXPECT_EQ(a.state.damageSprite, b.state.damageSprite);
+        EXPECT_EQ(a.material, b.material);
+        EXPECT_EQ(a.texture, b.texture);
+        EXPECT_EQ(a.strength, b.strength);
+        EXPECT_EQ(a.defence, b.defence);
+        EXPECT_EQ(a.levelGoal, b.levelGoal);
+        EXPECT_EQ(a.spritePivotX, b.spritePivotX);
+        EXPECT_EQ(a.spritePivotY, b.spritePivotY);
+        EXPECT_EQ(a.damageFactors, b.damageFactors);
+        EXPECT_EQ(a.useLegacyCollisionPath, b.useLegacyCollisionPath);
+        const testing::RecordingPhysics::Body* keptBody = t.physics->body(a.name);
+        const testing::RecordingPhysics::Body* freshBody = fresh.physics->body(b.name);
+        ASSERT_TRUE(keptBody && freshBody);
+        EXPECT_EQ(keptBody->kind, freshBody->kind);
+        const BodyDef& k = keptBody->def;
+        const BodyDef& f = freshBody->def;
+        EXPECT_EQ(std::tie(k.sprite, k.x, k.y, k.width, k.height, k.radius),
+                  std::tie(f.sprite, f.x, f.y, f.width, f.height, f.radius));
+        EXPECT_EQ(std::tie(k.density, k.friction, k.restitution, k.collision, k.controllable, k.zOrder),
+                  std::tie(f.density, f.friction, f.restitution, f.collision, f.controllable, f.zOrder));
+        ASSERT_EQ(keptBody->vertices.size(), freshBody->vertices.size());
+        for (std::size_t i = 0; i < keptBody->vertices.size(); ++i) {
+            EXPECT_EQ(keptBody->vertices[i].x, freshBody->vertices[i].x) << i;
+            EXPECT_EQ(keptBody->vertices[i].y, freshBody->vertices[i].y) << i;
+        }
+    }
+    // Both catalogues took the same values from the materials, in the same order.
+    const DataTable& keptBlocks = *game().data.blockTable["blocks"].asTable();
+    const DataTable& freshBlocks = *fresh.game->data.blockTable["blocks"].asTable();
+    ASSERT_EQ(keptBlocks.named().size(), freshBlocks.named().size());
+    for (std::size_t i = 0; i < keptBlocks.named().size(); ++i) {
+        const auto& [name, definition] = keptBlocks.named()[i];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(definition, freshBlocks.named()[i].second);
+        std::vector<std::string> keptKeys, freshKeys;
+        for (const auto& entry : definition.asTable()->named()) {
+            keptKeys.push_back(entry.first);
+        }
+        for (const auto& entry : freshBlocks.named()[i].second.asTable()->named()) {
+            freshKeys.push_back(entry.first);
+        }
+        EXPECT_EQ(keptKeys, freshKeys);
+    }
+}
+
 TEST_F(FactoryTest, ObjectsWithoutANameTakeTheNextCounterValue) {
     WorldState& level = game().play.objects;
     level.counts["Plank"] = 3;
@@ -221,6 +301,9 @@ TEST_F(FactoryTest, RefusesWhatCannotBecomeABody) {
         {"Tiny", 0, 0, "no usable size"},
         {"Plank", nan, 0, "not finite"},
         {"Plank", 0, inf, "not finite"},
+        // A definition that cannot be built at all says so before a bad position is looked at.
+        {"Hexagon", nan, 0, "hexagon"},
+        {"NoSuchBlock", nan, 0, "not in the object catalogue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.definition);

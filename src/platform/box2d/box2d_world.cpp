@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -201,6 +202,9 @@ struct Box2dWorld::Body {
 
     std::string name;
     std::uint64_t serial = 0;
+    // The world's steps when it was made: until the next, nothing has moved it from where it was
+    // made or last placed.
+    std::uint64_t madeAtStep = 0;
     b2Body* body = nullptr;
     bool bird = false;
     bool circle = false;
@@ -446,16 +450,19 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
         circle.m_radius = static_cast<float>(def.radius);
     }
 
-    if (const auto old = bodies_.find(def.name); old != bodies_.end()) {
+    // One walk down the map finds both a body of the name and where the new one goes.
+    auto place = bodies_.lower_bound(def.name);
+    if (place != bodies_.end() && place->first == def.name) {
         log("body " + inQuotes(def.name) + " replaced");
-        destroyBody(*old->second);
-        bodies_.erase(old);
+        destroyBody(*place->second);
+        place = bodies_.erase(place);
         orderStale_ = true;
     }
 
     auto record = std::make_unique<Body>();
     record->name = def.name;
     record->serial = nextSerial_++;
+    record->madeAtStep = steps_;
     record->bird = def.controllable;
     record->circle = shape == Shape::Circle;
 
@@ -492,7 +499,7 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     }
     record->body = body;
     Body& added = *record;
-    bodies_.emplace(def.name, std::move(record));
+    bodies_.emplace_hint(place, def.name, std::move(record));
     orderStale_ = true;
     updateDamping(added);
 
@@ -700,7 +707,15 @@ void Box2dWorld::setRotation(std::string_view name, double angle) {
         return;
     }
     const double wrapped = wrapAngle(angle);
-    body->body->SetTransform(body->body->GetPosition(), static_cast<float>(wrapped));
+    const float turned = static_cast<float>(wrapped);
+    // Turning a body that no step has moved yet to the angle it has would leave every part of
+    // Box2D as it is (its broad-phase box included), so the turn is left out.
+    const bool asItStands =
+        body->madeAtStep == steps_ &&
+        std::bit_cast<std::uint32_t>(body->body->GetAngle()) == std::bit_cast<std::uint32_t>(turned);
+    if (!asItStands) {
+        body->body->SetTransform(body->body->GetPosition(), turned);
+    }
     if (!body->stopped) {
         body->body->SetAwake(true);
     }
@@ -1040,6 +1055,7 @@ void Box2dWorld::simulate(double dt) {
         }
         const auto stepStart = std::chrono::steady_clock::now();
         world_->Step(static_cast<float>(h), kVelocityIterations, kPositionIterations);
+        ++steps_;
         box2dSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
         if (hasLimits_) {
             for (Body* body : ordered()) {

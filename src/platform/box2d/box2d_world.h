@@ -194,6 +194,8 @@ private:
     WorldState* state_ = nullptr;
     DataValue damageFactorSets_ = DataValue::table();
     std::uint64_t nextSerial_ = 1;
+    // Box2D steps taken so far.
+    std::uint64_t steps_ = 0;
     bool running_ = false;
     bool editing_ = false;
     bool strict_ = false;
