@@ -395,12 +395,7 @@ Result<WorldObject*> ObjectFactory::create(std::string_view definitionName,
 
     WorldState& level = game_.play.objects;
     std::string objectName;
-    // The first entry after the name: one taken has its own entry there.
-    auto next = level.world.end();
-    auto taken = [&] {
-        next = level.world.lower_bound(objectName);
-        return next != level.world.end() && next->first == objectName;
-    };
+    auto taken = [&] { return level.world.count(objectName) != 0; };
     if (name) {
         objectName = std::string(*name);
         if (objectName.empty() || taken()) {
@@ -434,14 +429,7 @@ Result<WorldObject*> ObjectFactory::create(std::string_view definitionName,
         }
         created = physics.createPolygon(body);
     }
-    // The world enters the body in its name's place, right before `next`, which its entry leaves
-    // where it was.
-    WorldObject* entered = nullptr;
-    if (created && next != level.world.begin() && std::prev(next)->first == objectName) {
-        entered = &std::prev(next)->second;
-    } else if (created) {
-        entered = enteredBody(game_, objectName);
-    }
+    WorldObject* entered = created ? enteredBody(game_, objectName) : nullptr;
     if (!entered) {
         level.world.erase(objectName);
         return Result<WorldObject*>::failure(
