@@ -228,6 +228,8 @@ struct Box2dWorld::Body {
     // asleep at that copy: a body asleep since, and left alone, has nothing new to copy.
     bool touched = true;
     bool asleepAtCopy = false;
+    // The level limits it was last found within (their count of changes).
+    std::uint64_t limitsCheckedAt = 0;
 };
 
 struct Box2dWorld::Joint {
@@ -909,6 +911,7 @@ void Box2dWorld::setLevelLimits(double minX, double minY, double maxX, double ma
         return;
     }
     hasLimits_ = true;
+    ++limitsEpoch_;
     minX_ = minX;
     minY_ = minY;
     maxX_ = maxX;
@@ -1059,11 +1062,18 @@ void Box2dWorld::simulate(double dt) {
         box2dSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
         if (hasLimits_) {
             for (Body* body : ordered()) {
-                const b2Vec2 p = body->body->GetPosition();
-                if (!body->stopped && body->body->GetType() == b2_dynamicBody &&
+                const b2Body* b = body->body;
+                // Asleep since the last copy and left alone: where it was when last found inside.
+                if (body->limitsCheckedAt == limitsEpoch_ && body->asleepAtCopy && !body->touched &&
+                    !b->IsAwake()) {
+                    continue;
+                }
+                const b2Vec2 p = b->GetPosition();
+                if (!body->stopped && b->GetType() == b2_dynamicBody &&
                     (p.x < minX_ || p.x > maxX_ || p.y < minY_ || p.y > maxY_)) {
                     stopAtLimits(*body);
                 }
+                body->limitsCheckedAt = limitsEpoch_;
             }
         }
     }

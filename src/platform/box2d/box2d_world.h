@@ -184,6 +184,8 @@ private:
     mutable bool orderStale_ = true;
     // The largest of the bodies' own distances per step, found with the order.
     mutable double largestBodyDistance_ = 0;
+    // Counts the changes of the level limits.
+    std::uint64_t limitsEpoch_ = 1;
     // Some body holds forces for the next step.
     bool forcesPending_ = false;
     // anyBodyMoving's answer since the last step or change; empty when it must be found again.
