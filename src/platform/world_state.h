@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -203,7 +204,7 @@ public:
     WorldMap(const WorldMap& other) : entries_(other.entries_) { reindex(); }
     WorldMap(WorldMap&& other) noexcept : entries_(std::move(other.entries_)) {
         reindex();
-        other.index_.clear();
+        other.clear();
     }
     WorldMap& operator=(const WorldMap& other) {
         if (this != &other) {
@@ -216,8 +217,7 @@ public:
         if (this != &other) {
             entries_ = std::move(other.entries_);
             reindex();
-            other.entries_.clear();
-            other.index_.clear();
+            other.clear();
         }
         return *this;
     }
@@ -251,12 +251,24 @@ public:
     iterator upper_bound(std::string_view name) { return entries_.upper_bound(name); }
     const_iterator upper_bound(std::string_view name) const { return entries_.upper_bound(name); }
 
+    // The entries in name order as a plain list, for walks during which no entry comes or goes:
+    // cheaper than the tree's own walk. Made again after any entry came or went.
+    std::span<value_type* const> ordered() {
+        order();
+        return ordered_;
+    }
+    std::span<const value_type* const> ordered() const {
+        order();
+        return {ordered_.data(), ordered_.size()};
+    }
+
     template <class... Args> std::pair<iterator, bool> try_emplace(const std::string& name, Args&&... args) {
         if (const auto it = index_.find(name); it != index_.end()) {
             return {it->second, false};
         }
         const auto made = entries_.try_emplace(name, std::forward<Args>(args)...);
         index_.emplace(made.first->first, made.first);
+        orderStale_ = true;
         return made;
     }
     std::pair<iterator, bool> insert_or_assign(const std::string& name, WorldObject object) {
@@ -266,6 +278,7 @@ public:
     }
     iterator erase(iterator at) {
         index_.erase(std::string_view(at->first));
+        orderStale_ = true;
         return entries_.erase(at);
     }
     iterator erase(const_iterator at) { return erase(entries_.erase(at, at)); }
@@ -277,15 +290,28 @@ public:
         const iterator entry = it->second;
         index_.erase(it);
         entries_.erase(entry);
+        orderStale_ = true;
         return 1;
     }
     void clear() {
         index_.clear();
         entries_.clear();
+        orderStale_ = true;
     }
 
 private:
+    void order() const {
+        if (orderStale_) {
+            ordered_.clear();
+            ordered_.reserve(entries_.size());
+            for (auto& entry : const_cast<Entries&>(entries_)) {
+                ordered_.push_back(&entry);
+            }
+            orderStale_ = false;
+        }
+    }
     void reindex() {
+        orderStale_ = true;
         index_.clear();
         index_.reserve(entries_.size());
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -296,6 +322,8 @@ private:
     Entries entries_;
     // Keyed by views of the entries' own names, which stay put while their entry lives.
     std::unordered_map<std::string_view, iterator, NameHash> index_;
+    mutable std::vector<value_type*> ordered_;
+    mutable bool orderStale_ = true;
 };
 
 struct WorldState {

@@ -311,9 +311,9 @@ void explodeMarkedEggs(Game& game) {
 
 void updateBombFuses(Game& game, double frameTime) {
     std::vector<std::string> burning;
-    for (const auto& [name, object] : game.play.objects.world) {
-        if (object.state.bombTimer.has_value()) {
-            burning.push_back(name);
+    for (const auto* entry : std::as_const(game.play.objects.world).ordered()) {
+        if (entry->second.state.bombTimer.has_value()) {
+            burning.push_back(entry->first);
         }
     }
     for (const std::string& name : burning) {

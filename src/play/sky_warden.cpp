@@ -57,9 +57,9 @@ WorldObject* live(Game& game, const std::string& name) {
 // while walking change nothing of the walk.
 std::vector<std::string> wardenObjectNames(const Game& game) {
     std::vector<std::string> names;
-    for (const auto& [name, object] : game.play.objects.world) {
-        if (object.state.isWardenBait || object.state.isSkyWarden) {
-            names.push_back(name);
+    for (const auto* entry : game.play.objects.world.ordered()) {
+        if (entry->second.state.isWardenBait || entry->second.state.isSkyWarden) {
+            names.push_back(entry->first);
         }
     }
     return names;
@@ -67,9 +67,9 @@ std::vector<std::string> wardenObjectNames(const Game& game) {
 
 // The bait of this attempt, when it is still in the level.
 WorldObject* liveBait(Game& game) {
-    for (auto& [name, object] : game.play.objects.world) {
-        if (object.state.isWardenBait) {
-            return &object;
+    for (auto* entry : game.play.objects.world.ordered()) {
+        if (entry->second.state.isWardenBait) {
+            return &entry->second;
         }
     }
     return nullptr;
@@ -407,7 +407,10 @@ void updateStrikeSequence(Game& game, double frameTime) {
 }
 
 void spinWardenBait(Game& game, double frameTime) {
-    for (auto& [name, object] : game.play.objects.world) {
+    // Spins only: no entry comes or goes in this walk.
+    for (auto* entry : game.play.objects.world.ordered()) {
+        const std::string& name = entry->first;
+        WorldObject& object = entry->second;
         if (!object.state.isWardenBait || !object.state.shot || object.state.hasCollided) {
             continue;
         }

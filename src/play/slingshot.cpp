@@ -421,7 +421,10 @@ void springBandBack(Game& game, double frameTime) {
 void removeRestingBirds(Game& game, double frameTime) {
     PlayState& p = game.play;
     std::vector<std::string> resting;
-    for (auto& [name, object] : p.objects.world) {
+    // Timers only: no entry comes or goes in this walk.
+    for (auto* entry : p.objects.world.ordered()) {
+        const std::string& name = entry->first;
+        WorldObject& object = entry->second;
         if (!object.controllable || !object.state.shot || object.state.bombTimer.has_value() ||
             object.state.isSkyWarden || (object.state.isWardenBait && p.warden.wardenTimer)) {
             continue;

@@ -1173,15 +1173,18 @@ void Box2dWorld::sync() {
         return;
     }
     // Both maps are in name order: one walk over the two, no lookups.
-    auto object = state_->world.begin();
-    const auto end = state_->world.end();
+    const auto entries = state_->world.ordered();
+    auto object = entries.begin();
+    const auto end = entries.end();
     for (Body* body : ordered()) {
         int order = -1;
         // Bodies and entries mostly pair up in step: the entry met last time needs no comparing.
-        if (object != end && &object->first == body->entryKey && object->first.size() == body->name.size()) {
+        if (object != end && &(*object)->first == body->entryKey &&
+            (*object)->first.size() == body->name.size()) {
             order = 0;
         }
-        while (order != 0 && object != end && (order = NameOrder::compare(object->first, body->name)) < 0) {
+        while (order != 0 && object != end &&
+               (order = NameOrder::compare((*object)->first, body->name)) < 0) {
             ++object;
         }
         if (object == end) {
@@ -1190,10 +1193,10 @@ void Box2dWorld::sync() {
         if (order != 0) {
             continue;
         }
-        const bool sameEntry = body->entryKey == &object->first;
-        body->entryKey = &object->first;
+        const bool sameEntry = body->entryKey == &(*object)->first;
+        body->entryKey = &(*object)->first;
         // Names are unique and in order: this entry can be no later body's.
-        WorldObject& o = (object++)->second;
+        WorldObject& o = (*object++)->second;
         const b2Body* b = body->body;
         const bool asleep = !b->IsAwake();
         if (asleep && body->asleepAtCopy && !body->touched && sameEntry) {
