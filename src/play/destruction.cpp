@@ -165,9 +165,22 @@ void dropName(std::optional<std::string>& slot, std::string_view name) {
 void removeBlocks(Game& game) {
     WorldMap& world = game.play.objects.world;
     // In name order, each body's strength read when it is reached, so an explosion's damage to a
-    // later body counts in this pass. Destroying removes bodies (never adds any), so the walk
-    // goes on after the destroyed name; only the destroyed names are copied.
-    for (auto it = world.begin(); it != world.end();) {
+    // later body counts in this pass. Most steps destroy nothing: the plain list serves the walk
+    // up to the first destroyed body, which it cannot outlive.
+    std::optional<std::string> first;
+    for (const auto* entry : std::as_const(world).ordered()) {
+        if (entry->second.strength <= 0) {
+            first = entry->first;
+            break;
+        }
+    }
+    if (!first) {
+        return;
+    }
+    destroyObject(game, *first);
+    // Destroying removes bodies (never adds any), so the walk goes on after the destroyed name;
+    // only the destroyed names are copied.
+    for (auto it = world.upper_bound(*first); it != world.end();) {
         if (!(it->second.strength <= 0)) {
             ++it;
             continue;
