@@ -1,6 +1,7 @@
 // The level camera (see level_camera.h).
 #include "play/level_camera.h"
 
+#include "base/field_names.h"
 #include "base/finite.h"
 #include "frame/device_models.h"
 #include "frame/game.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -47,40 +49,20 @@ bool isLegacy(const DataValue& table) {
     return table["version"].isNil();
 }
 
-// The preset field a key names, by its length and letters; null for any other key.
-std::optional<double>* presetField(std::string_view key, std::optional<double>* const (&fields)[10]) {
-    switch (key.size()) {
-    case 2:
-        if ((key[0] == 'p' || key[0] == 's') && (key[1] == 'x' || key[1] == 'y')) {
-            return fields[(key[0] == 's' ? 2 : 0) + (key[1] == 'y' ? 1 : 0)];
-        }
-        return nullptr;
-    case 11:
-        return key == "screenWidth" ? fields[4] : nullptr;
-    case 12:
-        return key == "screenHeight" ? fields[5] : nullptr;
-    case 4:
-        return key == "left" ? fields[6] : nullptr;
-    case 3:
-        return key == "top" ? fields[7] : nullptr;
-    case 5:
-        return key == "right" ? fields[8] : nullptr;
-    case 6:
-        return key == "bottom" ? fields[9] : nullptr;
-    default:
-        return nullptr;
-    }
-}
+constexpr std::string_view kPresetFieldList[] = {"px",           "py",   "sx",  "sy",    "screenWidth",
+                                                 "screenHeight", "left", "top", "right", "bottom"};
+constexpr FieldNames kPresetFields(kPresetFieldList);
 
 CameraPreset readPreset(const DataValue& table, const std::string& model, double w, double h) {
-    // Read several times a frame: one walk over the entry's fields, each matched by its length.
+    // Read several times a frame: one walk over the entry's fields, each matched to the list.
     std::optional<double> px, py, sx, sy, screenW, screenH, left, top, right, bottom;
-    std::optional<double>* const fields[10] = {&px,      &py,   &sx,  &sy,    &screenW,
-                                               &screenH, &left, &top, &right, &bottom};
+    std::optional<double>* const fields[] = {&px,      &py,   &sx,  &sy,    &screenW,
+                                             &screenH, &left, &top, &right, &bottom};
+    static_assert(std::size(fields) == kPresetFields.size());
     if (const DataTable* e = table[model].asTable()) {
         for (const auto& [key, value] : e->named()) {
-            if (std::optional<double>* into = presetField(key, fields)) {
-                *into = value.number();
+            if (const std::size_t field = kPresetFields.find(key); field < kPresetFields.size()) {
+                *fields[field] = value.number();
             }
         }
     }

@@ -1,6 +1,7 @@
 // The object factory (see object_factory.h).
 #include "play/object_factory.h"
 
+#include "base/field_names.h"
 #include "base/finite.h"
 #include "base/number_format.h"
 #include "base/quoted.h"
@@ -52,53 +53,17 @@ enum class Field {
     DamageFactors,
     UseLegacyCollisionPath,
 };
-constexpr std::string_view kFieldNames[] = {
+constexpr std::string_view kFieldNameList[] = {
     "material",      "density", "friction",  "restitution",   "controllable",
     "strength",      "defence", "z_order",   "type",          "sprite",
     "damageSprites", "radius",  "width",     "height",        "vertices",
     "collision",     "texture", "levelGoal", "damageFactors", "useLegacyCollisionPath",
 };
-constexpr std::size_t kFieldCount = std::size(kFieldNames);
+constexpr FieldNames kFieldNames(kFieldNameList);
+constexpr std::size_t kFieldCount = kFieldNames.size();
 
 std::string_view keyOf(Field field) {
-    return kFieldNames[static_cast<std::size_t>(field)];
-}
-
-// The field names ordered by length, and where each length begins among them: a key is compared
-// with the names as long as it alone.
-constexpr std::size_t kLongestFieldName = 22;
-struct FieldsByLength {
-    std::array<std::size_t, kFieldCount> fields{};
-    std::array<std::size_t, kLongestFieldName + 2> start{};
-};
-constexpr FieldsByLength kFieldsByLength = [] {
-    FieldsByLength index;
-    std::size_t next = 0;
-    for (std::size_t length = 0; length <= kLongestFieldName; ++length) {
-        index.start[length] = next;
-        for (std::size_t i = 0; i < kFieldCount; ++i) {
-            if (kFieldNames[i].size() == length) {
-                index.fields[next++] = i;
-            }
-        }
-    }
-    index.start[kLongestFieldName + 1] = next;
-    return index;
-}();
-static_assert(kFieldsByLength.start[kLongestFieldName + 1] == kFieldCount, "a field name is too long");
-
-// The place of `key` among the fields; kFieldCount for a key that is none of them.
-std::size_t fieldIndex(std::string_view key) {
-    if (key.size() > kLongestFieldName) {
-        return kFieldCount;
-    }
-    for (std::size_t i = kFieldsByLength.start[key.size()]; i < kFieldsByLength.start[key.size() + 1]; ++i) {
-        const std::size_t field = kFieldsByLength.fields[i];
-        if (key == kFieldNames[field]) {
-            return field;
-        }
-    }
-    return kFieldCount;
+    return kFieldNames.name(static_cast<std::size_t>(field));
 }
 
 class Fields {
@@ -113,7 +78,7 @@ public:
             if (value.isNil()) {
                 continue;
             }
-            if (const std::size_t field = fieldIndex(key); field < kFieldCount) {
+            if (const std::size_t field = kFieldNames.find(key); field < kFieldCount) {
                 values_[field] = &value;
             }
         }
