@@ -142,7 +142,6 @@ bool SdlFontRenderer::openAt(Font& font, double density, const std::string& name
         TTF_SetFontOutline(outer.get(), outlinePixels);
     }
     font.inner = std::move(inner);
-    font.measured.clear();
     font.outer = std::move(outer);
     font.outlinePixels = outlinePixels;
     font.openedDensity = density;
@@ -257,20 +256,10 @@ int SdlFontRenderer::pixelWidth(const Font& font, std::string_view line) const {
     if (line.empty()) {
         return 0;
     }
-    for (const auto& [text, width] : font.measured) {
-        if (text == line) {
-            return width;
-        }
-    }
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font.inner.get(), std::string(line).c_str(), &w, &h) != 0) {
         return 0;
     }
-    constexpr std::size_t kMeasuredLines = 32;
-    if (font.measured.size() >= kMeasuredLines) {
-        font.measured.erase(font.measured.begin());
-    }
-    font.measured.emplace_back(line, w + 2 * font.outlinePixels);
     return w + 2 * font.outlinePixels;
 }
 

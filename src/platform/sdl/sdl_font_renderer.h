@@ -94,8 +94,6 @@ private:
         TtfFont inner;
         TtfFont outer;
         std::map<char, std::string> glyphSprites;
-        // Lines measured at the opened size: the HUD measures the same few texts every frame.
-        mutable std::vector<std::pair<std::string, int>> measured;
     };
     // A line cut where a glyph sprite stands: text runs and sprites in reading order.
     struct Piece {
