@@ -325,10 +325,11 @@ void resetCameras(Game& game) {
     game.services.scene->setWorldScale(*p.cameraRig.tempWorldScale);
 }
 
-CameraView getTempBirdCamera(const Game& game) {
+namespace {
+
+// The views from presets already read: the camera step reads each table once a frame.
+CameraView tempBirdCamera(const Game& game, const CameraPreset& bird, const CameraPreset& castle) {
     const PlayState& p = game.play;
-    const CameraPreset bird = birdPreset(game);
-    const CameraPreset castle = castlePreset(game);
     const double w = screenWidth(game), h = screenHeight(game);
     double scale = std::min(p.cameraRig.currentZoomedScale.value_or(bird.sx), bird.sx);
     scale = positiveOr(std::max(scale, p.cameraRig.minWorldScale), bird.sx);
@@ -349,9 +350,8 @@ CameraView getTempBirdCamera(const Game& game) {
     return view;
 }
 
-CameraView getTempCastleCamera(const Game& game) {
+CameraView tempCastleCamera(const Game& game, const CameraPreset& castle) {
     const PlayState& p = game.play;
-    const CameraPreset castle = castlePreset(game);
     const double w = screenWidth(game), h = screenHeight(game);
     double scale = std::min(p.cameraRig.currentZoomedScale.value_or(castle.sx), castle.sx);
     scale = positiveOr(std::max(scale, p.cameraRig.minWorldScale), castle.sx);
@@ -365,6 +365,16 @@ CameraView getTempCastleCamera(const Game& game) {
         view.px -= right - p.cameraRig.rightLimit;
     }
     return view;
+}
+
+} // namespace
+
+CameraView getTempBirdCamera(const Game& game) {
+    return tempBirdCamera(game, birdPreset(game), castlePreset(game));
+}
+
+CameraView getTempCastleCamera(const Game& game) {
+    return tempCastleCamera(game, castlePreset(game));
 }
 
 void levelStartCamera(Game& game, double frameTime) {
@@ -410,8 +420,8 @@ void doItAllCamera(Game& game, double frameTime) {
         p.cameraRig.animationWorldScale = zoom;
     }
 
-    const CameraView tb = getTempBirdCamera(game);
-    const CameraView tc = getTempCastleCamera(game);
+    const CameraView tb = tempBirdCamera(game, bird, castle);
+    const CameraView tc = tempCastleCamera(game, castle);
     double k = easing(3.5, frameTime);
     const double r = w / castle.screenWidth;
     const double span = std::max(tc.px - tb.px, 1.0);

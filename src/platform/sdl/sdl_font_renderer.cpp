@@ -230,6 +230,10 @@ bool SdlFontRenderer::loadFont(const std::string& path) {
 }
 
 void SdlFontRenderer::setCurrentFont(std::string_view name) {
+    // The HUD sets its fonts every frame; a font once loaded stays until the renderer goes.
+    if (!current_.empty() && name == current_) {
+        return;
+    }
     if (fonts_.find(name) != fonts_.end()) {
         current_ = std::string(name);
         return;
