@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -190,6 +189,101 @@ struct NameHash {
     }
 };
 
+// Values by name in one flat table, for lookups made many times a frame: no bucket lists to
+// chase and no division. The names are views of strings the owner keeps alive and in place
+// while their value is here.
+template <class Value> class NameIndex {
+public:
+    const Value* find(std::string_view name) const {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        const std::size_t hash = NameHash()(name);
+        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (!slot.used) {
+                return nullptr;
+            }
+            if (slot.hash == hash && slot.name == name) {
+                return &slot.value;
+            }
+        }
+    }
+    Value* find(std::string_view name) { return const_cast<Value*>(std::as_const(*this).find(name)); }
+    std::size_t size() const { return size_; }
+
+    // A name already here takes the new value.
+    void set(std::string_view name, Value value) {
+        if ((size_ + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        const std::size_t hash = NameHash()(name);
+        std::size_t i = hash & mask();
+        while (slots_[i].used && !(slots_[i].hash == hash && slots_[i].name == name)) {
+            i = (i + 1) & mask();
+        }
+        size_ += slots_[i].used ? 0 : 1;
+        slots_[i] = Slot{name, hash, std::move(value), true};
+    }
+    bool erase(std::string_view name) {
+        if (slots_.empty()) {
+            return false;
+        }
+        const std::size_t hash = NameHash()(name);
+        std::size_t i = hash & mask();
+        for (;; i = (i + 1) & mask()) {
+            if (!slots_[i].used) {
+                return false;
+            }
+            if (slots_[i].hash == hash && slots_[i].name == name) {
+                break;
+            }
+        }
+        // Later names of the same run move up into the hole, so no lookup meets a gap before
+        // its name.
+        for (std::size_t j = (i + 1) & mask(); slots_[j].used; j = (j + 1) & mask()) {
+            const std::size_t home = slots_[j].hash & mask();
+            if (((j - home) & mask()) >= ((j - i) & mask())) {
+                slots_[i] = std::move(slots_[j]);
+                i = j;
+            }
+        }
+        slots_[i] = Slot{};
+        --size_;
+        return true;
+    }
+    void clear() {
+        slots_.clear();
+        size_ = 0;
+    }
+    void reserve(std::size_t count) {
+        while (count * 2 > slots_.size()) {
+            grow();
+        }
+    }
+
+private:
+    struct Slot {
+        std::string_view name;
+        std::size_t hash = 0;
+        Value value{};
+        bool used = false;
+    };
+    std::size_t mask() const { return slots_.size() - 1; }
+    void grow() {
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(16, slots_.size() * 2)));
+        size_ = 0;
+        for (Slot& slot : old) {
+            if (slot.used) {
+                set(slot.name, std::move(slot.value));
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
 // The level's bodies by name, walked in name order, with a hashed index for the many lookups by
 // name each frame. Offers the parts of std::map the game uses.
 class WorldMap {
@@ -230,21 +324,21 @@ public:
     bool empty() const { return entries_.empty(); }
 
     iterator find(std::string_view name) {
-        const auto it = index_.find(name);
-        return it == index_.end() ? entries_.end() : it->second;
+        const iterator* it = index_.find(name);
+        return it ? *it : entries_.end();
     }
     const_iterator find(std::string_view name) const {
-        const auto it = index_.find(name);
-        return it == index_.end() ? entries_.end() : const_iterator(it->second);
+        const iterator* it = index_.find(name);
+        return it ? const_iterator(*it) : entries_.end();
     }
-    std::size_t count(std::string_view name) const { return index_.count(name); }
-    bool contains(std::string_view name) const { return index_.count(name) != 0; }
+    std::size_t count(std::string_view name) const { return index_.find(name) ? 1 : 0; }
+    bool contains(std::string_view name) const { return index_.find(name) != nullptr; }
     WorldObject& at(std::string_view name) {
-        const auto it = index_.find(name);
-        if (it == index_.end()) {
+        const iterator* it = index_.find(name);
+        if (!it) {
             throw std::out_of_range("no world entry " + std::string(name));
         }
-        return it->second->second;
+        return (*it)->second;
     }
     const WorldObject& at(std::string_view name) const { return const_cast<WorldMap&>(*this).at(name); }
     WorldObject& operator[](const std::string& name) { return try_emplace(name).first->second; }
@@ -263,11 +357,11 @@ public:
     }
 
     template <class... Args> std::pair<iterator, bool> try_emplace(const std::string& name, Args&&... args) {
-        if (const auto it = index_.find(name); it != index_.end()) {
-            return {it->second, false};
+        if (const iterator* it = index_.find(name)) {
+            return {*it, false};
         }
         const auto made = entries_.try_emplace(name, std::forward<Args>(args)...);
-        index_.emplace(made.first->first, made.first);
+        index_.set(made.first->first, made.first);
         orderStale_ = true;
         return made;
     }
@@ -283,12 +377,12 @@ public:
     }
     iterator erase(const_iterator at) { return erase(entries_.erase(at, at)); }
     std::size_t erase(std::string_view name) {
-        const auto it = index_.find(name);
-        if (it == index_.end()) {
+        const iterator* it = index_.find(name);
+        if (!it) {
             return 0;
         }
-        const iterator entry = it->second;
-        index_.erase(it);
+        const iterator entry = *it;
+        index_.erase(name);
         entries_.erase(entry);
         orderStale_ = true;
         return 1;
@@ -315,13 +409,13 @@ private:
         index_.clear();
         index_.reserve(entries_.size());
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            index_.emplace(it->first, it);
+            index_.set(it->first, it);
         }
     }
 
     Entries entries_;
     // Keyed by views of the entries' own names, which stay put while their entry lives.
-    std::unordered_map<std::string_view, iterator, NameHash> index_;
+    NameIndex<iterator> index_;
     mutable std::vector<value_type*> ordered_;
     mutable bool orderStale_ = true;
 };

@@ -1,9 +1,13 @@
-// The world map's name order: the same order as std::string's, whatever the names' lengths and bytes.
+// The world map's name order: the same order as std::string's, whatever the names' lengths and
+// bytes; its lookups, and the flat name index under them.
 #include "platform/world_state.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +97,45 @@ TEST(WorldMap, LookupsAndTheOrderedListFollowEveryChange) {
     copy.clear();
     EXPECT_TRUE(namesInOrder(copy).empty());
     EXPECT_EQ(copy.count("c"), 0u);
+}
+
+// Erasing from a flat table moves later names of a run back; a mistake there loses names that
+// are still in. Many names in a small table make long runs, and every lookup is checked
+// against a plain map after each change.
+TEST(NameIndex, KeepsEveryNameThroughInsertsErasesAndGrowth) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        std::deque<std::string> names;
+        for (int i = 0; i < 300; ++i) {
+            names.push_back((i % 3 ? "block_" : "pig") + std::to_string(i * 7919 % 1000));
+        }
+        names.push_back("");
+        NameIndex<int> index;
+        std::map<std::string, int, std::less<>> expected;
+        for (int change = 0; change < 3000; ++change) {
+            const std::string& name = names[random() % names.size()];
+            if (random() % 3 == 0) {
+                EXPECT_EQ(index.erase(name), expected.erase(name) == 1) << name;
+            } else {
+                index.set(name, change);
+                expected[name] = change;
+            }
+            if (change % 97 == 0) {
+                for (const std::string& probe : names) {
+                    const auto it = expected.find(probe);
+                    const int* found = index.find(probe);
+                    ASSERT_EQ(found != nullptr, it != expected.end()) << probe << " after change " << change;
+                    if (found) {
+                        EXPECT_EQ(*found, it->second) << probe;
+                    }
+                }
+                EXPECT_EQ(index.size(), expected.size());
+            }
+        }
+        index.clear();
+        EXPECT_EQ(index.find(names.front()), nullptr);
+        EXPECT_FALSE(index.erase(names.front()));
+    }
 }
 
 } // namespace

@@ -336,12 +336,12 @@ void Box2dWorld::log(const std::string& line) const {
 }
 
 Box2dWorld::Body* Box2dWorld::find(std::string_view name) {
-    const auto it = bodies_.find(name);
-    if (it == bodies_.end()) {
+    Body* const* body = bodyIndex_.find(name);
+    if (!body) {
         return nullptr;
     }
-    it->second->touched = true;
-    return it->second.get();
+    (*body)->touched = true;
+    return *body;
 }
 
 // The per-step walks go over a plain list in name order, not the map's nodes.
@@ -360,8 +360,8 @@ const std::vector<Box2dWorld::Body*>& Box2dWorld::ordered() const {
 }
 
 const Box2dWorld::Body* Box2dWorld::find(std::string_view name) const {
-    const auto it = bodies_.find(name);
-    return it == bodies_.end() ? nullptr : it->second.get();
+    Body* const* body = bodyIndex_.find(name);
+    return body ? *body : nullptr;
 }
 
 WorldObject* Box2dWorld::entry(std::string_view name) {
@@ -457,6 +457,7 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     if (place != bodies_.end() && place->first == def.name) {
         log("body " + inQuotes(def.name) + " replaced");
         destroyBody(*place->second);
+        bodyIndex_.erase(place->first);
         place = bodies_.erase(place);
         orderStale_ = true;
     }
@@ -501,7 +502,8 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     }
     record->body = body;
     Body& added = *record;
-    bodies_.emplace_hint(place, def.name, std::move(record));
+    const auto made = bodies_.emplace_hint(place, def.name, std::move(record));
+    bodyIndex_.set(made->first, &added);
     orderStale_ = true;
     updateDamping(added);
 
@@ -560,6 +562,7 @@ void Box2dWorld::removeBody(std::string_view name) {
         return;
     }
     destroyBody(*it->second);
+    bodyIndex_.erase(it->first);
     bodies_.erase(it);
     orderStale_ = true;
 }
@@ -567,6 +570,7 @@ void Box2dWorld::removeBody(std::string_view name) {
 void Box2dWorld::clear() {
     movingNow_.reset();
     joints_.clear();
+    bodyIndex_.clear();
     bodies_.clear();
     orderStale_ = true;
     // A fresh Box2D world: the next level starts exactly as a first one would.

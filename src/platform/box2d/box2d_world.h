@@ -180,6 +180,8 @@ private:
     b2Body* anchor_ = nullptr;
     std::unique_ptr<Contacts> contacts_;
     std::map<std::string, std::unique_ptr<Body>, NameOrder> bodies_;
+    // Views of the map's own names, for the lookups by name.
+    NameIndex<Body*> bodyIndex_;
     mutable std::vector<Body*> ordered_;
     mutable bool orderStale_ = true;
     // The largest of the bodies' own distances per step, found with the order.
