@@ -1,6 +1,8 @@
 // DataValue and DataTable: the value tree every ".tbl" file reads into and writes from.
 #include "base/data_value.h"
 
+#include "base/names.h"
+
 namespace nf {
 
 namespace {
@@ -79,13 +81,6 @@ DataValue DataValue::table() {
     return DataValue(DataTable{});
 }
 
-std::optional<double> DataValue::number() const {
-    if (kind_ != Kind::Number) {
-        return std::nullopt;
-    }
-    return number_;
-}
-
 std::optional<bool> DataValue::boolean() const {
     if (kind_ != Kind::Boolean) {
         return std::nullopt;
@@ -103,10 +98,6 @@ const DataTable* DataValue::asTable() const {
 
 DataTable* DataValue::asTable() {
     return kind_ == Kind::Table ? table_.get() : nullptr;
-}
-
-double DataValue::numberOr(double fallback) const {
-    return kind_ == Kind::Number ? number_ : fallback;
 }
 
 bool DataValue::boolOr(bool fallback) const {
@@ -206,7 +197,7 @@ namespace {
 
 std::size_t scan(const std::vector<DataTable::Entry>& named, std::string_view key) {
     for (std::size_t i = 0; i < named.size(); ++i) {
-        if (named[i].first == key) {
+        if (sameName(named[i].first, key)) {
             return i;
         }
     }

@@ -54,13 +54,15 @@ public:
     bool isTable() const { return kind_ == Kind::Table; }
 
     // Typed reads: absent when the value is of another kind.
-    std::optional<double> number() const;
+    std::optional<double> number() const {
+        return kind_ == Kind::Number ? std::optional<double>(number_) : std::nullopt;
+    }
     std::optional<bool> boolean() const;
     const std::string* string() const;
     const DataTable* asTable() const;
     DataTable* asTable();
 
-    double numberOr(double fallback) const;
+    double numberOr(double fallback) const { return kind_ == Kind::Number ? number_ : fallback; }
     bool boolOr(bool fallback) const;
     std::string stringOr(std::string_view fallback) const;
     // Lua-like truth: everything but nil and false.

@@ -38,7 +38,9 @@ public:
             return N;
         }
         for (std::size_t i = start_[key.size()]; i < start_[key.size() + 1]; ++i) {
-            if (key == names_[byLength_[i]]) {
+            const std::string_view name = names_[byLength_[i]];
+            // Names of one length mostly differ in their first byte ("px", "py", "sx").
+            if (key.empty() || (key[0] == name[0] && key == name)) {
                 return byLength_[i];
             }
         }

@@ -677,11 +677,11 @@ void Box2dWorld::destroyJoint(std::string_view name) {
 }
 
 void Box2dWorld::placeBody(std::string_view name, double x, double y) {
-    movingNow_.reset();
     Body* body = find(name);
     if (!body) {
         return;
     }
+    changed(*body);
     if (!usable(x) || !usable(y)) {
         log("placing " + inQuotes(name) + " at " + text(x) + ", " + text(y) + " refused");
         return;
@@ -703,11 +703,11 @@ void Box2dWorld::placeBody(std::string_view name, double x, double y) {
 }
 
 void Box2dWorld::setRotation(std::string_view name, double angle) {
-    movingNow_.reset();
     Body* body = find(name);
     if (!body) {
         return;
     }
+    changed(*body);
     if (!std::isfinite(angle)) {
         log("rotating " + inQuotes(name) + " to " + text(angle) + " refused");
         return;
@@ -737,7 +737,6 @@ void Box2dWorld::launch(Body& body) {
 }
 
 void Box2dWorld::setVelocity(std::string_view name, double vx, double vy) {
-    movingNow_.reset();
     Body* body = find(name);
     if (!body || body->stopped) {
         return;
@@ -749,6 +748,7 @@ void Box2dWorld::setVelocity(std::string_view name, double vx, double vy) {
     if (body->seat == Body::Seat::Held && (vx != 0 || vy != 0)) {
         launch(*body);
     }
+    changed(*body);
     body->body->SetLinearVelocity(b2Vec2(static_cast<float>(vx), static_cast<float>(vy)));
     if (WorldObject* object = entry(name)) {
         object->xVel = vx;
@@ -952,6 +952,14 @@ int Box2dWorld::subStepsPerStep() const {
 
 // Birds in the seat or waiting for it and bodies stopped at the limits never count; sleeping ones
 // are at rest.
+// Only a body out of the slingshot counts toward "any body moving": the birds waiting and held
+// are placed every frame and leave the answer as it stands.
+void Box2dWorld::changed(const Body& body) {
+    if (body.seat == Body::Seat::None) {
+        movingNow_.reset();
+    }
+}
+
 bool Box2dWorld::counts(const Body& body) const {
     const b2Body* b = body.body;
     return b->GetType() == b2_dynamicBody && !body.stopped && body.seat == Body::Seat::None && b->IsAwake();

@@ -172,6 +172,8 @@ private:
     void sync();
     const std::vector<Body*>& ordered() const;
     bool counts(const Body& body) const;
+    // Forgets the kept "any body moving" answer when the change can alter it.
+    void changed(const Body& body);
     void noteMotion();
 
     Log log_;
