@@ -90,12 +90,13 @@ void setAnimationState(Game& game, std::string_view name, std::string_view reque
 void updateAnimations(Game& game, double frameTime) {
     bool resumePlay = false;
     for (auto& [name, a] : game.animations.elementAnimations) {
-        if (a.state == "ENTERING") {
+        // Views, not C strings: every frame, every animation, and most states differ in length.
+        if (a.state == std::string_view("ENTERING")) {
             a.percentage += a.speedIn * frameTime;
             if (a.percentage > 100) {
                 show(a, "VISIBLE", 100, "READY");
             }
-        } else if (a.state == "EXITING") {
+        } else if (a.state == std::string_view("EXITING")) {
             a.percentage -= a.speedOut * frameTime;
             if (a.percentage < 0) {
                 show(a, "HIDDEN", 0, "DISABLED");

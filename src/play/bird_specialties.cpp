@@ -352,7 +352,7 @@ void applyBoomerangForces(Game& game, double frameTime) {
     // Forces and spins leave the cast as it is, so it is walked as it stands.
     for (const std::string& name : play.cast.birds) {
         WorldObject* bird = live(game, name);
-        if (!bird || bird->definition != "BoomerangBird" || !bird->state.shot) {
+        if (!bird || bird->definition != std::string_view("BoomerangBird") || !bird->state.shot) {
             continue;
         }
         if (bird->state.boomerangActive) {

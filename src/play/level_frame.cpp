@@ -408,15 +408,23 @@ void drawSlingshotFront(Game& game, const BandPicture& band, double scale) {
 }
 
 void setThemeClearColour(Game& game) {
-    const DataValue* theme = findTheme(game, game.play.objects.theme);
-    if (!theme || !(*theme)["color"].isTable()) {
-        return;
+    PlayState::ThemeColour& known = game.play.themeColour;
+    if (known.theme != game.play.objects.theme) {
+        known.theme = game.play.objects.theme;
+        known.colour.reset();
+        const DataValue* theme = findTheme(game, game.play.objects.theme);
+        if (theme && (*theme)["color"].isTable()) {
+            auto channel = [&](const char* name) {
+                const double v = (*theme)["color"][name].numberOr(0);
+                return static_cast<int>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0));
+            };
+            known.colour = {channel("r"), channel("g"), channel("b")};
+        }
     }
-    auto channel = [&](const char* name) {
-        const double v = (*theme)["color"][name].numberOr(0);
-        return static_cast<int>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0));
-    };
-    game.services.sprites->setClearColor(channel("r"), channel("g"), channel("b"));
+    if (known.colour) {
+        const auto [r, g, b] = *known.colour;
+        game.services.sprites->setClearColor(r, g, b);
+    }
 }
 
 } // namespace

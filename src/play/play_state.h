@@ -221,6 +221,14 @@ struct PlayState {
 
     // ---- Kept across level loads ----
 
+    // The clear colour of the theme last drawn: the catalogue is read once at start-up, so a
+    // theme's colour is looked up only when the theme changes.
+    struct ThemeColour {
+        std::optional<std::string> theme;
+        std::optional<std::array<int, 3>> colour;
+    };
+    ThemeColour themeColour;
+
     // The pointer in physics and world units, where it was last frame and where a drag started;
     // the window of the tester four-tap. Set by initialize after the splashes.
     struct Pointer {

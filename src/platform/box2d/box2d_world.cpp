@@ -965,27 +965,21 @@ bool Box2dWorld::counts(const Body& body) const {
     return b->GetType() == b2_dynamicBody && !body.stopped && body.seat == Body::Seat::None && b->IsAwake();
 }
 
-void Box2dWorld::noteMotion() {
-    // The walk that notes the motion also finds what anyBodyMoving and the strict flag ask, which
-    // then hold until the next change.
-    bool moving = false, stirring = false;
-    for (Body* body : ordered()) {
-        if (!counts(*body)) {
-            continue;
-        }
-        const double speed = body->body->GetLinearVelocity().Length();
-        const double spin = std::fabs(body->body->GetAngularVelocity());
-        if (speed > kMovingSpeed || spin > kMovingSpin) {
-            body->lastMoving = clock_;
-        }
-        if (speed > kStillSpeed || spin > kStillSpin) {
-            body->lastStirring = clock_;
-        }
-        moving = moving || clock_ - body->lastMoving < kMovingHold - 1e-9;
-        stirring = stirring || clock_ - body->lastStirring < kMovingHold - 1e-9;
+// What anyBodyMoving and the strict flag ask, noted for one body after the step.
+void Box2dWorld::noteMotion(Body& body, bool& moving, bool& stirring) {
+    if (!counts(body)) {
+        return;
     }
-    movingNow_ = moving;
-    strict_ = strict_ && stirring;
+    const double speed = body.body->GetLinearVelocity().Length();
+    const double spin = std::fabs(body.body->GetAngularVelocity());
+    if (speed > kMovingSpeed || spin > kMovingSpin) {
+        body.lastMoving = clock_;
+    }
+    if (speed > kStillSpeed || spin > kStillSpin) {
+        body.lastStirring = clock_;
+    }
+    moving = moving || clock_ - body.lastMoving < kMovingHold - 1e-9;
+    stirring = stirring || clock_ - body.lastStirring < kMovingHold - 1e-9;
 }
 
 bool Box2dWorld::anyBodyMoving() const {
@@ -1180,15 +1174,19 @@ void Box2dWorld::reportContacts() {
     }
 }
 
-void Box2dWorld::sync() {
-    if (!state_) {
-        return;
-    }
+// One walk after the step copies the bodies into the level table and notes their motion; the
+// answers then hold until the next change.
+void Box2dWorld::syncAndNoteMotion() {
+    bool moving = false, stirring = false;
     // Both maps are in name order: one walk over the two, no lookups.
-    const auto entries = state_->world.ordered();
+    std::span<WorldMap::value_type* const> entries;
+    if (state_) {
+        entries = state_->world.ordered();
+    }
     auto object = entries.begin();
     const auto end = entries.end();
     for (Body* body : ordered()) {
+        noteMotion(*body, moving, stirring);
         int order = -1;
         // Bodies and entries mostly pair up in step: the entry met last time needs no comparing.
         if (object != end && &(*object)->first == body->entryKey &&
@@ -1199,10 +1197,7 @@ void Box2dWorld::sync() {
                (order = NameOrder::compare((*object)->first, body->name)) < 0) {
             ++object;
         }
-        if (object == end) {
-            break;
-        }
-        if (order != 0) {
+        if (object == end || order != 0) {
             continue;
         }
         const bool sameEntry = body->entryKey == &(*object)->first;
@@ -1225,6 +1220,8 @@ void Box2dWorld::sync() {
         o.mass = b->GetMass();
         o.sleeping = body->stopped || asleep;
     }
+    movingNow_ = moving;
+    strict_ = strict_ && stirring;
 }
 
 void Box2dWorld::step(double frameTime) {
@@ -1257,8 +1254,7 @@ void Box2dWorld::step(double frameTime) {
     }
     clock_ += steps * kStepTime;
     reportContacts();
-    sync();
-    noteMotion();
+    syncAndNoteMotion();
     if (listener_) {
         listener_->removeBlocks();
     }

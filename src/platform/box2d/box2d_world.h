@@ -169,12 +169,12 @@ private:
     double damageTo(const Body& target, const WorldObject& targetEntry, const Body& other,
                     const WorldObject& otherEntry, double approach) const;
     double damageFactor(const WorldObject& bird, const std::string& material) const;
-    void sync();
+    void syncAndNoteMotion();
     const std::vector<Body*>& ordered() const;
     bool counts(const Body& body) const;
     // Forgets the kept "any body moving" answer when the change can alter it.
     void changed(const Body& body);
-    void noteMotion();
+    void noteMotion(Body& body, bool& moving, bool& stirring);
 
     Log log_;
     std::unique_ptr<b2World> world_;
