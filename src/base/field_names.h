@@ -2,6 +2,8 @@
 // is compared only with the names as long as it.
 #pragma once
 
+#include "base/names.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -40,7 +42,7 @@ public:
         for (std::size_t i = start_[key.size()]; i < start_[key.size() + 1]; ++i) {
             const std::string_view name = names_[byLength_[i]];
             // Names of one length mostly differ in their first byte ("px", "py", "sx").
-            if (key.empty() || (key[0] == name[0] && key == name)) {
+            if (key.empty() || (key[0] == name[0] && sameName(key, name))) {
                 return byLength_[i];
             }
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,10 +16,13 @@ namespace nf {
 
 // Whether two names are the same, without a call out to memcmp: names are compared many times
 // a frame and most are short.
-inline bool sameName(std::string_view a, std::string_view b) {
+constexpr bool sameName(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
     if (n != b.size()) {
         return false;
+    }
+    if (std::is_constant_evaluated()) {
+        return a == b;
     }
     if (n >= 8) {
         auto word = [](const char* p) {

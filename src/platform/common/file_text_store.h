@@ -3,6 +3,7 @@
 // not read its file still answers every lookup.
 #pragma once
 
+#include "base/names.h"
 #include "platform/text_store.h"
 
 #include <functional>
@@ -26,10 +27,10 @@ public:
     bool hasGroup(std::string_view group) const { return groups_.find(group) != groups_.end(); }
 
 private:
-    using Group = std::map<std::string, std::string, std::less<>>;
+    using Group = std::map<std::string, std::string, NameOrder>;
 
     Log log_;
-    std::map<std::string, Group, std::less<>> groups_;
+    std::map<std::string, Group, NameOrder> groups_;
 };
 
 } // namespace nf

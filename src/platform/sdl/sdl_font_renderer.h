@@ -8,6 +8,7 @@
 // as tall as the font's capitals and sitting on the baseline (the golden egg for "^").
 #pragma once
 
+#include "base/names.h"
 #include "platform/font_renderer.h"
 #include "platform/sprite_renderer.h"
 
@@ -130,7 +131,7 @@ private:
     Log log_;
     bool ttfStarted_ = false;
     bool drawing_ = true;
-    std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
+    std::map<std::string, std::unique_ptr<Font>, NameOrder> fonts_;
     std::string current_;
     std::set<std::string, std::less<>> reportedNames_;
     std::list<CachedText> cache_;
