@@ -206,6 +206,9 @@ struct Box2dWorld::Body {
     // made or last placed.
     std::uint64_t madeAtStep = 0;
     b2Body* body = nullptr;
+    // Made with mass; the type never changes, and the per-step walks skip the rest without
+    // reaching into Box2D's body.
+    bool dynamic = false;
     bool bird = false;
     bool circle = false;
     // Rolling resistance of a dynamic circle, tied to the world's anchor.
@@ -468,6 +471,7 @@ bool Box2dWorld::createBody(const BodyDef& def, Shape shape) {
     record->madeAtStep = steps_;
     record->bird = def.controllable;
     record->circle = shape == Shape::Circle;
+    record->dynamic = def.density > 0;
 
     const bool dynamic = def.density > 0;
     b2BodyDef bodyDef;
@@ -962,7 +966,7 @@ void Box2dWorld::changed(const Body& body) {
 
 bool Box2dWorld::counts(const Body& body) const {
     const b2Body* b = body.body;
-    return b->GetType() == b2_dynamicBody && !body.stopped && body.seat == Body::Seat::None && b->IsAwake();
+    return body.dynamic && !body.stopped && body.seat == Body::Seat::None && b->IsAwake();
 }
 
 // What anyBodyMoving and the strict flag ask, noted for one body after the step.
@@ -1039,8 +1043,7 @@ void Box2dWorld::simulate(double dt) {
             b2Body* b = body->body;
             // A sleeping body has no speed to clamp; a force would wake it, and a rolling circle
             // gets its torque limit for when it wakes.
-            if (body->stopped || b->GetType() != b2_dynamicBody ||
-                (!b->IsAwake() && body->forces.empty() && !body->rolling)) {
+            if (body->stopped || !body->dynamic || (body->forces.empty() && !body->rolling && !b->IsAwake())) {
                 continue;
             }
             const double fastest = (body->maxDistance > 0 ? body->maxDistance : maxDistance_) / dt * 0.999;
@@ -1069,14 +1072,14 @@ void Box2dWorld::simulate(double dt) {
         if (hasLimits_) {
             for (Body* body : ordered()) {
                 const b2Body* b = body->body;
-                // Asleep since the last copy and left alone: where it was when last found inside.
-                if (body->limitsCheckedAt == limitsEpoch_ && body->asleepAtCopy && !body->touched &&
-                    !b->IsAwake()) {
+                // A static body is never stopped; one asleep since the last copy and left alone
+                // is where it was when last found inside.
+                if (!body->dynamic || (body->limitsCheckedAt == limitsEpoch_ && body->asleepAtCopy &&
+                                       !body->touched && !b->IsAwake())) {
                     continue;
                 }
                 const b2Vec2 p = b->GetPosition();
-                if (!body->stopped && b->GetType() == b2_dynamicBody &&
-                    (p.x < minX_ || p.x > maxX_ || p.y < minY_ || p.y > maxY_)) {
+                if (!body->stopped && (p.x < minX_ || p.x > maxX_ || p.y < minY_ || p.y > maxY_)) {
                     stopAtLimits(*body);
                 }
                 body->limitsCheckedAt = limitsEpoch_;
