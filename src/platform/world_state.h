@@ -31,37 +31,42 @@ inline constexpr double kDefaultFriction = 0.5;
 // the specialties, the SkyWarden strike and the idle animations. Absent (std::optional) where the
 // game reads an absent value otherwise than false or 0.
 struct BodyState {
+    // First, side by side, what the rules walking every body each frame look at: the walks then
+    // share a cache line or two per body.
+    // The shot and its contacts.
+    bool shot = false;
+    bool hasCollided = false;
+    bool collision = false;
+    bool frozen = false;
+    // The SkyWarden strike's bait and strike body.
+    bool isWardenBait = false;
+    bool isSkyWarden = false;
+    // Resting time left of a shot bird; absent until the resting rule first counts it.
+    std::optional<double> isReadyForRemoveTimer;
+    // A lit fuse.
+    std::optional<double> bombTimer;
+    // Cleared when the bird's trail stops.
+    bool recordTrajectory = true;
+
     // Faces of the damage band the body is in; a split bird's parts take the bird's own sprite when
     // it has no damage face.
     std::optional<std::string> damageSprite;
     std::string blinkSprite;
     std::string smileSprite;
 
-    // The shot and its contacts.
-    bool shot = false;
-    bool hasCollided = false;
-    bool collision = false;
-    // Cleared when the bird's trail stops.
-    bool recordTrajectory = true;
-    // Resting time left of a shot bird; absent until the resting rule first counts it.
-    std::optional<double> isReadyForRemoveTimer;
     // The spin the flight rules give a bird (radians per second), and its angle a frame ago.
     double angularVelocity = 0;
     std::optional<double> prevAngle;
-    bool frozen = false;
 
-    // Specialties: the bird a part of a split came from, a lit fuse, the boomerang's turn.
+    // Specialties: the bird a part of a split came from, the boomerang's turn.
     std::optional<std::string> parentName;
-    std::optional<double> bombTimer;
     bool boomerangActive = false;
     double boomerangXForce = 0;
     double boomerangYForce = 0;
     double boomerangMinXVel = 0;
     double boomerangMaxXVel = 0;
 
-    // The SkyWarden strike: the bait, and the strike body's dive (physics units).
-    bool isWardenBait = false;
-    bool isSkyWarden = false;
+    // The SkyWarden strike body's dive (physics units).
     std::optional<double> targetX;
     std::optional<double> targetY;
     double initVelX = 0;
@@ -97,6 +102,11 @@ struct WorldObject {
     double xVel = 0, yVel = 0, angularVel = 0;
     double mass = 0;
     bool sleeping = false;
+    // Read by the walks over every body each frame, so kept beside the state's own flags.
+    bool controllable = false;
+    bool levelGoal = false;
+    double strength = 0;
+    BodyState state;
     double width = 0, height = 0, radius = 0;
     // The shape ("box", "polygon" or "circle") and the physical values it was made with.
     std::string type;
@@ -106,10 +116,7 @@ struct WorldObject {
     std::string sprite;
     std::string material;
     std::string texture;
-    double strength = 0;
     double defence = 0;
-    bool controllable = false;
-    bool levelGoal = false;
     int zOrder = 0;
     std::optional<int> startNumber;
     // The sprite's pivot, when its definition's sprite has one.
@@ -119,7 +126,6 @@ struct WorldObject {
     // whether it only deals damage, as the physics world's contact damage reads them.
     DataValue damageFactors;
     bool useLegacyCollisionPath = false;
-    BodyState state;
 };
 
 struct JointEntry {
