@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -105,22 +106,21 @@ struct NameHash {
 };
 
 // Values by name in one flat table, for lookups made many times a frame: no bucket lists to
-// chase and no division. The names are views of strings the owner keeps alive and in place
-// while their value is here.
+// chase and no division. A lookup probes a dense list of hashes and then compares with the
+// index's own copy of the name, so it reaches no memory but the index's.
 template <class Value> class NameIndex {
 public:
     const Value* find(std::string_view name) const {
-        if (slots_.empty()) {
+        if (hashes_.empty()) {
             return nullptr;
         }
-        const std::size_t hash = NameHash()(name);
+        const std::uint64_t hash = hashOf(name);
         for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
-            const Slot& slot = slots_[i];
-            if (!slot.used) {
+            if (hashes_[i] == kEmpty) {
                 return nullptr;
             }
-            if (slot.hash == hash && sameName(slot.name, name)) {
-                return &slot.value;
+            if (hashes_[i] == hash && sameName(slots_[i].name, name)) {
+                return &slots_[i].value;
             }
         }
     }
@@ -129,72 +129,83 @@ public:
 
     // A name already here takes the new value.
     void set(std::string_view name, Value value) {
-        if ((size_ + 1) * 2 > slots_.size()) {
+        if ((size_ + 1) * 2 > hashes_.size()) {
             grow();
         }
-        const std::size_t hash = NameHash()(name);
+        const std::uint64_t hash = hashOf(name);
         std::size_t i = hash & mask();
-        while (slots_[i].used && !(slots_[i].hash == hash && sameName(slots_[i].name, name))) {
+        while (hashes_[i] != kEmpty && !(hashes_[i] == hash && sameName(slots_[i].name, name))) {
             i = (i + 1) & mask();
         }
-        size_ += slots_[i].used ? 0 : 1;
-        slots_[i] = Slot{name, hash, std::move(value), true};
+        if (hashes_[i] == kEmpty) {
+            ++size_;
+            hashes_[i] = hash;
+            slots_[i].name.assign(name);
+        }
+        slots_[i].value = std::move(value);
     }
     bool erase(std::string_view name) {
-        if (slots_.empty()) {
+        if (hashes_.empty()) {
             return false;
         }
-        const std::size_t hash = NameHash()(name);
+        const std::uint64_t hash = hashOf(name);
         std::size_t i = hash & mask();
         for (;; i = (i + 1) & mask()) {
-            if (!slots_[i].used) {
+            if (hashes_[i] == kEmpty) {
                 return false;
             }
-            if (slots_[i].hash == hash && sameName(slots_[i].name, name)) {
+            if (hashes_[i] == hash && sameName(slots_[i].name, name)) {
                 break;
             }
         }
         // Later names of the same run move up into the hole, so no lookup meets a gap before
         // its name.
-        for (std::size_t j = (i + 1) & mask(); slots_[j].used; j = (j + 1) & mask()) {
-            const std::size_t home = slots_[j].hash & mask();
+        for (std::size_t j = (i + 1) & mask(); hashes_[j] != kEmpty; j = (j + 1) & mask()) {
+            const std::size_t home = hashes_[j] & mask();
             if (((j - home) & mask()) >= ((j - i) & mask())) {
+                hashes_[i] = hashes_[j];
                 slots_[i] = std::move(slots_[j]);
                 i = j;
             }
         }
+        hashes_[i] = kEmpty;
         slots_[i] = Slot{};
         --size_;
         return true;
     }
     void clear() {
+        hashes_.clear();
         slots_.clear();
         size_ = 0;
     }
     void reserve(std::size_t count) {
-        while (count * 2 > slots_.size()) {
+        while (count * 2 > hashes_.size()) {
             grow();
         }
     }
 
 private:
     struct Slot {
-        std::string_view name;
-        std::size_t hash = 0;
+        std::string name;
         Value value{};
-        bool used = false;
     };
-    std::size_t mask() const { return slots_.size() - 1; }
+    static constexpr std::uint64_t kEmpty = 0;
+    // Never the empty mark.
+    static std::uint64_t hashOf(std::string_view name) { return NameHash()(name) | 1; }
+    std::size_t mask() const { return hashes_.size() - 1; }
     void grow() {
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(16, slots_.size() * 2)));
+        const std::size_t capacity = std::max<std::size_t>(16, hashes_.size() * 2);
+        std::vector<std::uint64_t> oldHashes = std::exchange(hashes_, std::vector<std::uint64_t>(capacity, kEmpty));
+        std::vector<Slot> oldSlots = std::exchange(slots_, std::vector<Slot>(capacity));
         size_ = 0;
-        for (Slot& slot : old) {
-            if (slot.used) {
-                set(slot.name, std::move(slot.value));
+        for (std::size_t i = 0; i < oldHashes.size(); ++i) {
+            if (oldHashes[i] != kEmpty) {
+                set(oldSlots[i].name, std::move(oldSlots[i].value));
             }
         }
     }
 
+    std::vector<std::uint64_t> hashes_;
     std::vector<Slot> slots_;
     std::size_t size_ = 0;
 };

@@ -267,7 +267,7 @@ private:
     }
 
     Entries entries_;
-    // Keyed by views of the entries' own names, which stay put while their entry lives.
+    // The entries by name, for the lookups.
     NameIndex<iterator> index_;
     mutable std::vector<value_type*> ordered_;
     mutable bool orderStale_ = true;

@@ -182,7 +182,7 @@ private:
     b2Body* anchor_ = nullptr;
     std::unique_ptr<Contacts> contacts_;
     std::map<std::string, std::unique_ptr<Body>, NameOrder> bodies_;
-    // Views of the map's own names, for the lookups by name.
+    // The bodies by name, for the lookups.
     NameIndex<Body*> bodyIndex_;
     mutable std::vector<Body*> ordered_;
     mutable bool orderStale_ = true;

@@ -235,7 +235,7 @@ void SdlFontRenderer::setCurrentFont(std::string_view name) {
         return;
     }
     if (fonts_.find(name) != fonts_.end()) {
-        current_ = std::string(name);
+        current_.assign(name);
         return;
     }
     if (reportedNames_.insert(std::string(name)).second) {
