@@ -185,7 +185,7 @@ std::vector<b2PolygonShape> polygonShapes(const std::vector<Vertex>& vertices, s
 } // namespace
 
 struct Box2dWorld::Body {
-    enum class Seat { None, Waiting, Held };
+    enum class Seat : std::uint8_t { None, Waiting, Held };
 
     // A waiting bird is out of the world altogether: no contacts, and no entry in the broad
     // phase, whose tree its idle hops would otherwise reshape at random moments, changing the
@@ -200,39 +200,41 @@ struct Box2dWorld::Body {
         }
     }
 
-    std::string name;
-    std::uint64_t serial = 0;
-    // The world's steps when it was made: until the next, nothing has moved it from where it was
-    // made or last placed.
-    std::uint64_t madeAtStep = 0;
+    // The first two cache lines hold what the walks over every body each step read.
     b2Body* body = nullptr;
-    // Made with mass; the type never changes, and the per-step walks skip the rest without
-    // reaching into Box2D's body.
-    bool dynamic = false;
-    bool bird = false;
-    bool circle = false;
     // Rolling resistance of a dynamic circle, tied to the world's anchor.
     b2FrictionJoint* rolling = nullptr;
-    Seat seat = Seat::None;
-    // Launched from the seat: never waits again, whatever its parameter 2 says.
-    bool shot = false;
-    // The largest movement in one step for this body alone; 0 for the world's.
-    double maxDistance = 0;
-    // Past the level limits: disabled until placed.
-    bool stopped = false;
-    // Forces acting over the next frame step: (force, world point).
-    std::vector<std::pair<b2Vec2, b2Vec2>> forces;
+    // The key of the entry the last copy into the level table wrote to, compared by address only.
+    const std::string* entryKey = nullptr;
+    // The level limits it was last found within (their count of changes).
+    std::uint64_t limitsCheckedAt = 0;
     // World clock when it last went faster than the moving and the still thresholds.
     double lastMoving = -1e9;
     double lastStirring = -1e9;
-    // The key of the entry the last copy into the level table wrote to, compared by address only.
-    const std::string* entryKey = nullptr;
+    // The largest movement in one step for this body alone; 0 for the world's.
+    double maxDistance = 0;
+    // Made with mass; the type never changes, and the per-step walks skip the rest without
+    // reaching into Box2D's body.
+    bool dynamic = false;
+    // Past the level limits: disabled until placed.
+    bool stopped = false;
     // Reached through a change since that copy (every change finds the body by name first), and
     // asleep at that copy: a body asleep since, and left alone, has nothing new to copy.
     bool touched = true;
     bool asleepAtCopy = false;
-    // The level limits it was last found within (their count of changes).
-    std::uint64_t limitsCheckedAt = 0;
+    Seat seat = Seat::None;
+    std::string name;
+    // Forces acting over the next frame step: (force, world point).
+    std::vector<std::pair<b2Vec2, b2Vec2>> forces;
+
+    std::uint64_t serial = 0;
+    // The world's steps when it was made: until the next, nothing has moved it from where it was
+    // made or last placed.
+    std::uint64_t madeAtStep = 0;
+    bool bird = false;
+    bool circle = false;
+    // Launched from the seat: never waits again, whatever its parameter 2 says.
+    bool shot = false;
 };
 
 struct Box2dWorld::Joint {
