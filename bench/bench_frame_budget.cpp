@@ -112,8 +112,6 @@ template <class Work> std::vector<std::string> inChild(Work work) {
 struct FrameTimes {
     std::vector<double> whole;
     std::vector<double> bare;
-    std::vector<double> phys;
-    std::vector<double> upd;
 };
 
 // One replay of a win from frame 0 to its won-at frame (or `frameCap` frames after the first
@@ -141,18 +139,16 @@ FrameTimes replay(const Win& win, bool drawn, int frameCap) {
                 events.push_back(win.script[next++].event);
             }
             const double before = hg.physics->box2dSeconds();
-            const auto t = hg.timedFrame(events);
-            out << t.whole << ' ' << hg.physics->box2dSeconds() - before << ' ' << t.physics << ' ' << t.update << '\n';
+            const double whole = hg.timedFrame(events).whole;
+            out << whole << ' ' << hg.physics->box2dSeconds() - before << '\n';
         }
         return true;
     });
     for (const std::string& line : lines) {
-        double whole = 0, bare = 0, phys = 0, upd = 0;
-        if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &whole, &bare, &phys, &upd) == 4) {
+        double whole = 0, bare = 0;
+        if (std::sscanf(line.c_str(), "%lf %lf", &whole, &bare) == 2) {
             times.whole.push_back(whole);
             times.bare.push_back(bare);
-            times.phys.push_back(phys);
-            times.upd.push_back(upd);
         }
     }
     return times;
@@ -183,7 +179,7 @@ std::string format(const char* pattern, double a, double b = 0, double c = 0) {
 
 // The undrawn replays: frame against bare step, all frames and busy ones.
 void frameFigures(const std::vector<Win>& wins, int repeats) {
-    std::vector<double> allWhole, allBare, busyWhole, busyBare, perLevel, allPhys, allUpd, allRest;
+    std::vector<double> allWhole, allBare, busyWhole, busyBare, perLevel;
     const Clock::time_point start = Clock::now();
     for (const Win& win : wins) {
         FrameTimes best;
@@ -196,8 +192,6 @@ void frameFigures(const std::vector<Win>& wins, int repeats) {
             for (std::size_t i = 0; i < std::min(best.whole.size(), times.whole.size()); ++i) {
                 best.whole[i] = std::min(best.whole[i], times.whole[i]);
                 best.bare[i] = std::min(best.bare[i], times.bare[i]);
-                best.phys[i] = std::min(best.phys[i], times.phys[i]);
-                best.upd[i] = std::min(best.upd[i], times.upd[i]);
             }
         }
         std::vector<double> whole, bare;
@@ -208,21 +202,16 @@ void frameFigures(const std::vector<Win>& wins, int repeats) {
             }
             whole.push_back(best.whole[i]);
             bare.push_back(best.bare[i]);
-            allPhys.push_back(best.phys[i] - best.bare[i]);
-            allUpd.push_back(best.upd[i]);
-            allRest.push_back(best.whole[i] - best.phys[i] - best.upd[i]);
             if (best.bare[i] >= kBusyStep) {
                 busyWhole.push_back(best.whole[i]);
                 busyBare.push_back(best.bare[i]);
             }
         }
         perLevel.push_back(ratio(quantile(whole, 0.5), quantile(bare, 0.5)));
-        if (std::getenv("NF_PERLEVEL")) std::fprintf(stderr, "%s %.2f %.2f %.2f %zu\n", win.name.c_str(), perLevel.back(), quantile(whole, 0.5)*1e6, quantile(bare, 0.5)*1e6, whole.size());
         allWhole.insert(allWhole.end(), whole.begin(), whole.end());
         allBare.insert(allBare.end(), bare.begin(), bare.end());
     }
     const double seconds = nf::bench::secondsSince(start);
-    std::fprintf(stderr, "median adapter %.2f us, update %.2f us, rest %.2f us\n", quantile(allPhys, 0.5)*1e6, quantile(allUpd, 0.5)*1e6, quantile(allRest, 0.5)*1e6);
     row("undrawn frame / bare Box2D step, all frames",
         format("median %.2fx, p99 %.2fx (%.2f-", ratio(quantile(allWhole, 0.5), quantile(allBare, 0.5)),
                ratio(quantile(allWhole, 0.99), quantile(allBare, 0.99)),

@@ -3,6 +3,8 @@
 
 #include "base/names.h"
 
+#include <atomic>
+
 namespace nf {
 
 namespace {
@@ -212,6 +214,40 @@ void DataTable::indexFrom(std::size_t first) {
     }
 }
 
+std::uint64_t DataTable::newIdentity() {
+    // Tables are read into on worker threads as well.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+DataTable::DataTable(const DataTable& other) : list_(other.list_), named_(other.named_), index_(other.index_) {}
+
+DataTable::DataTable(DataTable&& other) noexcept
+    : list_(std::move(other.list_)), named_(std::move(other.named_)), index_(std::move(other.index_)) {
+    ++other.changes_;
+}
+
+DataTable& DataTable::operator=(const DataTable& other) {
+    if (this != &other) {
+        list_ = other.list_;
+        named_ = other.named_;
+        index_ = other.index_;
+        ++changes_;
+    }
+    return *this;
+}
+
+DataTable& DataTable::operator=(DataTable&& other) noexcept {
+    if (this != &other) {
+        list_ = std::move(other.list_);
+        named_ = std::move(other.named_);
+        index_ = std::move(other.index_);
+        ++changes_;
+        ++other.changes_;
+    }
+    return *this;
+}
+
 const DataValue* DataTable::find(std::string_view key) const {
     std::size_t at = kNotFound;
     if (!index_.empty()) {
@@ -227,10 +263,12 @@ const DataValue* DataTable::find(std::string_view key) const {
 }
 
 DataValue* DataTable::find(std::string_view key) {
+    ++changes_;
     return const_cast<DataValue*>(static_cast<const DataTable*>(this)->find(key));
 }
 
 DataValue& DataTable::slot(std::string_view key) {
+    ++changes_;
     if (!index_.empty()) {
         auto it = index_.find(key);
         if (it != index_.end()) {
@@ -257,6 +295,7 @@ void DataTable::set(std::string_view key, DataValue value) {
 }
 
 void DataTable::erase(std::string_view key) {
+    ++changes_;
     std::size_t at = kNotFound;
     if (!index_.empty()) {
         auto it = index_.find(key);

@@ -106,7 +106,23 @@ class DataTable {
 public:
     using Entry = std::pair<std::string, DataValue>;
 
-    std::vector<DataValue>& list() { return list_; }
+    DataTable() = default;
+    // A copy or a move is a table of its own, with an identity of its own.
+    DataTable(const DataTable& other);
+    DataTable(DataTable&& other) noexcept;
+    DataTable& operator=(const DataTable& other);
+    DataTable& operator=(DataTable&& other) noexcept;
+
+    // Which table this is, and how many times it was reached for a change: while both stay the
+    // same, so do the entries, so a value worked out from them can be kept. Every write goes
+    // through the non-const members below, which count as a change when called.
+    std::uint64_t identity() const { return identity_; }
+    std::uint64_t changes() const { return changes_; }
+
+    std::vector<DataValue>& list() {
+        ++changes_;
+        return list_;
+    }
     const std::vector<DataValue>& list() const { return list_; }
     const std::vector<Entry>& named() const { return named_; }
 
@@ -128,6 +144,10 @@ private:
     };
     void indexFrom(std::size_t first);
 
+    static std::uint64_t newIdentity();
+
+    std::uint64_t identity_ = newIdentity();
+    std::uint64_t changes_ = 0;
     std::vector<DataValue> list_;
     std::vector<Entry> named_;
     // Key to place in named_, kept once a table grows past a handful of entries, so a level's

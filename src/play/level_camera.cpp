@@ -181,14 +181,31 @@ bool isRestart(const Game& game) {
 
 } // namespace
 
+namespace {
+
+// Read every frame, and changed only by the set-up and the editor.
+CameraPreset keptPreset(const Game& game, const DataValue& table, PlayState::CameraRig::PresetMemo& memo) {
+    const double w = screenWidth(game), h = screenHeight(game);
+    const DataTable* entry = table[game.deviceModel()].asTable();
+    if (entry && entry->identity() == memo.table && entry->changes() == memo.changes && w == memo.screenWidth &&
+        h == memo.screenHeight) {
+        return memo.preset;
+    }
+    const CameraPreset preset = readPreset(table, game.deviceModel(), w, h);
+    if (entry) {
+        memo = {entry->identity(), entry->changes(), w, h, preset};
+    }
+    return preset;
+}
+
+} // namespace
+
 CameraPreset birdPreset(const Game& game) {
-    return readPreset(game.play.objects.birdCameraData, game.deviceModel(), screenWidth(game),
-                      screenHeight(game));
+    return keptPreset(game, game.play.objects.birdCameraData, game.play.cameraRig.birdPresetMemo);
 }
 
 CameraPreset castlePreset(const Game& game) {
-    return readPreset(game.play.objects.castleCameraData, game.deviceModel(), screenWidth(game),
-                      screenHeight(game));
+    return keptPreset(game, game.play.objects.castleCameraData, game.play.cameraRig.castlePresetMemo);
 }
 
 void initCameras(Game& game) {

@@ -5,9 +5,11 @@
 
 #include "base/geometry.h"
 #include "platform/world_state.h"
+#include "play/level_camera.h"
 #include "play/world_entry.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -261,6 +263,15 @@ struct PlayState {
     // without a file keeps the previous one.
     struct CameraRig {
         CameraStep cameraFunction = nullptr;
+        // The presets as last read from their camera tables, kept while the table's entry for
+        // the device and the screen size stay the same.
+        struct PresetMemo {
+            std::uint64_t table = 0;
+            std::uint64_t changes = 0;
+            double screenWidth = 0, screenHeight = 0;
+            CameraPreset preset;
+        };
+        mutable PresetMemo birdPresetMemo, castlePresetMemo;
         // The slider between the two views (0 slingshot, 1 structure; beyond is an overshoot) and
         // the end it springs to.
         double cameraAnimationSlider = 1;

@@ -76,6 +76,59 @@ TEST(CameraSetUp, LevelGE1FitsItsPresetsAndDerivesTheLimits) {
     EXPECT_EQ(t.physics->levelLimits[3], 20);
 }
 
+// The presets are kept between frames; whatever way their table changes, the next read sees it.
+TEST(CameraSetUp, APresetFollowsEveryChangeToItsTableAndToTheScreen) {
+    struct Case {
+        const char* what;
+        void (*change)(LevelPlayGame& t);
+        double px;
+    };
+    const Case cases[] = {
+        {"a field set", [](LevelPlayGame& t) { t.play().objects.birdCameraData["iphone"].set("px", 7); }, 7},
+        {"a field assigned",
+         [](LevelPlayGame& t) { t.play().objects.birdCameraData["iphone"]["px"] = DataValue(8); }, 8},
+        {"a field removed, so the centre's own default",
+         [](LevelPlayGame& t) { t.play().objects.birdCameraData["iphone"].erase("px"); }, 0},
+        {"the entry replaced",
+         [](LevelPlayGame& t) {
+             DataValue entry = t.play().objects.birdCameraData["iphone"];
+             entry.set("px", 9);
+             t.play().objects.birdCameraData.set("iphone", std::move(entry));
+         },
+         9},
+        {"the whole table replaced",
+         [](LevelPlayGame& t) {
+             t.play().objects.birdCameraData =
+                 testing::parseTable(preset("birdCameraData", 11, -50, 0.5, kAuthored480))["birdCameraData"];
+         },
+         11},
+        {"a copy of the table assigned",
+         [](LevelPlayGame& t) {
+             DataValue copy = t.play().objects.birdCameraData;
+             copy["iphone"].set("px", 12);
+             t.play().objects.birdCameraData = copy;
+         },
+         12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelPlayGame t;
+        t.setCameras(preset("birdCameraData", 100, -50, 0.5, kAuthored480),
+                     preset("castleCameraData", 900, -60, 0.4, kAuthored480));
+        EXPECT_EQ(birdPreset(t.g()).px, 100);
+        c.change(t);
+        EXPECT_EQ(birdPreset(t.g()).px, c.px);
+        EXPECT_EQ(castlePreset(t.g()).px, 900);
+    }
+    // The edges not stored follow the screen the preset is read for.
+    LevelPlayGame t;
+    t.setCameras(preset("birdCameraData", 100, -50, 0.5, kAuthored480),
+                 preset("castleCameraData", 900, -60, 0.4, kAuthored480));
+    EXPECT_EQ(birdPreset(t.g()).left, 100 - 480 / 2 / 0.5);
+    t.fakes->host.width = 960;
+    EXPECT_EQ(birdPreset(t.g()).left, 100 - 960 / 2 / 0.5);
+}
+
 TEST(CameraSetUp, APresetIsFittedOnTheSideWhereItIsTighter) {
     struct Case {
         const char* what;
