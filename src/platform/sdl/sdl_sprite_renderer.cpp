@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nf {
 
 namespace {
@@ -68,6 +72,12 @@ SdlSpriteRenderer::SdlSpriteRenderer(SDL_Renderer* renderer, SpriteSheets::Log l
     : renderer_(renderer), files_(renderer, std::move(log)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // How SDL scales the textures made here, as its hint says.
+    if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+        SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        linearScaling_ = SDL_GetTextureScaleMode(probe, &mode) == 0 && mode != SDL_ScaleModeNearest;
+        SDL_DestroyTexture(probe);
+    }
 }
 
 void SdlSpriteRenderer::useColour(SDL_Color colour) {
@@ -80,6 +90,8 @@ SdlSpriteRenderer::~SdlSpriteRenderer() {
     forgetTurned();
     SDL_DestroyTexture(stretchScratch_);
     SDL_DestroyTexture(fadeScratch_);
+    SDL_DestroyTexture(blendScratch_);
+    SDL_DestroyTexture(turnScratch_);
     for (Sheet& sheet : sheets_) {
         SDL_DestroyTexture(sheet.texture);
     }
@@ -161,7 +173,7 @@ bool SdlSpriteRenderer::loadSheet(const std::string& path) {
     if (std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; })) {
         return true;
     }
-    forgetTurned();
+    // A new sheet takes nothing away: the turned pictures of the others stay good.
     return files_.loadSheet(path);
 }
 
@@ -366,17 +378,19 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
     drawTexturedQuad(corners, uv, SDL_Color{255, 255, 255, unitToByte(alpha)}, found->texture);
 }
 
-void SdlSpriteRenderer::forgetTurned() {
-    for (auto& [key, turned] : turned_) {
-        if (turned.texture != turned.whole) {
-            SDL_DestroyTexture(turned.texture);
+void SdlSpriteRenderer::forgetTurned(SDL_Texture* sheet) {
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (sheet && std::get<0>(it->first) != sheet) {
+            ++it;
+            continue;
         }
-        SDL_DestroyTexture(turned.whole);
+        SDL_DestroyTexture(it->second.whole);
+        SDL_DestroyTexture(it->second.texture);
+        it = turned_.erase(it);
     }
-    turned_.clear();
 }
 
-const SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& found, int step, int steps) {
+SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& found, int step, int steps) {
     const SDL_Rect& source = found.source;
     const auto key = std::make_tuple(found.texture, source.x, source.y, source.w, source.h, step);
     if (auto it = turned_.find(key); it != turned_.end()) {
@@ -388,8 +402,9 @@ const SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& f
     turned.width = static_cast<int>(std::ceil(std::abs(source.w * c) + std::abs(source.h * s))) + 2;
     turned.height = static_cast<int>(std::ceil(std::abs(source.w * s) + std::abs(source.h * c))) + 2;
     const int width = turned.width, height = turned.height;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    // Turned on one picture kept for turning, and only the pixels kept: a texture of its own is
+    // made only for a draw that needs one.
+    SDL_Texture* texture = scratch(turnScratch_, width, height);
     if (!texture) {
         return nullptr;
     }
@@ -397,8 +412,10 @@ const SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& f
     SDL_QueryTexture(found.texture, nullptr, nullptr, &textureWidth, &textureHeight);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, texture);
+    const SDL_Rect picture{0, 0, width, height};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &picture);
     // Copied, not blended onto the clear picture, so its edges keep their own alpha.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(found.texture, &mode);
@@ -421,51 +438,76 @@ const SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& f
     SDL_RenderGeometry(renderer_, found.texture, vertices, 4, indices, 6);
     SDL_SetTextureBlendMode(found.texture, mode);
 
+    std::vector<Uint32>& pixels = turnPixels_;
+    pixels.resize(static_cast<std::size_t>(width) * height);
+    const bool readBack =
+        SDL_RenderReadPixels(renderer_, &picture, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    if (!readBack) {
+        return nullptr;
+    }
     // A turned square leaves its corners empty and soft puffs fade out well inside their
     // square: every pixel kept is scaled and blended in each frame it is drawn.
-    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height);
     int left = width, top = height, right = -1, bottom = -1;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (pixels[static_cast<std::size_t>(y) * width + x] >> 24) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (pixels[static_cast<std::size_t>(y) * width + x] >> 24) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
             }
         }
-    } else {
-        left = top = 0, right = width - 1, bottom = height - 1;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    turned.whole = texture;
     if (right >= left) {
-        // The clear pixel around keeps the scaled edge fading to nothing, as on the whole picture.
+        // The clear pixel around keeps the scaled edge fading to nothing, as on the whole
+        // picture; beyond it nothing of the whole picture ever shows, scaled or not.
         left = std::max(left - 1, 0), top = std::max(top - 1, 0);
         right = std::min(right + 1, width - 1), bottom = std::min(bottom + 1, height - 1);
         turned.kept = {left, top, right - left + 1, bottom - top + 1};
-        turned.texture = texture;
-        SDL_Texture* kept = nullptr;
-        if (turned.kept.w < width || turned.kept.h < height) {
-            kept = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     turned.kept.w, turned.kept.h);
-        }
-        if (kept) {
-            SDL_SetRenderTarget(renderer_, kept);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, texture, &turned.kept, nullptr);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_BLEND);
-            turned.texture = kept;
-        } else {
-            turned.kept = {0, 0, width, height};
+        turned.pixels.reserve(static_cast<std::size_t>(turned.kept.w) * turned.kept.h);
+        for (int y = top; y <= bottom; ++y) {
+            const Uint32* row = pixels.data() + static_cast<std::size_t>(y) * width;
+            turned.pixels.insert(turned.pixels.end(), row + left, row + right + 1);
+            int first = turned.kept.w, last = -1;
+            for (int x = left; x <= right; ++x) {
+                if (row[x] >> 24) {
+                    first = std::min(first, x - left), last = x - left;
+                }
+            }
+            turned.shown.emplace_back(first, last);
         }
     }
-    SDL_SetRenderTarget(renderer_, target);
-    return &turned_.emplace(key, turned).first->second;
+    return &turned_.emplace(key, std::move(turned)).first->second;
 }
 
-SDL_Texture* SdlSpriteRenderer::scratch(SDL_Texture*& texture, int width, int height) {
+SDL_Texture* SdlSpriteRenderer::turnedTexture(Turned& turned, bool whole) {
+    SDL_Texture*& texture = whole ? turned.whole : turned.texture;
+    if (texture || turned.pixels.empty()) {
+        return texture;
+    }
+    const SDL_Rect& kept = turned.kept;
+    const int width = whole ? turned.width : kept.w, height = whole ? turned.height : kept.h;
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* locked = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+        return nullptr;
+    }
+    const int x = whole ? kept.x : 0, y = whole ? kept.y : 0;
+    for (int row = 0; row < height; ++row) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(row) * pitch);
+        std::fill(out, out + width, 0u);
+        if (row >= y && row < y + kept.h) {
+            std::copy_n(turned.pixels.data() + static_cast<std::size_t>(row - y) * kept.w, kept.w, out + x);
+        }
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Texture* SdlSpriteRenderer::scratch(SDL_Texture*& texture, int width, int height, SDL_TextureAccess access) {
     int haveWidth = 0, haveHeight = 0;
     if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &haveWidth, &haveHeight) == 0 &&
         haveWidth >= width && haveHeight >= height) {
@@ -474,12 +516,145 @@ SDL_Texture* SdlSpriteRenderer::scratch(SDL_Texture*& texture, int width, int he
     SDL_DestroyTexture(texture);
     // Grown in steps, so a growing puff does not make a new one every frame.
     const auto roundUp = [](int n, int had) { return std::max(had, (n + 63) / 64 * 64); };
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                roundUp(width, haveWidth), roundUp(height, haveHeight));
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, roundUp(width, haveWidth),
+                                roundUp(height, haveHeight));
     return texture;
 }
 
-void SdlSpriteRenderer::drawStretched(const Turned& turned, const SDL_FRect& target, Uint8 alpha) {
+SdlSpriteRenderer::Tap SdlSpriteRenderer::linearTap(int sourceSize, int outputSize, int i) {
+    // In 16.16 fixed point, as SDL steps it, with the first output pixel's centre rounded as SDL
+    // rounds it; before the first source pixel or past the last, the edge pixel alone.
+    const int step = static_cast<int>((static_cast<Uint32>(sourceSize) << 16) / static_cast<Uint32>(outputSize));
+    const int start = static_cast<int>((static_cast<Sint64>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    const int at = start + i * step;
+    if (at < 0) {
+        return {0, 0};
+    }
+    if ((at >> 16) > sourceSize - 2) {
+        return {sourceSize - 2, 128};
+    }
+    return {at >> 16, (at >> 9) & 127};
+}
+
+bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to) {
+#if !defined(__SSE2__)
+    return false;
+#else
+    const int w = turned.kept.w, h = turned.kept.h;
+    if (!linearScaling_ || turned.pixels.size() != static_cast<std::size_t>(w) * h || w < 2 || h < 2) {
+        return false;
+    }
+    SDL_Rect output;
+    SDL_RenderGetViewport(renderer_, &output);
+    if (output.x != 0 || output.y != 0) {
+        return false;
+    }
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_IntersectRect(&output, &clip, &output);
+    }
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&to, &output, &area)) {
+        return true;
+    }
+    SDL_Texture* canvas = scratch(blendScratch_, area.w, area.h, SDL_TEXTUREACCESS_STREAMING);
+    void* locked = nullptr;
+    int pitch = 0;
+    const SDL_Rect part{0, 0, area.w, area.h};
+    if (!canvas || SDL_LockTexture(canvas, &part, &locked, &pitch) != 0) {
+        return false;
+    }
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, locked, pitch) != 0) {
+        SDL_UnlockTexture(canvas);
+        return false;
+    }
+    // Each output column's source pixel and the weights of it and the next, four channels each.
+    std::vector<Tap>& columns = columnTaps_;
+    columns.resize(static_cast<std::size_t>(area.w));
+    columnWeights_.resize(static_cast<std::size_t>(area.w) * 8);
+    for (int x = 0; x < area.w; ++x) {
+        const Tap tap = linearTap(w, to.w, area.x - to.x + x);
+        columns[static_cast<std::size_t>(x)] = tap;
+        for (int lane = 0; lane < 8; lane += 2) {
+            columnWeights_[static_cast<std::size_t>(x) * 8 + lane] = static_cast<Sint16>(128 - tap.weight);
+            columnWeights_[static_cast<std::size_t>(x) * 8 + lane + 1] = static_cast<Sint16>(tap.weight);
+        }
+    }
+    rowPairs_.resize(static_cast<std::size_t>(w) * 8);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i full = _mm_set1_epi16(255);
+    for (int y = 0; y < area.h; ++y) {
+        const Tap row = linearTap(h, to.h, area.y - to.y + y);
+        const auto [upperFirst, upperLast] = turned.shown[static_cast<std::size_t>(row.index)];
+        const auto [lowerFirst, lowerLast] = turned.shown[static_cast<std::size_t>(row.index + 1)];
+        const int first = std::min(upperFirst, lowerFirst), last = std::max(upperLast, lowerLast);
+        if (first > last) {
+            continue;
+        }
+        // Only the output pixels that take a source pixel that shows: the rest stay as they are.
+        const auto begin = std::partition_point(columns.begin(), columns.end(),
+                                                [&](const Tap& tap) { return tap.index + 1 < first; });
+        const auto end =
+            std::partition_point(begin, columns.end(), [&](const Tap& tap) { return tap.index <= last; });
+        if (begin == end) {
+            continue;
+        }
+        // Down the columns first, as SDL does: two source rows weighted into one, unrounded, each
+        // source pixel beside the next for the weighing across.
+        const Uint32* upper = turned.pixels.data() + static_cast<std::size_t>(row.index) * w;
+        const Uint32* lower = upper + w;
+        const __m128i upperWeight = _mm_set1_epi16(static_cast<Sint16>(128 - row.weight));
+        const __m128i lowerWeight = _mm_set1_epi16(static_cast<Sint16>(row.weight));
+        auto* pairs = reinterpret_cast<__m128i*>(rowPairs_.data());
+        for (int x = begin->index; x <= std::prev(end)->index; ++x) {
+            const __m128i both = _mm_add_epi16(
+                _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x)), zero),
+                                upperWeight),
+                _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + x)), zero),
+                                lowerWeight));
+            _mm_storeu_si128(pairs + x, _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8)));
+        }
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch);
+        const auto* weights = reinterpret_cast<const __m128i*>(columnWeights_.data());
+        auto across = [&](std::ptrdiff_t x) {
+            return _mm_srli_epi32(_mm_madd_epi16(_mm_loadu_si128(pairs + columns[static_cast<std::size_t>(x)].index),
+                                                 _mm_loadu_si128(weights + x)),
+                                  14);
+        };
+        // Two output pixels at a time, blended as SDL blends: a clear pixel leaves what is under
+        // it, an opaque one replaces it whole, any other is weighed with SDL's own rounding.
+        auto blend = [&](__m128i top, __m128i under) {
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(top, 0xff), 0xff);
+            const __m128i mixed =
+                _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(top, _mm_or_si128(alpha, alphaLanes)), 8),
+                              _mm_srli_epi16(_mm_mullo_epi16(under, _mm_xor_si128(alpha, full)), 8));
+            const __m128i opaque = _mm_cmpeq_epi16(alpha, full), clear = _mm_cmpeq_epi16(alpha, zero);
+            const __m128i shown = _mm_or_si128(_mm_and_si128(opaque, top), _mm_andnot_si128(opaque, mixed));
+            return _mm_packus_epi16(_mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, shown)), zero);
+        };
+        std::ptrdiff_t x = begin - columns.begin();
+        const std::ptrdiff_t stop = end - columns.begin();
+        for (; x + 1 < stop; x += 2) {
+            const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x)), zero);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                             blend(_mm_packs_epi32(across(x), across(x + 1)), under));
+        }
+        if (x < stop) {
+            const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out[x])), zero);
+            const __m128i one = across(x);
+            out[x] = static_cast<Uint32>(_mm_cvtsi128_si32(blend(_mm_packs_epi32(one, one), under)));
+        }
+    }
+    SDL_UnlockTexture(canvas);
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, canvas, &part, &area);
+    return true;
+#endif
+}
+
+void SdlSpriteRenderer::drawStretched(Turned& turned, const SDL_FRect& target, Uint8 alpha) {
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     // The output size SDL gives the target; a source of that size is blended without scaling.
@@ -487,8 +662,16 @@ void SdlSpriteRenderer::drawStretched(const Turned& turned, const SDL_FRect& tar
     if (stretched.w <= 0 || stretched.h <= 0) {
         return;
     }
+    if (alpha == 255 && scaleX == 1 && scaleY == 1 &&
+        blendStretched(turned, {static_cast<int>(target.x), static_cast<int>(target.y), stretched.w, stretched.h})) {
+        return;
+    }
     SDL_Texture* canvas = SDL_GetRenderTarget(renderer_);
-    SDL_Texture* picture = turned.texture;
+    SDL_Texture* kept = turnedTexture(turned, false);
+    if (!kept) {
+        return;
+    }
+    SDL_Texture* picture = kept;
     SDL_Rect from{0, 0, turned.kept.w, turned.kept.h};
     if (alpha < 255) {
         picture = scratch(fadeScratch_, from.w, from.h);
@@ -496,11 +679,11 @@ void SdlSpriteRenderer::drawStretched(const Turned& turned, const SDL_FRect& tar
             return;
         }
         SDL_SetRenderTarget(renderer_, picture);
-        SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureAlphaMod(turned.texture, alpha);
-        SDL_RenderCopy(renderer_, turned.texture, nullptr, &from);
-        SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(turned.texture, 255);
+        SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(kept, alpha);
+        SDL_RenderCopy(renderer_, kept, nullptr, &from);
+        SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(kept, 255);
     }
     SDL_Texture* stretch = scratch(stretchScratch_, stretched.w, stretched.h);
     if (!stretch) {
@@ -516,6 +699,11 @@ void SdlSpriteRenderer::drawStretched(const Turned& turned, const SDL_FRect& tar
     SDL_RenderCopyF(renderer_, stretch, &stretched, &target);
 }
 
+int SdlSpriteRenderer::turnSteps(double rotationStep) {
+    const double steps = std::round(2 * std::numbers::pi / rotationStep);
+    return steps >= 4 && steps <= 1024 ? static_cast<int>(steps) : 0;
+}
+
 bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, double w, double h,
                                    double alpha) {
     const DrawTransform& t = transform_;
@@ -525,8 +713,8 @@ bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, 
         // Only an evenly scaled, unmirrored picture turns as a whole.
         return false;
     }
-    const int steps = static_cast<int>(std::lround(2 * std::numbers::pi / t.rotationStep));
-    if (steps < 4 || steps > 1024) {
+    const int steps = turnSteps(t.rotationStep);
+    if (steps == 0) {
         return false;
     }
     const int step = static_cast<int>(
@@ -537,12 +725,12 @@ bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, 
     const DrawTransform exact = std::exchange(transform_, rounded);
     const SDL_FPoint centre = toOutput(left + w / 2, top + h / 2, left, top);
     transform_ = exact;
-    const Turned* turned = turnedPicture(found, step, steps);
+    Turned* turned = turnedPicture(found, step, steps);
     if (!turned) {
         return false;
     }
     const Uint8 opacity = unitToByte(alpha);
-    if (!turned->texture || opacity == 0) {
+    if (turned->pixels.empty() || opacity == 0) {
         return true;
     }
     // Output units per picture pixel.
@@ -553,8 +741,10 @@ bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, 
     // Small pictures cost less the direct way than the extra copies take.
     constexpr double kStretchedArea = 48 * 48;
     if (static_cast<double>(whole.w) * whole.h < kStretchedArea) {
-        SDL_SetTextureAlphaMod(turned->whole, opacity);
-        SDL_RenderCopyF(renderer_, turned->whole, nullptr, &whole);
+        if (SDL_Texture* texture = turnedTexture(*turned, true)) {
+            SDL_SetTextureAlphaMod(texture, opacity);
+            SDL_RenderCopyF(renderer_, texture, nullptr, &whole);
+        }
         return true;
     }
     const SDL_Rect& kept = turned->kept;
