@@ -704,6 +704,18 @@ int SdlSpriteRenderer::turnSteps(double rotationStep) {
     return steps >= 4 && steps <= 1024 ? static_cast<int>(steps) : 0;
 }
 
+void SdlSpriteRenderer::prepareTurns(std::string_view sheet, std::string_view key, double rotationStep) {
+    const int steps = turnSteps(rotationStep);
+    auto found = find(sheet, key);
+    if (!software_ || !drawing_ || steps == 0 || !found || !found->texture || found->source.w <= 0 ||
+        found->source.h <= 0) {
+        return;
+    }
+    for (int step = 0; step < steps; ++step) {
+        turnedPicture(*found, step, steps);
+    }
+}
+
 bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, double w, double h,
                                    double alpha) {
     const DrawTransform& t = transform_;

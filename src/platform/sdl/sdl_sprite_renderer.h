@@ -66,6 +66,8 @@ public:
                     SpritePlacement placement = SpritePlacement::Pivot, double width = 0, double height = 0,
                     double alpha = 1) override;
     void drawComposite(std::string_view key, double x, double y) override;
+    // The software renderer turns every step of the sprite now.
+    void prepareTurns(std::string_view sheet, std::string_view key, double rotationStep) override;
 
     void setTransform(const DrawTransform& transform) override { transform_ = transform; }
     void resetTransform() override { transform_ = {}; }
