@@ -164,6 +164,7 @@ void SpriteParticleSystem::draw() {
         return;
     }
     const DrawTransform world = sprites_.transform();
+    sprites_.beginGroup();
     for (const Particle& p : particles_) {
         const Effect& e = *p.effect;
         const double life = std::clamp(p.age / e.lifeTime, 0.0, 1.0);
@@ -194,6 +195,7 @@ void SpriteParticleSystem::draw() {
         sprites_.drawSprite(e.sheet, key, (p.x + world.tx) / scale, (p.y + world.ty) / scale,
                             SpritePlacement::Center, 0, 0, alpha);
     }
+    sprites_.endGroup();
     sprites_.setTransform(world);
 }
 

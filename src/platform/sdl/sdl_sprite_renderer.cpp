@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define NF_WIDE_BLEND 1
 #endif
 
 namespace nf {
@@ -66,6 +67,73 @@ void clipToSlab(std::vector<SDL_FPoint>& polygon, bool alongX, float low, float 
     clip(high, false);
 }
 
+#if defined(NF_WIDE_BLEND)
+// Two 16-byte rows of a table side by side.
+__attribute__((target("avx2"))) inline __m256i bothOf(const __m128i* rows, int low, int high) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(rows + low)), _mm_loadu_si128(rows + high),
+                                   1);
+}
+
+// One output row of SDL's linear stretch of a picture, blended onto `out` as SDL blends, four
+// pixels at a time. `upper` and `lower` are the two source rows, the lower weighted by
+// `lowerWeight` 128ths; output pixel x takes source pixels index[x] and index[x] + 1, weighed
+// by weights[8x..8x+7]; `pairs` is room for a row of source pixels side by side.
+__attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32* lower, int lowerWeight,
+                                              const int* index, const Sint16* weights, __m128i* pairs,
+                                              Uint32* out, int from, int to) {
+    // Down the columns first, as SDL does: two source rows weighted into one, unrounded, each
+    // source pixel beside the next for the weighing across.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i upperWeight = _mm_set1_epi16(static_cast<Sint16>(128 - lowerWeight));
+    const __m128i lowerWeights = _mm_set1_epi16(static_cast<Sint16>(lowerWeight));
+    for (int x = index[from]; x <= index[to - 1]; ++x) {
+        const __m128i both = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x)), zero),
+                            upperWeight),
+            _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + x)), zero),
+                            lowerWeights));
+        _mm_storeu_si128(pairs + x, _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8)));
+    }
+    const __m256i wideZero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alphaLanes = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const auto* weightRows = reinterpret_cast<const __m128i*>(weights);
+    for (int x = from; x < to; x += 4) {
+        // The last pixels of a row: the lanes past its end repeat its last pixel, unwritten.
+        const int last = to - 1;
+        const int at[4] = {x, std::min(x + 1, last), std::min(x + 2, last), std::min(x + 3, last)};
+        const int sources[4] = {index[at[0]], index[at[1]], index[at[2]], index[at[3]]};
+        // Pixels 0 and 2 in one, 1 and 3 in the other: packed together they come out in order.
+        const __m256i even = _mm256_srli_epi32(
+            _mm256_madd_epi16(bothOf(pairs, sources[0], sources[2]), bothOf(weightRows, at[0], at[2])), 14);
+        const __m256i odd = _mm256_srli_epi32(
+            _mm256_madd_epi16(bothOf(pairs, sources[1], sources[3]), bothOf(weightRows, at[1], at[3])), 14);
+        const __m256i top = _mm256_packs_epi32(even, odd);
+        const bool whole = x + 3 <= last;
+        const __m128i mask = _mm_set_epi32(whole || x + 3 <= last ? -1 : 0, whole || x + 2 <= last ? -1 : 0,
+                                           whole || x + 1 <= last ? -1 : 0, -1);
+        const __m128i underBytes = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x))
+                                         : _mm_maskload_epi32(reinterpret_cast<const int*>(out + x), mask);
+        const __m256i under = _mm256_cvtepu8_epi16(underBytes);
+        // A clear pixel leaves what is under it, an opaque one replaces it whole, any other is
+        // weighed with SDL's own rounding.
+        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(top, 0xff), 0xff);
+        const __m256i mixed =
+            _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(top, _mm256_or_si256(alpha, alphaLanes)), 8),
+                             _mm256_srli_epi16(_mm256_mullo_epi16(under, _mm256_xor_si256(alpha, full)), 8));
+        const __m256i shown = _mm256_blendv_epi8(mixed, top, _mm256_cmpeq_epi16(alpha, full));
+        const __m256i blended = _mm256_blendv_epi8(shown, under, _mm256_cmpeq_epi16(alpha, wideZero));
+        const __m128i packed =
+            _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(blended, blended), 0x08));
+        if (whole) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), packed);
+        } else {
+            _mm_maskstore_epi32(reinterpret_cast<int*>(out + x), mask, packed);
+        }
+    }
+}
+#endif
+
 } // namespace
 
 SdlSpriteRenderer::SdlSpriteRenderer(SDL_Renderer* renderer, SpriteSheets::Log log)
@@ -87,6 +155,7 @@ void SdlSpriteRenderer::useColour(SDL_Color colour) {
 }
 
 SdlSpriteRenderer::~SdlSpriteRenderer() {
+    releaseHeld();
     forgetTurned();
     SDL_DestroyTexture(stretchScratch_);
     SDL_DestroyTexture(fadeScratch_);
@@ -98,11 +167,13 @@ SdlSpriteRenderer::~SdlSpriteRenderer() {
 }
 
 void SdlSpriteRenderer::stopDrawing() {
+    releaseHeld();
     drawing_ = false;
     files_.keepSizesOnly();
 }
 
 void SdlSpriteRenderer::beginFrame() {
+    releaseHeld();
     if (!drawing_) {
         return;
     }
@@ -249,6 +320,7 @@ SDL_FPoint SdlSpriteRenderer::toOutput(double x, double y, double originX, doubl
 }
 
 void SdlSpriteRenderer::drawPolygon(const SDL_FPoint* corners, int count, SDL_Color colour) {
+    releaseHeld();
     if (clipEmpty_ || colour.a == 0 || count < 3 || !finite(corners, count)) {
         return;
     }
@@ -300,6 +372,7 @@ void SdlSpriteRenderer::drawPolygon(const SDL_FPoint* corners, int count, SDL_Co
 
 void SdlSpriteRenderer::drawTexturedQuad(const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                                          SDL_Color colour, SDL_Texture* texture) {
+    releaseHeld();
     if (clipEmpty_ || colour.a == 0 || !finite(corners, 4)) {
         return;
     }
@@ -537,11 +610,13 @@ SdlSpriteRenderer::Tap SdlSpriteRenderer::linearTap(int sourceSize, int outputSi
 }
 
 bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to) {
-#if !defined(__SSE2__)
+#if !defined(NF_WIDE_BLEND)
     return false;
 #else
+    // Without AVX2 SDL's own stretch and blend are as quick.
+    static const bool wide = __builtin_cpu_supports("avx2");
     const int w = turned.kept.w, h = turned.kept.h;
-    if (!linearScaling_ || turned.pixels.size() != static_cast<std::size_t>(w) * h || w < 2 || h < 2) {
+    if (!wide || !linearScaling_ || turned.pixels.size() != static_cast<std::size_t>(w) * h || w < 2 || h < 2) {
         return false;
     }
     SDL_Rect output;
@@ -558,33 +633,24 @@ bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to)
     if (!SDL_IntersectRect(&to, &output, &area)) {
         return true;
     }
-    SDL_Texture* canvas = scratch(blendScratch_, area.w, area.h, SDL_TEXTUREACCESS_STREAMING);
-    void* locked = nullptr;
-    int pitch = 0;
-    const SDL_Rect part{0, 0, area.w, area.h};
-    if (!canvas || SDL_LockTexture(canvas, &part, &locked, &pitch) != 0) {
+    if (!hold(area)) {
         return false;
     }
-    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, locked, pitch) != 0) {
-        SDL_UnlockTexture(canvas);
-        return false;
-    }
+    const int pitch = held_.pitch;
+    void* locked = static_cast<Uint8*>(held_.pixels) + static_cast<std::ptrdiff_t>(area.y - held_.area.y) * pitch +
+                   static_cast<std::ptrdiff_t>(area.x - held_.area.x) * 4;
     // Each output column's source pixel and the weights of it and the next, four channels each.
-    std::vector<Tap>& columns = columnTaps_;
-    columns.resize(static_cast<std::size_t>(area.w));
+    columnIndex_.resize(static_cast<std::size_t>(area.w));
     columnWeights_.resize(static_cast<std::size_t>(area.w) * 8);
     for (int x = 0; x < area.w; ++x) {
         const Tap tap = linearTap(w, to.w, area.x - to.x + x);
-        columns[static_cast<std::size_t>(x)] = tap;
+        columnIndex_[static_cast<std::size_t>(x)] = tap.index;
         for (int lane = 0; lane < 8; lane += 2) {
             columnWeights_[static_cast<std::size_t>(x) * 8 + lane] = static_cast<Sint16>(128 - tap.weight);
             columnWeights_[static_cast<std::size_t>(x) * 8 + lane + 1] = static_cast<Sint16>(tap.weight);
         }
     }
     rowPairs_.resize(static_cast<std::size_t>(w) * 8);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i full = _mm_set1_epi16(255);
     for (int y = 0; y < area.h; ++y) {
         const Tap row = linearTap(h, to.h, area.y - to.y + y);
         const auto [upperFirst, upperLast] = turned.shown[static_cast<std::size_t>(row.index)];
@@ -594,64 +660,73 @@ bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to)
             continue;
         }
         // Only the output pixels that take a source pixel that shows: the rest stay as they are.
-        const auto begin = std::partition_point(columns.begin(), columns.end(),
-                                                [&](const Tap& tap) { return tap.index + 1 < first; });
-        const auto end =
-            std::partition_point(begin, columns.end(), [&](const Tap& tap) { return tap.index <= last; });
+        const auto begin = std::partition_point(columnIndex_.begin(), columnIndex_.end(),
+                                                [&](int index) { return index + 1 < first; });
+        const auto end = std::partition_point(begin, columnIndex_.end(), [&](int index) { return index <= last; });
         if (begin == end) {
             continue;
         }
-        // Down the columns first, as SDL does: two source rows weighted into one, unrounded, each
-        // source pixel beside the next for the weighing across.
         const Uint32* upper = turned.pixels.data() + static_cast<std::size_t>(row.index) * w;
-        const Uint32* lower = upper + w;
-        const __m128i upperWeight = _mm_set1_epi16(static_cast<Sint16>(128 - row.weight));
-        const __m128i lowerWeight = _mm_set1_epi16(static_cast<Sint16>(row.weight));
-        auto* pairs = reinterpret_cast<__m128i*>(rowPairs_.data());
-        for (int x = begin->index; x <= std::prev(end)->index; ++x) {
-            const __m128i both = _mm_add_epi16(
-                _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x)), zero),
-                                upperWeight),
-                _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + x)), zero),
-                                lowerWeight));
-            _mm_storeu_si128(pairs + x, _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8)));
-        }
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch);
-        const auto* weights = reinterpret_cast<const __m128i*>(columnWeights_.data());
-        auto across = [&](std::ptrdiff_t x) {
-            return _mm_srli_epi32(_mm_madd_epi16(_mm_loadu_si128(pairs + columns[static_cast<std::size_t>(x)].index),
-                                                 _mm_loadu_si128(weights + x)),
-                                  14);
-        };
-        // Two output pixels at a time, blended as SDL blends: a clear pixel leaves what is under
-        // it, an opaque one replaces it whole, any other is weighed with SDL's own rounding.
-        auto blend = [&](__m128i top, __m128i under) {
-            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(top, 0xff), 0xff);
-            const __m128i mixed =
-                _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(top, _mm_or_si128(alpha, alphaLanes)), 8),
-                              _mm_srli_epi16(_mm_mullo_epi16(under, _mm_xor_si128(alpha, full)), 8));
-            const __m128i opaque = _mm_cmpeq_epi16(alpha, full), clear = _mm_cmpeq_epi16(alpha, zero);
-            const __m128i shown = _mm_or_si128(_mm_and_si128(opaque, top), _mm_andnot_si128(opaque, mixed));
-            return _mm_packus_epi16(_mm_or_si128(_mm_and_si128(clear, under), _mm_andnot_si128(clear, shown)), zero);
-        };
-        std::ptrdiff_t x = begin - columns.begin();
-        const std::ptrdiff_t stop = end - columns.begin();
-        for (; x + 1 < stop; x += 2) {
-            const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x)), zero);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
-                             blend(_mm_packs_epi32(across(x), across(x + 1)), under));
-        }
-        if (x < stop) {
-            const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out[x])), zero);
-            const __m128i one = across(x);
-            out[x] = static_cast<Uint32>(_mm_cvtsi128_si32(blend(_mm_packs_epi32(one, one), under)));
-        }
+        blendRow(upper, upper + w, row.weight, columnIndex_.data(), columnWeights_.data(),
+                 reinterpret_cast<__m128i*>(rowPairs_.data()),
+                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch),
+                 static_cast<int>(begin - columnIndex_.begin()), static_cast<int>(end - columnIndex_.begin()));
     }
-    SDL_UnlockTexture(canvas);
-    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, canvas, &part, &area);
+    if (!grouping_) {
+        releaseHeld();
+    }
     return true;
 #endif
+}
+
+bool SdlSpriteRenderer::hold(const SDL_Rect& area) {
+    if (held_.pixels && SDL_HasIntersection(&area, &held_.area)) {
+        SDL_Rect both;
+        SDL_IntersectRect(&area, &held_.area, &both);
+        if (SDL_RectEquals(&both, &area)) {
+            return true;
+        }
+    }
+    SDL_Rect wanted = area;
+    if (held_.pixels) {
+        SDL_UnionRect(&held_.area, &area, &wanted);
+    }
+    releaseHeld();
+    // From an odd column: SDL copies rows that lie on 8 bytes with stores that bypass the
+    // cache, and the next puff would read them straight back from memory.
+    SDL_Texture* canvas = scratch(blendScratch_, wanted.w + 1, wanted.h, SDL_TEXTUREACCESS_STREAMING);
+    const SDL_Rect part{1, 0, wanted.w, wanted.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!canvas || SDL_LockTexture(canvas, &part, &pixels, &pitch) != 0) {
+        return false;
+    }
+    if (SDL_RenderReadPixels(renderer_, &wanted, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+        SDL_UnlockTexture(canvas);
+        return false;
+    }
+    held_ = {wanted, pixels, pitch};
+    return true;
+}
+
+void SdlSpriteRenderer::releaseHeld() {
+    if (!held_.pixels) {
+        return;
+    }
+    const SDL_Rect part{1, 0, held_.area.w, held_.area.h};
+    SDL_UnlockTexture(blendScratch_);
+    SDL_SetTextureBlendMode(blendScratch_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, blendScratch_, &part, &held_.area);
+    held_ = {};
+}
+
+void SdlSpriteRenderer::beginGroup() {
+    grouping_ = true;
+}
+
+void SdlSpriteRenderer::endGroup() {
+    grouping_ = false;
+    releaseHeld();
 }
 
 void SdlSpriteRenderer::drawStretched(Turned& turned, const SDL_FRect& target, Uint8 alpha) {
@@ -666,6 +741,7 @@ void SdlSpriteRenderer::drawStretched(Turned& turned, const SDL_FRect& target, U
         blendStretched(turned, {static_cast<int>(target.x), static_cast<int>(target.y), stretched.w, stretched.h})) {
         return;
     }
+    releaseHeld();
     SDL_Texture* canvas = SDL_GetRenderTarget(renderer_);
     SDL_Texture* kept = turnedTexture(turned, false);
     if (!kept) {
@@ -754,6 +830,7 @@ bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, 
     constexpr double kStretchedArea = 48 * 48;
     if (static_cast<double>(whole.w) * whole.h < kStretchedArea) {
         if (SDL_Texture* texture = turnedTexture(*turned, true)) {
+            releaseHeld();
             SDL_SetTextureAlphaMod(texture, opacity);
             SDL_RenderCopyF(renderer_, texture, nullptr, &whole);
         }
@@ -797,6 +874,7 @@ void SdlSpriteRenderer::drawRect(double x1, double y1, double x2, double y2, dou
 }
 
 void SdlSpriteRenderer::drawUprightRect(SDL_FPoint a, SDL_FPoint b, SDL_Color colour, bool outlineOnly) {
+    releaseHeld();
     if (clipEmpty_ || colour.a == 0 || !finite(&a, 1) || !finite(&b, 1)) {
         return;
     }
@@ -854,6 +932,7 @@ void SdlSpriteRenderer::drawLine(double x1, double y1, double x2, double y2, dou
 }
 
 void SdlSpriteRenderer::setClip(double x, double y, double width, double height) {
+    releaseHeld();
     if (!allFinite({x, y, width, height})) {
         return;
     }
@@ -871,6 +950,7 @@ void SdlSpriteRenderer::setClip(double x, double y, double width, double height)
 }
 
 void SdlSpriteRenderer::resetClip() {
+    releaseHeld();
     clipEmpty_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -66,6 +66,9 @@ public:
                     SpritePlacement placement = SpritePlacement::Pivot, double width = 0, double height = 0,
                     double alpha = 1) override;
     void drawComposite(std::string_view key, double x, double y) override;
+    // Big turned puffs of a group are blended on one copy of the output, written back once.
+    void beginGroup() override;
+    void endGroup() override;
     // The software renderer turns every step of the sprite now.
     void prepareTurns(std::string_view sheet, std::string_view key, double rotationStep) override;
 
@@ -137,6 +140,10 @@ private:
     // Output pixel i of SDL's linear stretch of `sourceSize` pixels to `outputSize`, worked out
     // as SDL does, so that any part of a stretched picture comes out as that part of the whole.
     static Tap linearTap(int sourceSize, int outputSize, int i);
+    // The output's pixels of `area` (output pixels) held for blending, with what is held already;
+    // written back before anything else draws, and after each draw outside a group.
+    bool hold(const SDL_Rect& area);
+    void releaseHeld();
     SDL_Texture* scratch(SDL_Texture*& texture, int width, int height,
                          SDL_TextureAccess access = SDL_TEXTUREACCESS_TARGET);
     // The turned pictures of one sheet texture, or of all when null.
@@ -182,9 +189,16 @@ private:
     SDL_Texture* fadeScratch_ = nullptr;
     SDL_Texture* blendScratch_ = nullptr;
     SDL_Texture* turnScratch_ = nullptr;
+    struct Held {
+        SDL_Rect area{};
+        void* pixels = nullptr;
+        int pitch = 0;
+    };
+    Held held_;
+    bool grouping_ = false;
     std::vector<Uint32> turnPixels_;
     // Kept between draws so a stretched blend allocates nothing.
-    std::vector<Tap> columnTaps_;
+    std::vector<int> columnIndex_;
     std::vector<Sint16> columnWeights_;
     std::vector<Sint16> rowPairs_;
 };
