@@ -737,7 +737,9 @@ void SdlSpriteRenderer::drawStretched(Turned& turned, const SDL_FRect& target, U
     if (stretched.w <= 0 || stretched.h <= 0) {
         return;
     }
-    if (alpha == 255 && scaleX == 1 && scaleY == 1 &&
+    // SDL truncates the corner to whole output pixels, as here; one far off is left to SDL.
+    constexpr float kFar = 1e8f;
+    if (alpha == 255 && scaleX == 1 && scaleY == 1 && std::abs(target.x) < kFar && std::abs(target.y) < kFar &&
         blendStretched(turned, {static_cast<int>(target.x), static_cast<int>(target.y), stretched.w, stretched.h})) {
         return;
     }
