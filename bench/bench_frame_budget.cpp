@@ -9,8 +9,9 @@
 //   - the start-up to the menus against decoding the sheet pictures alone, one after another, and
 //     the time of decoding them all at once on worker threads, as the game decodes them.
 //
-//   bench_frame_budget [--repeats N] [--drawn all|N]
+//   bench_frame_budget [--repeats N] [--drawn all|N] [--drawn-only]
 //
+// --drawn-only prints the drawn rows alone, for quick turns on the picture's cost.
 // Each replay runs in a process of its own (the game and SDL are per process).
 #include "headless_game.h"
 
@@ -425,6 +426,7 @@ int main(int argc, char** argv) {
     int repeats = 3;
     int drawn = 3;
     bool allDrawn = false;
+    bool drawnOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--repeats" && i + 1 < argc) {
@@ -433,8 +435,10 @@ int main(int argc, char** argv) {
             const std::string value = argv[++i];
             allDrawn = value == "all";
             drawn = allDrawn ? 0 : std::max(0, std::atoi(value.c_str()));
+        } else if (arg == "--drawn-only") {
+            drawnOnly = true;
         } else {
-            std::fprintf(stderr, "usage: bench_frame_budget [--repeats N] [--drawn all|N]\n");
+            std::fprintf(stderr, "usage: bench_frame_budget [--repeats N] [--drawn all|N] [--drawn-only]\n");
             return 2;
         }
     }
@@ -448,8 +452,13 @@ int main(int argc, char** argv) {
     row("figure", "measured", "goal");
     std::printf("|%s|%s|%s|\n", std::string(60, '-').c_str(), std::string(36, '-').c_str(),
                 std::string(14, '-').c_str());
-    frameFigures(wins, repeats);
+    if (!drawnOnly) {
+        frameFigures(wins, repeats);
+    }
     drawnFigures(wins, allDrawn, drawn);
+    if (drawnOnly) {
+        return 0;
+    }
     loadFigures();
     startUpFigures();
     std::printf("bare Box2D step: the time inside b2World::Step of the frame; frames that did not step\n"

@@ -13,6 +13,9 @@ public:
                        double angle, bool explosion) = 0;
     virtual void update(double frameTime) = 0;
     virtual void draw() = 0;
+    // Readies ahead what drawing the catalogue's effects takes, so that their first frames cost
+    // no more than the rest; for a level as it loads.
+    virtual void prepare() {}
     virtual void setLimits(int hardLimit, double softLimitLow, double softLimitHigh) = 0;
     virtual int count() const = 0;
 };

@@ -57,6 +57,13 @@ public:
                             SpritePlacement placement = SpritePlacement::Pivot, double width = 0,
                             double height = 0, double alpha = 1) = 0;
     virtual void drawComposite(std::string_view key, double x, double y) = 0;
+    // Says this sprite is drawn turned by multiples of `rotationStep` (see DrawTransform), so a
+    // renderer that turns pictures once per step may turn them now rather than in a frame.
+    virtual void prepareTurns(std::string_view sheet, std::string_view key, double rotationStep) {}
+    // Between these only this renderer draws on the output, so it may hold draws back and do
+    // them together: the picture comes out the same, in the same order.
+    virtual void beginGroup() {}
+    virtual void endGroup() {}
 
     // A point p lands at (p + t) * s, turned about the pivot.
     virtual void setTransform(const DrawTransform& transform) = 0;

@@ -566,6 +566,10 @@ void startEmptyLevel(Game& game) {
 }
 
 void finishLoad(Game& game) {
+    // Here rather than in the frames of the level's first explosion.
+    if (game.services.particles) {
+        game.services.particles->prepare();
+    }
     game.play.run.startedFromEditor = false;
     game.menu.loading = false;
     game.menu.loadingPageDrawn = false;

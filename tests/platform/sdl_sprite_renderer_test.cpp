@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace nf {
@@ -80,6 +81,7 @@ protected:
     }
 
     SDL_Renderer* renderer() { return renderer_; }
+    SDL_Surface* picture() { return surface_; }
 
     // The sheet "SHEET_A" with one green 2 x 2 sprite "DOT", pivot (1, 1), drawn at twice its
     // reference size on the sheet's texture.
@@ -287,6 +289,120 @@ TEST_F(SpritePicture, ARoundedTurnDrawsLikeTheExactTurnAndFollowsItsSheet) {
         EXPECT_TRUE(pointsOf(kRed).empty());
         EXPECT_EQ(at(20, 15), (Rgb{0, 0, 255}));
     }
+}
+
+// Big turned pictures are blended by the renderer itself, onto the output's pixels: they must
+// come out as SDL's own linear stretch and blend make them, wherever they lie, clipped or not,
+// one by one or held together in a group. Noise on both sides shows any pixel taken from the
+// wrong place, and SDL's own rounding is kept to the bit.
+TEST_F(SpritePicture, BigTurnedPicturesBlendAsSdlsOwnStretchAndBlend) {
+    const std::string hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY) ? SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY) : "";
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    sprites = std::make_unique<SdlSpriteRenderer>(renderer());
+    std::mt19937 random(7);
+    auto noise = [&](bool edge) {
+        const Uint32 alpha = random() % 3 == 0 ? 0 : random() % 2 ? 255 : random() % 255;
+        return (edge && alpha == 0 ? 1 : alpha) << 24 | (random() & 0xffffff);
+    };
+    // 20 x 16 with no clear pixel at its edge: turned a whole turn, it is itself inside a
+    // clear pixel all round.
+    constexpr int kW = 20, kH = 16;
+    std::vector<Uint32> sprite(kW * kH);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            sprite[y * kW + x] = noise(x == 0 || y == 0 || x == kW - 1 || y == kH - 1);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+    SDL_UpdateTexture(texture, nullptr, sprite.data(), kW * 4);
+    SdlSpriteRenderer::SpriteFrame frame;
+    frame.source = {0, 0, kW, kH};
+    frame.size = {kW, kH, kW / 2.0, kH / 2.0};
+    sprites->addSheet("NOISE", texture, {{"PUFF", frame}});
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, kW + 2, kH + 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < kH; ++y) {
+        std::copy_n(&sprite[y * kW], kW,
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(kept->pixels) + (y + 1) * kept->pitch) + 1);
+    }
+
+    struct Puff {
+        double scale, x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Puff> puffs;
+        bool grouped;
+        std::optional<SDL_Rect> clip;
+    };
+    const Case cases[] = {
+        {"inside", {{2.2, 20, 15}}, false, {}},
+        {"past the left and bottom", {{2.5, 3, 25}}, false, {}},
+        {"past the right and top", {{4, 38, -2}}, false, {}},
+        {"clipped", {{3, 20, 15}}, false, SDL_Rect{5, 4, 20, 15}},
+        {"grouped", {{3, 20, 15}, {2.5, 3, 25}, {3, 26, 13}}, true, {}},
+        {"grouped and clipped", {{3, 20, 15}, {4, 38, -2}}, true, SDL_Rect{8, 2, 25, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprites->beginFrame();
+        SDL_RenderFlush(renderer());
+        SDL_Surface* shown = picture();
+        for (int y = 0; y < shown->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shown->pixels) + y * shown->pitch);
+            for (int x = 0; x < shown->w; ++x) {
+                row[x] = static_cast<Uint32>(random());
+            }
+        }
+        SDL_Surface* expected = SDL_ConvertSurface(shown, shown->format, 0);
+        SDL_SetClipRect(expected, c.clip ? &*c.clip : nullptr);
+        if (c.clip) {
+            sprites->setClip(c.clip->x, c.clip->y, c.clip->w, c.clip->h);
+        }
+        if (c.grouped) {
+            sprites->beginGroup();
+        }
+        for (const Puff& puff : c.puffs) {
+            DrawTransform t;
+            t.sx = t.sy = puff.scale;
+            t.rotation = 2 * std::numbers::pi;
+            t.rotationStep = 2 * std::numbers::pi / 64;
+            t.pivotX = kW / 2.0;
+            t.pivotY = kH / 2.0;
+            sprites->setTransform(t);
+            sprites->drawSprite("NOISE", "PUFF", puff.x / puff.scale, puff.y / puff.scale, SpritePlacement::Center);
+            // SDL's way: the picture stretched to the size SDL gives it, blended at its corner.
+            const float w = static_cast<float>((kW + 2) * puff.scale), h = static_cast<float>((kH + 2) * puff.scale);
+            SDL_Surface* stretched =
+                SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_SoftStretchLinear(kept, nullptr, stretched, nullptr);
+            SDL_SetSurfaceBlendMode(stretched, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{static_cast<int>(static_cast<float>(puff.x - w / 2)),
+                        static_cast<int>(static_cast<float>(puff.y - h / 2)), stretched->w, stretched->h};
+            SDL_BlitSurface(stretched, nullptr, expected, &at);
+            SDL_FreeSurface(stretched);
+        }
+        if (c.grouped) {
+            sprites->endGroup();
+        }
+        sprites->resetTransform();
+        sprites->resetClip();
+        SDL_RenderFlush(renderer());
+        int worst = 0;
+        for (int y = 0; y < shown->h; ++y) {
+            const auto* got = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch);
+            const auto* want = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(expected->pixels) + y * expected->pitch);
+            for (int x = 0; x < shown->w; ++x) {
+                for (int shift = 0; shift < 32; shift += 8) {
+                    worst = std::max(worst, std::abs(static_cast<int>((got[x] >> shift) & 255) -
+                                                     static_cast<int>((want[x] >> shift) & 255)));
+                }
+            }
+        }
+        EXPECT_EQ(worst, 0);
+        SDL_FreeSurface(expected);
+    }
+    SDL_FreeSurface(kept);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, hint.c_str());
 }
 
 TEST_F(SpritePicture, AfterStopDrawingNothingReachesThePictureButSizesAreAnswered) {

@@ -15,6 +15,8 @@ namespace {
 constexpr double kFadeShare = 0.3;
 // Smaller particles are not drawn: the transform would divide by their scale.
 constexpr double kSmallestScale = 1e-4;
+// Puffs and feathers live a fraction of a second: a 64th of a turn is not seen.
+constexpr double kTurnStep = 2 * std::numbers::pi / 64;
 
 std::optional<SpriteParticleSystem::Effect> readEffect(const DataValue& record) {
     SpriteParticleSystem::Effect effect;
@@ -162,6 +164,7 @@ void SpriteParticleSystem::draw() {
         return;
     }
     const DrawTransform world = sprites_.transform();
+    sprites_.beginGroup();
     for (const Particle& p : particles_) {
         const Effect& e = *p.effect;
         const double life = std::clamp(p.age / e.lifeTime, 0.0, 1.0);
@@ -185,15 +188,23 @@ void SpriteParticleSystem::draw() {
         own.sx = world.sx * scale;
         own.sy = world.sy * scale;
         own.rotation = p.angle;
-        // Puffs and feathers live a fraction of a second: a 64th of a turn is not seen.
-        own.rotationStep = 2 * std::numbers::pi / 64;
+        own.rotationStep = kTurnStep;
         own.pivotX = size.width / 2;
         own.pivotY = size.height / 2;
         sprites_.setTransform(own);
         sprites_.drawSprite(e.sheet, key, (p.x + world.tx) / scale, (p.y + world.ty) / scale,
                             SpritePlacement::Center, 0, 0, alpha);
     }
+    sprites_.endGroup();
     sprites_.setTransform(world);
+}
+
+void SpriteParticleSystem::prepare() {
+    for (const auto& [name, effect] : effects_) {
+        for (const std::string& key : effect.sprites) {
+            sprites_.prepareTurns(effect.sheet, key, kTurnStep);
+        }
+    }
 }
 
 void SpriteParticleSystem::setLimits(int hardLimit, double softLimitLow, double softLimitHigh) {

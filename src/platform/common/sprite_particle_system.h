@@ -39,6 +39,7 @@ public:
                double angle, bool explosion) override;
     void update(double frameTime) override;
     void draw() override;
+    void prepare() override;
     void setLimits(int hardLimit, double softLimitLow, double softLimitHigh) override;
     int count() const override { return static_cast<int>(particles_.size()); }
 

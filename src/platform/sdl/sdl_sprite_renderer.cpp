@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define NF_WIDE_BLEND 1
+#endif
+
 namespace nf {
 
 namespace {
@@ -62,12 +67,85 @@ void clipToSlab(std::vector<SDL_FPoint>& polygon, bool alongX, float low, float 
     clip(high, false);
 }
 
+#if defined(NF_WIDE_BLEND)
+// Two 16-byte rows of a table side by side.
+__attribute__((target("avx2"))) inline __m256i bothOf(const __m128i* rows, int low, int high) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(rows + low)), _mm_loadu_si128(rows + high),
+                                   1);
+}
+
+// One output row of SDL's linear stretch of a picture, blended onto `out` as SDL blends, four
+// pixels at a time. `upper` and `lower` are the two source rows, the lower weighted by
+// `lowerWeight` 128ths; output pixel x takes source pixels index[x] and index[x] + 1, weighed
+// by weights[8x..8x+7]; `pairs` is room for a row of source pixels side by side.
+__attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32* lower, int lowerWeight,
+                                              const int* index, const Sint16* weights, __m128i* pairs,
+                                              Uint32* out, int from, int to) {
+    // Down the columns first, as SDL does: two source rows weighted into one, unrounded, each
+    // source pixel beside the next for the weighing across.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i upperWeight = _mm_set1_epi16(static_cast<Sint16>(128 - lowerWeight));
+    const __m128i lowerWeights = _mm_set1_epi16(static_cast<Sint16>(lowerWeight));
+    for (int x = index[from]; x <= index[to - 1]; ++x) {
+        const __m128i both = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x)), zero),
+                            upperWeight),
+            _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + x)), zero),
+                            lowerWeights));
+        _mm_storeu_si128(pairs + x, _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8)));
+    }
+    const __m256i wideZero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alphaLanes = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const auto* weightRows = reinterpret_cast<const __m128i*>(weights);
+    for (int x = from; x < to; x += 4) {
+        // The last pixels of a row: the lanes past its end repeat its last pixel, unwritten.
+        const int last = to - 1;
+        const int at[4] = {x, std::min(x + 1, last), std::min(x + 2, last), std::min(x + 3, last)};
+        const int sources[4] = {index[at[0]], index[at[1]], index[at[2]], index[at[3]]};
+        // Pixels 0 and 2 in one, 1 and 3 in the other: packed together they come out in order.
+        const __m256i even = _mm256_srli_epi32(
+            _mm256_madd_epi16(bothOf(pairs, sources[0], sources[2]), bothOf(weightRows, at[0], at[2])), 14);
+        const __m256i odd = _mm256_srli_epi32(
+            _mm256_madd_epi16(bothOf(pairs, sources[1], sources[3]), bothOf(weightRows, at[1], at[3])), 14);
+        const __m256i top = _mm256_packs_epi32(even, odd);
+        const bool whole = x + 3 <= last;
+        const __m128i mask = _mm_set_epi32(whole || x + 3 <= last ? -1 : 0, whole || x + 2 <= last ? -1 : 0,
+                                           whole || x + 1 <= last ? -1 : 0, -1);
+        const __m128i underBytes = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x))
+                                         : _mm_maskload_epi32(reinterpret_cast<const int*>(out + x), mask);
+        const __m256i under = _mm256_cvtepu8_epi16(underBytes);
+        // A clear pixel leaves what is under it, an opaque one replaces it whole, any other is
+        // weighed with SDL's own rounding.
+        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(top, 0xff), 0xff);
+        const __m256i mixed =
+            _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(top, _mm256_or_si256(alpha, alphaLanes)), 8),
+                             _mm256_srli_epi16(_mm256_mullo_epi16(under, _mm256_xor_si256(alpha, full)), 8));
+        const __m256i shown = _mm256_blendv_epi8(mixed, top, _mm256_cmpeq_epi16(alpha, full));
+        const __m256i blended = _mm256_blendv_epi8(shown, under, _mm256_cmpeq_epi16(alpha, wideZero));
+        const __m128i packed =
+            _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(blended, blended), 0x08));
+        if (whole) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), packed);
+        } else {
+            _mm_maskstore_epi32(reinterpret_cast<int*>(out + x), mask, packed);
+        }
+    }
+}
+#endif
+
 } // namespace
 
 SdlSpriteRenderer::SdlSpriteRenderer(SDL_Renderer* renderer, SpriteSheets::Log log)
     : renderer_(renderer), files_(renderer, std::move(log)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // How SDL scales the textures made here, as its hint says.
+    if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+        SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        linearScaling_ = SDL_GetTextureScaleMode(probe, &mode) == 0 && mode != SDL_ScaleModeNearest;
+        SDL_DestroyTexture(probe);
+    }
 }
 
 void SdlSpriteRenderer::useColour(SDL_Color colour) {
@@ -77,20 +155,25 @@ void SdlSpriteRenderer::useColour(SDL_Color colour) {
 }
 
 SdlSpriteRenderer::~SdlSpriteRenderer() {
+    releaseHeld();
     forgetTurned();
     SDL_DestroyTexture(stretchScratch_);
     SDL_DestroyTexture(fadeScratch_);
+    SDL_DestroyTexture(blendScratch_);
+    SDL_DestroyTexture(turnScratch_);
     for (Sheet& sheet : sheets_) {
         SDL_DestroyTexture(sheet.texture);
     }
 }
 
 void SdlSpriteRenderer::stopDrawing() {
+    releaseHeld();
     drawing_ = false;
     files_.keepSizesOnly();
 }
 
 void SdlSpriteRenderer::beginFrame() {
+    releaseHeld();
     if (!drawing_) {
         return;
     }
@@ -161,7 +244,7 @@ bool SdlSpriteRenderer::loadSheet(const std::string& path) {
     if (std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; })) {
         return true;
     }
-    forgetTurned();
+    // A new sheet takes nothing away: the turned pictures of the others stay good.
     return files_.loadSheet(path);
 }
 
@@ -237,6 +320,7 @@ SDL_FPoint SdlSpriteRenderer::toOutput(double x, double y, double originX, doubl
 }
 
 void SdlSpriteRenderer::drawPolygon(const SDL_FPoint* corners, int count, SDL_Color colour) {
+    releaseHeld();
     if (clipEmpty_ || colour.a == 0 || count < 3 || !finite(corners, count)) {
         return;
     }
@@ -288,6 +372,7 @@ void SdlSpriteRenderer::drawPolygon(const SDL_FPoint* corners, int count, SDL_Co
 
 void SdlSpriteRenderer::drawTexturedQuad(const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                                          SDL_Color colour, SDL_Texture* texture) {
+    releaseHeld();
     if (clipEmpty_ || colour.a == 0 || !finite(corners, 4)) {
         return;
     }
@@ -366,17 +451,19 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
     drawTexturedQuad(corners, uv, SDL_Color{255, 255, 255, unitToByte(alpha)}, found->texture);
 }
 
-void SdlSpriteRenderer::forgetTurned() {
-    for (auto& [key, turned] : turned_) {
-        if (turned.texture != turned.whole) {
-            SDL_DestroyTexture(turned.texture);
+void SdlSpriteRenderer::forgetTurned(SDL_Texture* sheet) {
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (sheet && std::get<0>(it->first) != sheet) {
+            ++it;
+            continue;
         }
-        SDL_DestroyTexture(turned.whole);
+        SDL_DestroyTexture(it->second.whole);
+        SDL_DestroyTexture(it->second.texture);
+        it = turned_.erase(it);
     }
-    turned_.clear();
 }
 
-const SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& found, int step, int steps) {
+SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& found, int step, int steps) {
     const SDL_Rect& source = found.source;
     const auto key = std::make_tuple(found.texture, source.x, source.y, source.w, source.h, step);
     if (auto it = turned_.find(key); it != turned_.end()) {
@@ -388,8 +475,9 @@ const SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& f
     turned.width = static_cast<int>(std::ceil(std::abs(source.w * c) + std::abs(source.h * s))) + 2;
     turned.height = static_cast<int>(std::ceil(std::abs(source.w * s) + std::abs(source.h * c))) + 2;
     const int width = turned.width, height = turned.height;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    // Turned on one picture kept for turning, and only the pixels kept: a texture of its own is
+    // made only for a draw that needs one.
+    SDL_Texture* texture = scratch(turnScratch_, width, height);
     if (!texture) {
         return nullptr;
     }
@@ -397,8 +485,10 @@ const SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& f
     SDL_QueryTexture(found.texture, nullptr, nullptr, &textureWidth, &textureHeight);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, texture);
+    const SDL_Rect picture{0, 0, width, height};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &picture);
     // Copied, not blended onto the clear picture, so its edges keep their own alpha.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(found.texture, &mode);
@@ -421,51 +511,76 @@ const SdlSpriteRenderer::Turned* SdlSpriteRenderer::turnedPicture(const Found& f
     SDL_RenderGeometry(renderer_, found.texture, vertices, 4, indices, 6);
     SDL_SetTextureBlendMode(found.texture, mode);
 
+    std::vector<Uint32>& pixels = turnPixels_;
+    pixels.resize(static_cast<std::size_t>(width) * height);
+    const bool readBack =
+        SDL_RenderReadPixels(renderer_, &picture, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    if (!readBack) {
+        return nullptr;
+    }
     // A turned square leaves its corners empty and soft puffs fade out well inside their
     // square: every pixel kept is scaled and blended in each frame it is drawn.
-    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height);
     int left = width, top = height, right = -1, bottom = -1;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (pixels[static_cast<std::size_t>(y) * width + x] >> 24) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (pixels[static_cast<std::size_t>(y) * width + x] >> 24) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
             }
         }
-    } else {
-        left = top = 0, right = width - 1, bottom = height - 1;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    turned.whole = texture;
     if (right >= left) {
-        // The clear pixel around keeps the scaled edge fading to nothing, as on the whole picture.
+        // The clear pixel around keeps the scaled edge fading to nothing, as on the whole
+        // picture; beyond it nothing of the whole picture ever shows, scaled or not.
         left = std::max(left - 1, 0), top = std::max(top - 1, 0);
         right = std::min(right + 1, width - 1), bottom = std::min(bottom + 1, height - 1);
         turned.kept = {left, top, right - left + 1, bottom - top + 1};
-        turned.texture = texture;
-        SDL_Texture* kept = nullptr;
-        if (turned.kept.w < width || turned.kept.h < height) {
-            kept = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     turned.kept.w, turned.kept.h);
-        }
-        if (kept) {
-            SDL_SetRenderTarget(renderer_, kept);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, texture, &turned.kept, nullptr);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_BLEND);
-            turned.texture = kept;
-        } else {
-            turned.kept = {0, 0, width, height};
+        turned.pixels.reserve(static_cast<std::size_t>(turned.kept.w) * turned.kept.h);
+        for (int y = top; y <= bottom; ++y) {
+            const Uint32* row = pixels.data() + static_cast<std::size_t>(y) * width;
+            turned.pixels.insert(turned.pixels.end(), row + left, row + right + 1);
+            int first = turned.kept.w, last = -1;
+            for (int x = left; x <= right; ++x) {
+                if (row[x] >> 24) {
+                    first = std::min(first, x - left), last = x - left;
+                }
+            }
+            turned.shown.emplace_back(first, last);
         }
     }
-    SDL_SetRenderTarget(renderer_, target);
-    return &turned_.emplace(key, turned).first->second;
+    return &turned_.emplace(key, std::move(turned)).first->second;
 }
 
-SDL_Texture* SdlSpriteRenderer::scratch(SDL_Texture*& texture, int width, int height) {
+SDL_Texture* SdlSpriteRenderer::turnedTexture(Turned& turned, bool whole) {
+    SDL_Texture*& texture = whole ? turned.whole : turned.texture;
+    if (texture || turned.pixels.empty()) {
+        return texture;
+    }
+    const SDL_Rect& kept = turned.kept;
+    const int width = whole ? turned.width : kept.w, height = whole ? turned.height : kept.h;
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* locked = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+        return nullptr;
+    }
+    const int x = whole ? kept.x : 0, y = whole ? kept.y : 0;
+    for (int row = 0; row < height; ++row) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(row) * pitch);
+        std::fill(out, out + width, 0u);
+        if (row >= y && row < y + kept.h) {
+            std::copy_n(turned.pixels.data() + static_cast<std::size_t>(row - y) * kept.w, kept.w, out + x);
+        }
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Texture* SdlSpriteRenderer::scratch(SDL_Texture*& texture, int width, int height, SDL_TextureAccess access) {
     int haveWidth = 0, haveHeight = 0;
     if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &haveWidth, &haveHeight) == 0 &&
         haveWidth >= width && haveHeight >= height) {
@@ -474,12 +589,147 @@ SDL_Texture* SdlSpriteRenderer::scratch(SDL_Texture*& texture, int width, int he
     SDL_DestroyTexture(texture);
     // Grown in steps, so a growing puff does not make a new one every frame.
     const auto roundUp = [](int n, int had) { return std::max(had, (n + 63) / 64 * 64); };
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                roundUp(width, haveWidth), roundUp(height, haveHeight));
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, roundUp(width, haveWidth),
+                                roundUp(height, haveHeight));
     return texture;
 }
 
-void SdlSpriteRenderer::drawStretched(const Turned& turned, const SDL_FRect& target, Uint8 alpha) {
+SdlSpriteRenderer::Tap SdlSpriteRenderer::linearTap(int sourceSize, int outputSize, int i) {
+    // In 16.16 fixed point, as SDL steps it, with the first output pixel's centre rounded as SDL
+    // rounds it; before the first source pixel or past the last, the edge pixel alone.
+    const int step = static_cast<int>((static_cast<Uint32>(sourceSize) << 16) / static_cast<Uint32>(outputSize));
+    const int start = static_cast<int>((static_cast<Sint64>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    const int at = start + i * step;
+    if (at < 0) {
+        return {0, 0};
+    }
+    if ((at >> 16) > sourceSize - 2) {
+        return {sourceSize - 2, 128};
+    }
+    return {at >> 16, (at >> 9) & 127};
+}
+
+bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to) {
+#if !defined(NF_WIDE_BLEND)
+    return false;
+#else
+    // Without AVX2 SDL's own stretch and blend are as quick.
+    static const bool wide = __builtin_cpu_supports("avx2");
+    const int w = turned.kept.w, h = turned.kept.h;
+    if (!wide || !linearScaling_ || turned.pixels.size() != static_cast<std::size_t>(w) * h || w < 2 || h < 2) {
+        return false;
+    }
+    SDL_Rect output;
+    SDL_RenderGetViewport(renderer_, &output);
+    if (output.x != 0 || output.y != 0) {
+        return false;
+    }
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_IntersectRect(&output, &clip, &output);
+    }
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&to, &output, &area)) {
+        return true;
+    }
+    if (!hold(area)) {
+        return false;
+    }
+    const int pitch = held_.pitch;
+    void* locked = static_cast<Uint8*>(held_.pixels) + static_cast<std::ptrdiff_t>(area.y - held_.area.y) * pitch +
+                   static_cast<std::ptrdiff_t>(area.x - held_.area.x) * 4;
+    // Each output column's source pixel and the weights of it and the next, four channels each.
+    columnIndex_.resize(static_cast<std::size_t>(area.w));
+    columnWeights_.resize(static_cast<std::size_t>(area.w) * 8);
+    for (int x = 0; x < area.w; ++x) {
+        const Tap tap = linearTap(w, to.w, area.x - to.x + x);
+        columnIndex_[static_cast<std::size_t>(x)] = tap.index;
+        for (int lane = 0; lane < 8; lane += 2) {
+            columnWeights_[static_cast<std::size_t>(x) * 8 + lane] = static_cast<Sint16>(128 - tap.weight);
+            columnWeights_[static_cast<std::size_t>(x) * 8 + lane + 1] = static_cast<Sint16>(tap.weight);
+        }
+    }
+    rowPairs_.resize(static_cast<std::size_t>(w) * 8);
+    for (int y = 0; y < area.h; ++y) {
+        const Tap row = linearTap(h, to.h, area.y - to.y + y);
+        const auto [upperFirst, upperLast] = turned.shown[static_cast<std::size_t>(row.index)];
+        const auto [lowerFirst, lowerLast] = turned.shown[static_cast<std::size_t>(row.index + 1)];
+        const int first = std::min(upperFirst, lowerFirst), last = std::max(upperLast, lowerLast);
+        if (first > last) {
+            continue;
+        }
+        // Only the output pixels that take a source pixel that shows: the rest stay as they are.
+        const auto begin = std::partition_point(columnIndex_.begin(), columnIndex_.end(),
+                                                [&](int index) { return index + 1 < first; });
+        const auto end = std::partition_point(begin, columnIndex_.end(), [&](int index) { return index <= last; });
+        if (begin == end) {
+            continue;
+        }
+        const Uint32* upper = turned.pixels.data() + static_cast<std::size_t>(row.index) * w;
+        blendRow(upper, upper + w, row.weight, columnIndex_.data(), columnWeights_.data(),
+                 reinterpret_cast<__m128i*>(rowPairs_.data()),
+                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch),
+                 static_cast<int>(begin - columnIndex_.begin()), static_cast<int>(end - columnIndex_.begin()));
+    }
+    if (!grouping_) {
+        releaseHeld();
+    }
+    return true;
+#endif
+}
+
+bool SdlSpriteRenderer::hold(const SDL_Rect& area) {
+    if (held_.pixels && SDL_HasIntersection(&area, &held_.area)) {
+        SDL_Rect both;
+        SDL_IntersectRect(&area, &held_.area, &both);
+        if (SDL_RectEquals(&both, &area)) {
+            return true;
+        }
+    }
+    SDL_Rect wanted = area;
+    if (held_.pixels) {
+        SDL_UnionRect(&held_.area, &area, &wanted);
+    }
+    releaseHeld();
+    // From an odd column: SDL copies rows that lie on 8 bytes with stores that bypass the
+    // cache, and the next puff would read them straight back from memory.
+    SDL_Texture* canvas = scratch(blendScratch_, wanted.w + 1, wanted.h, SDL_TEXTUREACCESS_STREAMING);
+    const SDL_Rect part{1, 0, wanted.w, wanted.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!canvas || SDL_LockTexture(canvas, &part, &pixels, &pitch) != 0) {
+        return false;
+    }
+    if (SDL_RenderReadPixels(renderer_, &wanted, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+        SDL_UnlockTexture(canvas);
+        return false;
+    }
+    held_ = {wanted, pixels, pitch};
+    return true;
+}
+
+void SdlSpriteRenderer::releaseHeld() {
+    if (!held_.pixels) {
+        return;
+    }
+    const SDL_Rect part{1, 0, held_.area.w, held_.area.h};
+    SDL_UnlockTexture(blendScratch_);
+    SDL_SetTextureBlendMode(blendScratch_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, blendScratch_, &part, &held_.area);
+    held_ = {};
+}
+
+void SdlSpriteRenderer::beginGroup() {
+    grouping_ = true;
+}
+
+void SdlSpriteRenderer::endGroup() {
+    grouping_ = false;
+    releaseHeld();
+}
+
+void SdlSpriteRenderer::drawStretched(Turned& turned, const SDL_FRect& target, Uint8 alpha) {
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     // The output size SDL gives the target; a source of that size is blended without scaling.
@@ -487,8 +737,19 @@ void SdlSpriteRenderer::drawStretched(const Turned& turned, const SDL_FRect& tar
     if (stretched.w <= 0 || stretched.h <= 0) {
         return;
     }
+    // SDL truncates the corner to whole output pixels, as here; one far off is left to SDL.
+    constexpr float kFar = 1e8f;
+    if (alpha == 255 && scaleX == 1 && scaleY == 1 && std::abs(target.x) < kFar && std::abs(target.y) < kFar &&
+        blendStretched(turned, {static_cast<int>(target.x), static_cast<int>(target.y), stretched.w, stretched.h})) {
+        return;
+    }
+    releaseHeld();
     SDL_Texture* canvas = SDL_GetRenderTarget(renderer_);
-    SDL_Texture* picture = turned.texture;
+    SDL_Texture* kept = turnedTexture(turned, false);
+    if (!kept) {
+        return;
+    }
+    SDL_Texture* picture = kept;
     SDL_Rect from{0, 0, turned.kept.w, turned.kept.h};
     if (alpha < 255) {
         picture = scratch(fadeScratch_, from.w, from.h);
@@ -496,11 +757,11 @@ void SdlSpriteRenderer::drawStretched(const Turned& turned, const SDL_FRect& tar
             return;
         }
         SDL_SetRenderTarget(renderer_, picture);
-        SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureAlphaMod(turned.texture, alpha);
-        SDL_RenderCopy(renderer_, turned.texture, nullptr, &from);
-        SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(turned.texture, 255);
+        SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(kept, alpha);
+        SDL_RenderCopy(renderer_, kept, nullptr, &from);
+        SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(kept, 255);
     }
     SDL_Texture* stretch = scratch(stretchScratch_, stretched.w, stretched.h);
     if (!stretch) {
@@ -516,6 +777,23 @@ void SdlSpriteRenderer::drawStretched(const Turned& turned, const SDL_FRect& tar
     SDL_RenderCopyF(renderer_, stretch, &stretched, &target);
 }
 
+int SdlSpriteRenderer::turnSteps(double rotationStep) {
+    const double steps = std::round(2 * std::numbers::pi / rotationStep);
+    return steps >= 4 && steps <= 1024 ? static_cast<int>(steps) : 0;
+}
+
+void SdlSpriteRenderer::prepareTurns(std::string_view sheet, std::string_view key, double rotationStep) {
+    const int steps = turnSteps(rotationStep);
+    auto found = find(sheet, key);
+    if (!software_ || !drawing_ || steps == 0 || !found || !found->texture || found->source.w <= 0 ||
+        found->source.h <= 0) {
+        return;
+    }
+    for (int step = 0; step < steps; ++step) {
+        turnedPicture(*found, step, steps);
+    }
+}
+
 bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, double w, double h,
                                    double alpha) {
     const DrawTransform& t = transform_;
@@ -525,8 +803,8 @@ bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, 
         // Only an evenly scaled, unmirrored picture turns as a whole.
         return false;
     }
-    const int steps = static_cast<int>(std::lround(2 * std::numbers::pi / t.rotationStep));
-    if (steps < 4 || steps > 1024) {
+    const int steps = turnSteps(t.rotationStep);
+    if (steps == 0) {
         return false;
     }
     const int step = static_cast<int>(
@@ -537,12 +815,12 @@ bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, 
     const DrawTransform exact = std::exchange(transform_, rounded);
     const SDL_FPoint centre = toOutput(left + w / 2, top + h / 2, left, top);
     transform_ = exact;
-    const Turned* turned = turnedPicture(found, step, steps);
+    Turned* turned = turnedPicture(found, step, steps);
     if (!turned) {
         return false;
     }
     const Uint8 opacity = unitToByte(alpha);
-    if (!turned->texture || opacity == 0) {
+    if (turned->pixels.empty() || opacity == 0) {
         return true;
     }
     // Output units per picture pixel.
@@ -553,8 +831,11 @@ bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, 
     // Small pictures cost less the direct way than the extra copies take.
     constexpr double kStretchedArea = 48 * 48;
     if (static_cast<double>(whole.w) * whole.h < kStretchedArea) {
-        SDL_SetTextureAlphaMod(turned->whole, opacity);
-        SDL_RenderCopyF(renderer_, turned->whole, nullptr, &whole);
+        if (SDL_Texture* texture = turnedTexture(*turned, true)) {
+            releaseHeld();
+            SDL_SetTextureAlphaMod(texture, opacity);
+            SDL_RenderCopyF(renderer_, texture, nullptr, &whole);
+        }
         return true;
     }
     const SDL_Rect& kept = turned->kept;
@@ -595,6 +876,7 @@ void SdlSpriteRenderer::drawRect(double x1, double y1, double x2, double y2, dou
 }
 
 void SdlSpriteRenderer::drawUprightRect(SDL_FPoint a, SDL_FPoint b, SDL_Color colour, bool outlineOnly) {
+    releaseHeld();
     if (clipEmpty_ || colour.a == 0 || !finite(&a, 1) || !finite(&b, 1)) {
         return;
     }
@@ -652,6 +934,7 @@ void SdlSpriteRenderer::drawLine(double x1, double y1, double x2, double y2, dou
 }
 
 void SdlSpriteRenderer::setClip(double x, double y, double width, double height) {
+    releaseHeld();
     if (!allFinite({x, y, width, height})) {
         return;
     }
@@ -669,6 +952,7 @@ void SdlSpriteRenderer::setClip(double x, double y, double width, double height)
 }
 
 void SdlSpriteRenderer::resetClip() {
+    releaseHeld();
     clipEmpty_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

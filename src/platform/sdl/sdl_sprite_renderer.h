@@ -66,6 +66,11 @@ public:
                     SpritePlacement placement = SpritePlacement::Pivot, double width = 0, double height = 0,
                     double alpha = 1) override;
     void drawComposite(std::string_view key, double x, double y) override;
+    // Big turned puffs of a group are blended on one copy of the output, written back once.
+    void beginGroup() override;
+    void endGroup() override;
+    // The software renderer turns every step of the sprite now.
+    void prepareTurns(std::string_view sheet, std::string_view key, double rotationStep) override;
 
     void setTransform(const DrawTransform& transform) override { transform_ = transform; }
     void resetTransform() override { transform_ = {}; }
@@ -116,14 +121,33 @@ private:
     // a picture whose turn may be rounded is turned once per step at its own size and then
     // drawn upright, which takes the fast scaled copy. False when it cannot be drawn so.
     bool drawTurned(const Found& found, double left, double top, double w, double h, double alpha);
+    // The steps of a whole turn a rotation step makes, 0 when it is not turned once per step.
+    static int turnSteps(double rotationStep);
     struct Turned;
-    const Turned* turnedPicture(const Found& found, int step, int steps);
+    Turned* turnedPicture(const Found& found, int step, int steps);
+    // The whole turned picture, or only its kept part, as a texture for SDL's own drawing,
+    // made when first asked for.
+    SDL_Texture* turnedTexture(Turned& turned, bool whole);
     // A big picture is stretched into a scratch texture and then blended unscaled: SDL's
     // scaled blend makes a temporary picture of the whole target every time, and its
     // faded blend is many times slower than its plain one.
-    void drawStretched(const Turned& turned, const SDL_FRect& target, Uint8 alpha);
-    SDL_Texture* scratch(SDL_Texture*& texture, int width, int height);
-    void forgetTurned();
+    void drawStretched(Turned& turned, const SDL_FRect& target, Uint8 alpha);
+    // The same stretch and blend worked out here, straight onto the output's pixels, for the
+    // part of `to` (output pixels) that shows: a fraction of SDL's cost, to the same pixel.
+    // False when it cannot be done so (a scaled output, textures scaled to the nearest pixel).
+    bool blendStretched(const Turned& turned, const SDL_Rect& to);
+    struct Tap;
+    // Output pixel i of SDL's linear stretch of `sourceSize` pixels to `outputSize`, worked out
+    // as SDL does, so that any part of a stretched picture comes out as that part of the whole.
+    static Tap linearTap(int sourceSize, int outputSize, int i);
+    // The output's pixels of `area` (output pixels) held for blending, with what is held already;
+    // written back before anything else draws, and after each draw outside a group.
+    bool hold(const SDL_Rect& area);
+    void releaseHeld();
+    SDL_Texture* scratch(SDL_Texture*& texture, int width, int height,
+                         SDL_TextureAccess access = SDL_TEXTUREACCESS_TARGET);
+    // The turned pictures of one sheet texture, or of all when null.
+    void forgetTurned(SDL_Texture* sheet = nullptr);
 
     SDL_Renderer* renderer_;
     SpriteSheets files_;
@@ -133,24 +157,50 @@ private:
     // SDL turns clipping off for an empty rectangle, so an empty clip is kept here instead.
     bool clipEmpty_ = false;
     bool software_ = false;
+    bool linearScaling_ = false;
     bool drawing_ = true;
     // Kept between shapes so drawing one allocates nothing.
     std::vector<SDL_Vertex> polygonVertices_;
     std::vector<int> polygonIndices_;
     std::vector<SDL_FPoint> polygonPiece_;
     struct Turned {
-        // The whole turned picture, for small draws: drawn as it always was, to the pixel.
-        SDL_Texture* whole = nullptr;
+        // The whole turned picture's size.
         int width = 0, height = 0;
-        // Only the part that is not fully transparent, one clear pixel around it, for big
-        // draws; null when nothing shows, the whole picture when nothing is cut.
-        SDL_Texture* texture = nullptr;
+        // Only the part that is not fully transparent, one clear pixel around it: its pixels,
+        // and each of its rows' first and last column that is not fully transparent (first >
+        // last when none is). No pixels when nothing shows.
         SDL_Rect kept{};
+        std::vector<Uint32> pixels;
+        std::vector<std::pair<int, int>> shown;
+        // Made from the pixels for SDL's own drawing: the whole picture for small draws, drawn
+        // as it always was, to the pixel; the kept part for big draws SDL blends.
+        SDL_Texture* whole = nullptr;
+        SDL_Texture* texture = nullptr;
+    };
+    // Where an output pixel of SDL's linear stretch samples along one axis: source pixels
+    // `index` and `index + 1`, the second by `weight` 128ths.
+    struct Tap {
+        int index = 0;
+        int weight = 0;
     };
     // By sheet texture, source rectangle and step; emptied whenever a sheet comes or goes.
     std::map<std::tuple<SDL_Texture*, int, int, int, int, int>, Turned> turned_;
     SDL_Texture* stretchScratch_ = nullptr;
     SDL_Texture* fadeScratch_ = nullptr;
+    SDL_Texture* blendScratch_ = nullptr;
+    SDL_Texture* turnScratch_ = nullptr;
+    struct Held {
+        SDL_Rect area{};
+        void* pixels = nullptr;
+        int pitch = 0;
+    };
+    Held held_;
+    bool grouping_ = false;
+    std::vector<Uint32> turnPixels_;
+    // Kept between draws so a stretched blend allocates nothing.
+    std::vector<int> columnIndex_;
+    std::vector<Sint16> columnWeights_;
+    std::vector<Sint16> rowPairs_;
 };
 
 } // namespace nf
