@@ -197,10 +197,15 @@ private:
         const std::size_t capacity = std::max<std::size_t>(16, hashes_.size() * 2);
         std::vector<std::uint64_t> oldHashes = std::exchange(hashes_, std::vector<std::uint64_t>(capacity, kEmpty));
         std::vector<Slot> oldSlots = std::exchange(slots_, std::vector<Slot>(capacity));
-        size_ = 0;
+        // The names are all different: each moves to the first free slot of its run.
         for (std::size_t i = 0; i < oldHashes.size(); ++i) {
             if (oldHashes[i] != kEmpty) {
-                set(oldSlots[i].name, std::move(oldSlots[i].value));
+                std::size_t j = oldHashes[i] & mask();
+                while (hashes_[j] != kEmpty) {
+                    j = (j + 1) & mask();
+                }
+                hashes_[j] = oldHashes[i];
+                slots_[j] = std::move(oldSlots[i]);
             }
         }
     }
