@@ -114,15 +114,8 @@ public:
         if (hashes_.empty()) {
             return nullptr;
         }
-        const std::uint64_t hash = hashOf(name);
-        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
-            if (hashes_[i] == kEmpty) {
-                return nullptr;
-            }
-            if (hashes_[i] == hash && sameName(slots_[i].name, name)) {
-                return &slots_[i].value;
-            }
-        }
+        const std::size_t i = slotOf(name, hashOf(name));
+        return hashes_[i] == kEmpty ? nullptr : &slots_[i].value;
     }
     Value* find(std::string_view name) { return const_cast<Value*>(std::as_const(*this).find(name)); }
     std::size_t size() const { return size_; }
@@ -133,10 +126,7 @@ public:
             grow();
         }
         const std::uint64_t hash = hashOf(name);
-        std::size_t i = hash & mask();
-        while (hashes_[i] != kEmpty && !(hashes_[i] == hash && sameName(slots_[i].name, name))) {
-            i = (i + 1) & mask();
-        }
+        const std::size_t i = slotOf(name, hash);
         if (hashes_[i] == kEmpty) {
             ++size_;
             hashes_[i] = hash;
@@ -148,15 +138,9 @@ public:
         if (hashes_.empty()) {
             return false;
         }
-        const std::uint64_t hash = hashOf(name);
-        std::size_t i = hash & mask();
-        for (;; i = (i + 1) & mask()) {
-            if (hashes_[i] == kEmpty) {
-                return false;
-            }
-            if (hashes_[i] == hash && sameName(slots_[i].name, name)) {
-                break;
-            }
+        std::size_t i = slotOf(name, hashOf(name));
+        if (hashes_[i] == kEmpty) {
+            return false;
         }
         // Later names of the same run move up into the hole, so no lookup meets a gap before
         // its name.
@@ -193,6 +177,14 @@ private:
     // Never the empty mark.
     static std::uint64_t hashOf(std::string_view name) { return NameHash()(name) | 1; }
     std::size_t mask() const { return hashes_.size() - 1; }
+    // The slot holding `name`, or the free slot that ends its run when it is not here.
+    std::size_t slotOf(std::string_view name, std::uint64_t hash) const {
+        std::size_t i = hash & mask();
+        while (hashes_[i] != kEmpty && !(hashes_[i] == hash && sameName(slots_[i].name, name))) {
+            i = (i + 1) & mask();
+        }
+        return i;
+    }
     void grow() {
         const std::size_t capacity = std::max<std::size_t>(16, hashes_.size() * 2);
         std::vector<std::uint64_t> oldHashes = std::exchange(hashes_, std::vector<std::uint64_t>(capacity, kEmpty));
