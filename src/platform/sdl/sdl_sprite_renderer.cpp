@@ -217,7 +217,6 @@ std::string SdlSpriteRenderer::sheetName(std::string_view path) {
 
 void SdlSpriteRenderer::addSheet(const std::string& name, SDL_Texture* texture,
                                  std::vector<std::pair<std::string, SpriteFrame>> frames) {
-    forgetTurned();
     Sheet sheet;
     sheet.name = name;
     sheet.texture = texture;
@@ -232,6 +231,7 @@ void SdlSpriteRenderer::addSheet(const std::string& name, SDL_Texture* texture,
     }
     auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; });
     if (it != sheets_.end()) {
+        forgetTurnedOf(it->texture);
         SDL_DestroyTexture(it->texture);
         *it = std::move(sheet);
     } else {
@@ -249,11 +249,14 @@ bool SdlSpriteRenderer::loadSheet(const std::string& path) {
 }
 
 void SdlSpriteRenderer::releaseSheet(const std::string& path) {
-    forgetTurned();
-    files_.releaseSheet(path);
     const std::string name = sheetName(path);
+    // Only the released sheet's turned pictures go: the others stay good, and a level load,
+    // which swaps a few sheets, need not turn the particles' pictures again.
+    forgetTurnedOf(files_.texture(name));
+    files_.releaseSheet(path);
     auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const Sheet& s) { return s.name == name; });
     if (it != sheets_.end()) {
+        forgetTurnedOf(it->texture);
         SDL_DestroyTexture(it->texture);
         sheets_.erase(it);
     }
@@ -449,6 +452,12 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
     const float v1 = static_cast<float>(source.y + source.h) / textureHeight;
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     drawTexturedQuad(corners, uv, SDL_Color{255, 255, 255, unitToByte(alpha)}, found->texture);
+}
+
+void SdlSpriteRenderer::forgetTurnedOf(SDL_Texture* sheet) {
+    if (sheet) {
+        forgetTurned(sheet);
+    }
 }
 
 void SdlSpriteRenderer::forgetTurned(SDL_Texture* sheet) {
@@ -784,9 +793,11 @@ int SdlSpriteRenderer::turnSteps(double rotationStep) {
 
 void SdlSpriteRenderer::prepareTurns(std::string_view sheet, std::string_view key, double rotationStep) {
     const int steps = turnSteps(rotationStep);
+    if (!software_ || !drawing_ || steps == 0) {
+        return;
+    }
     auto found = find(sheet, key);
-    if (!software_ || !drawing_ || steps == 0 || !found || !found->texture || found->source.w <= 0 ||
-        found->source.h <= 0) {
+    if (!found || !found->texture || found->source.w <= 0 || found->source.h <= 0) {
         return;
     }
     for (int step = 0; step < steps; ++step) {

@@ -148,6 +148,8 @@ private:
                          SDL_TextureAccess access = SDL_TEXTUREACCESS_TARGET);
     // The turned pictures of one sheet texture, or of all when null.
     void forgetTurned(SDL_Texture* sheet = nullptr);
+    // Those of one sheet texture; nothing for none.
+    void forgetTurnedOf(SDL_Texture* sheet);
 
     SDL_Renderer* renderer_;
     SpriteSheets files_;

@@ -300,6 +300,11 @@ void SpriteSheets::releaseSheet(const std::string& path) {
     }
 }
 
+SDL_Texture* SpriteSheets::texture(std::string_view sheet) const {
+    auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const auto& s) { return s->name == sheet; });
+    return it != sheets_.end() ? (*it)->texture : nullptr;
+}
+
 bool SpriteSheets::loadComposites(const std::string& path) {
     const std::string name = sheetName(path);
     if (std::find(compositeSets_.begin(), compositeSets_.end(), name) != compositeSets_.end()) {

@@ -59,6 +59,8 @@ public:
     void prefetch(const std::vector<std::string>& paths);
     // Releasing a sheet that is not loaded does nothing. Sprites found in it are gone.
     void releaseSheet(const std::string& path);
+    // The loaded sheet's texture; null for a sheet not loaded or loaded for its sizes only.
+    SDL_Texture* texture(std::string_view sheet) const;
     bool isLoaded(std::string_view sheet) const;
     // Loaded sheet names in load order.
     std::vector<std::string> sheetNames() const;
