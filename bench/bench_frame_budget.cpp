@@ -3,7 +3,8 @@
 //   - every recorded win (tests/fixtures/wins) replayed without drawing, each frame's minimum over
 //     the repeats kept: the whole frame against the bare Box2D step inside it, all frames and the
 //     busy ones (bare step >= 30 us), and the wall time of all the replays;
-//   - a few wins replayed drawn (software renderer): each level's p99 frame against its median;
+//   - a few wins replayed drawn (software renderer), each frame's minimum over the repeats kept:
+//     each level's p99 frame against its median;
 //   - every level's load against reading and parsing its file, and a level of ten times the
 //     bodies against the level itself;
 //   - the start-up to the menus against decoding the sheet pictures alone, one after another, and
@@ -178,23 +179,30 @@ std::string format(const char* pattern, double a, double b = 0, double c = 0) {
     return text;
 }
 
+// `repeats` replays of a win, each frame's minimum kept: what the machine's other work added to a
+// frame in one replay it seldom adds to the same frame in every one.
+FrameTimes bestOf(const Win& win, bool drawn, int frameCap, int repeats) {
+    FrameTimes best;
+    for (int r = 0; r < repeats; ++r) {
+        FrameTimes times = replay(win, drawn, frameCap);
+        if (best.whole.empty()) {
+            best = std::move(times);
+            continue;
+        }
+        for (std::size_t i = 0; i < std::min(best.whole.size(), times.whole.size()); ++i) {
+            best.whole[i] = std::min(best.whole[i], times.whole[i]);
+            best.bare[i] = std::min(best.bare[i], times.bare[i]);
+        }
+    }
+    return best;
+}
+
 // The undrawn replays: frame against bare step, all frames and busy ones.
 void frameFigures(const std::vector<Win>& wins, int repeats) {
     std::vector<double> allWhole, allBare, busyWhole, busyBare, perLevel;
     const Clock::time_point start = Clock::now();
     for (const Win& win : wins) {
-        FrameTimes best;
-        for (int r = 0; r < repeats; ++r) {
-            FrameTimes times = replay(win, false, 0);
-            if (best.whole.empty()) {
-                best = std::move(times);
-                continue;
-            }
-            for (std::size_t i = 0; i < std::min(best.whole.size(), times.whole.size()); ++i) {
-                best.whole[i] = std::min(best.whole[i], times.whole[i]);
-                best.bare[i] = std::min(best.bare[i], times.bare[i]);
-            }
-        }
+        const FrameTimes best = bestOf(win, false, 0, repeats);
         std::vector<double> whole, bare;
         for (std::size_t i = 0; i < best.whole.size(); ++i) {
             // Only frames that stepped the world have a step to compare with.
@@ -230,7 +238,7 @@ void frameFigures(const std::vector<Win>& wins, int repeats) {
         "test-long<60s");
 }
 
-void drawnFigures(const std::vector<Win>& wins, bool all, int count) {
+void drawnFigures(const std::vector<Win>& wins, bool all, int count, int repeats) {
     int done = 0;
     for (const Win& win : wins) {
         const bool sampled =
@@ -239,7 +247,7 @@ void drawnFigures(const std::vector<Win>& wins, bool all, int count) {
             continue;
         }
         ++done;
-        const FrameTimes times = replay(win, true, kDrawnFrames);
+        const FrameTimes times = bestOf(win, true, kDrawnFrames, repeats);
         const double median = quantile(times.whole, 0.5);
         const double p99 = quantile(times.whole, 0.99);
         const std::string figure = "drawn frame p99 / median, " + win.name;
@@ -455,7 +463,7 @@ int main(int argc, char** argv) {
     if (!drawnOnly) {
         frameFigures(wins, repeats);
     }
-    drawnFigures(wins, allDrawn, drawn);
+    drawnFigures(wins, allDrawn, drawn, repeats);
     if (drawnOnly) {
         return 0;
     }
