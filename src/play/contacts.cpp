@@ -351,7 +351,7 @@ void makeExplosion(Game& game, std::string_view objectName, const DataValue& def
     if (!force || !std::isfinite(*force)) {
         return;
     }
-    auto centre = game.play.objects.world.find(std::string(objectName));
+    auto centre = game.play.objects.world.find(objectName);
     if (centre == game.play.objects.world.end()) {
         return;
     }
@@ -393,7 +393,7 @@ void makeExplosion(Game& game, std::string_view objectName, const DataValue& def
 
 void addParticles(Game& game, std::string_view objectName, std::string_view effect, int count,
                   bool explosion) {
-    auto it = game.play.objects.world.find(std::string(objectName));
+    auto it = game.play.objects.world.find(objectName);
     if (it == game.play.objects.world.end() || effect.empty() || count <= 0) {
         return;
     }

@@ -377,10 +377,10 @@ double setUpObjects(Game& game) {
             play.cast.levelGoals.insert(name);
             physics.setObjectParameter(name, 1, 1);
         }
-        const DamageSprites sprites = getDamageSprite(game, object, def);
-        object.state.damageSprite = sprites.sprite;
-        object.state.blinkSprite = sprites.blink;
-        object.state.smileSprite = sprites.smile;
+        DamageSprites sprites = getDamageSprite(game, object, def);
+        object.state.damageSprite = std::move(sprites.sprite);
+        object.state.blinkSprite = std::move(sprites.blink);
+        object.state.smileSprite = std::move(sprites.smile);
         object.state.frozen = false;
 
         if (object.controllable) {

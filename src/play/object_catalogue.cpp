@@ -56,7 +56,7 @@ std::string objectCatalogueProblem(const Game& game) {
 }
 
 const DataValue& getObjectDefinition(const Game& game, std::string_view objectName) {
-    auto it = game.play.objects.world.find(std::string(objectName));
+    auto it = game.play.objects.world.find(objectName);
     if (it == game.play.objects.world.end()) {
         return nil();
     }
@@ -76,14 +76,14 @@ DamageSprites getDamageSprite(Game& game, const WorldObject& object) {
 }
 
 DamageSprites getDamageSprite(Game& game, const WorldObject& object, const DataValue& definition) {
-    DamageSprites result{object.sprite, object.sprite, object.sprite};
+    const auto unchanged = [&] { return DamageSprites{object.sprite, object.sprite, object.sprite}; };
     if (object.definition.empty() || !definition.isTable()) {
-        return result;
+        return unchanged();
     }
     const DataTable* bands = definition["damageSprites"].asTable();
     const std::optional<double> full = definition["strength"].number();
     if (!bands || !full || !std::isfinite(*full) || *full == 0 || !std::isfinite(object.strength)) {
-        return result;
+        return unchanged();
     }
     const double percent = object.strength / *full * 100;
     for (const auto& [key, band] : bands->named()) {
@@ -93,13 +93,15 @@ DamageSprites getDamageSprite(Game& game, const WorldObject& object, const DataV
         if (!sprite || !min || !max || !(*min < percent && percent <= *max)) {
             continue;
         }
-        game.services.physics->setSprite(object.name, *sprite);
-        result.sprite = *sprite;
-        result.blink = band["blinkSprite"].stringOr(*sprite);
-        result.smile = band["smileSprite"].stringOr(*sprite);
-        break;
+        // Most bodies already show their band, every one of them as a level loads.
+        if (object.sprite != *sprite) {
+            game.services.physics->setSprite(object.name, *sprite);
+        }
+        const std::string* blink = band["blinkSprite"].string();
+        const std::string* smile = band["smileSprite"].string();
+        return {*sprite, blink ? *blink : *sprite, smile ? *smile : *sprite};
     }
-    return result;
+    return unchanged();
 }
 
 } // namespace nf

@@ -373,7 +373,7 @@ WorldObject* Box2dWorld::entry(std::string_view name) {
     if (!state_) {
         return nullptr;
     }
-    const auto it = state_->world.find(std::string(name));
+    const auto it = state_->world.find(name);
     return it == state_->world.end() ? nullptr : &it->second;
 }
 
