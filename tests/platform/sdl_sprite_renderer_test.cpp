@@ -405,6 +405,87 @@ TEST_F(SpritePicture, BigTurnedPicturesBlendAsSdlsOwnStretchAndBlend) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, hint.c_str());
 }
 
+TEST(SpriteFill, BigTranslucentRectanglesBlendAsSdlsOwnFill) {
+    // Big enough for the renderer's own blend; SDL's fill on a copy of the same picture is what
+    // each must give, to the pixel and alpha included.
+    constexpr int kW = 150, kH = 100;
+    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(shown);
+    SDL_Renderer* sdlOwn = SDL_CreateSoftwareRenderer(expected);
+    SdlSpriteRenderer sprites(renderer);
+    std::mt19937 random(11);
+    struct Fill {
+        SDL_FPoint a, b;
+        SDL_Color colour;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Fill> fills;
+        bool grouped;
+        std::optional<SDL_Rect> clip;
+    };
+    const Case cases[] = {
+        {"inside", {{{10, 8}, {120, 90}, {0, 0, 0, 128}}}, false, {}},
+        {"at fractions", {{{3.7f, 2.2f}, {140.9f, 77.5f}, {200, 40, 90, 77}}}, false, {}},
+        {"past every edge", {{{-20.5f, -9.75f}, {170, 130}, {255, 255, 255, 1}}}, false, {}},
+        {"clipped", {{{0, 0}, {149, 99}, {30, 200, 255, 254}}}, false, SDL_Rect{17, 9, 101, 70}},
+        {"grouped", {{{0, 0}, {100, 99}, {0, 0, 0, 160}}, {{40, 20}, {149, 80}, {250, 128, 7, 99}}}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprites.beginFrame();
+        SDL_RenderFlush(renderer);
+        for (int y = 0; y < kH; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shown->pixels) + y * shown->pitch);
+            for (int x = 0; x < kW; ++x) {
+                row[x] = static_cast<Uint32>(random());
+            }
+            std::copy_n(row, kW, reinterpret_cast<Uint32*>(static_cast<Uint8*>(expected->pixels) + y * expected->pitch));
+        }
+        if (c.clip) {
+            sprites.setClip(c.clip->x, c.clip->y, c.clip->w, c.clip->h);
+            SDL_RenderSetClipRect(sdlOwn, &*c.clip);
+        }
+        if (c.grouped) {
+            sprites.beginGroup();
+        }
+        for (const Fill& fill : c.fills) {
+            sprites.drawRect(fill.a.x, fill.a.y, fill.b.x, fill.b.y, fill.colour.r / 255.0, fill.colour.g / 255.0,
+                             fill.colour.b / 255.0, fill.colour.a / 255.0);
+            // The renderer fills its inclusive corners: one pixel past the far corner.
+            const SDL_FRect area{fill.a.x, fill.a.y, fill.b.x - fill.a.x + 1, fill.b.y - fill.a.y + 1};
+            SDL_SetRenderDrawBlendMode(sdlOwn, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdlOwn, fill.colour.r, fill.colour.g, fill.colour.b, fill.colour.a);
+            SDL_RenderFillRectF(sdlOwn, &area);
+        }
+        if (c.grouped) {
+            sprites.endGroup();
+        }
+        sprites.resetClip();
+        SDL_RenderSetClipRect(sdlOwn, nullptr);
+        SDL_RenderFlush(renderer);
+        SDL_RenderFlush(sdlOwn);
+        int worst = 0;
+        for (int y = 0; y < kH; ++y) {
+            const auto* got = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch);
+            const auto* want =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(expected->pixels) + y * expected->pitch);
+            for (int x = 0; x < kW; ++x) {
+                for (int shift = 0; shift < 32; shift += 8) {
+                    worst = std::max(worst, std::abs(static_cast<int>((got[x] >> shift) & 255) -
+                                                     static_cast<int>((want[x] >> shift) & 255)));
+                }
+            }
+        }
+        EXPECT_EQ(worst, 0);
+    }
+    SDL_DestroyRenderer(sdlOwn);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(shown);
+}
+
 TEST_F(SpritePicture, AfterStopDrawingNothingReachesThePictureButSizesAreAnswered) {
     addDotSheet();
     sprites->stopDrawing();

@@ -132,6 +132,37 @@ __attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32*
         }
     }
 }
+
+// A row of `count` pixels under a translucent colour, as SDL's software fill blends it: each
+// channel c becomes c * (255 - a) / 255 + premultiplied[channel], eight pixels at a time.
+// Dividing by 255 is (x + 1 + (x >> 8)) >> 8, exact for the products of two bytes.
+__attribute__((target("avx2"))) inline __m256i underFill(__m256i channels, __m256i inverse, __m256i added) {
+    const __m256i product = _mm256_mullo_epi16(channels, inverse);
+    const __m256i rounded = _mm256_add_epi16(_mm256_add_epi16(product, _mm256_srli_epi16(product, 8)),
+                                             _mm256_set1_epi16(1));
+    return _mm256_add_epi16(_mm256_srli_epi16(rounded, 8), added);
+}
+
+__attribute__((target("avx2"))) void blendFillRow(Uint32* out, int count, Uint8 inverse, Uint32 premultiplied) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i inv = _mm256_set1_epi16(inverse);
+    const __m256i add = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(premultiplied)), zero);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+        const __m256i low = underFill(_mm256_unpacklo_epi8(pixels, zero), inv, add);
+        const __m256i high = underFill(_mm256_unpackhi_epi8(pixels, zero), inv, add);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+    }
+    for (; x < count; ++x) {
+        Uint32 mixed = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const unsigned product = ((out[x] >> shift) & 255) * inverse;
+            mixed |= (((product + 1 + (product >> 8)) >> 8) + ((premultiplied >> shift) & 255)) << shift;
+        }
+        out[x] = mixed;
+    }
+}
 #endif
 
 } // namespace
@@ -688,6 +719,59 @@ bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to)
 #endif
 }
 
+bool SdlSpriteRenderer::blendFill(const SDL_FRect& area, SDL_Color colour) {
+#if !defined(NF_WIDE_BLEND)
+    return false;
+#else
+    static const bool wide = __builtin_cpu_supports("avx2");
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    constexpr float kFar = 1e8f;
+    if (!wide || !software_ || scaleX != 1 || scaleY != 1 || std::abs(area.x) > kFar || std::abs(area.y) > kFar ||
+        area.w > kFar || area.h > kFar) {
+        return false;
+    }
+    // SDL's software renderer truncates the corner and the size, and fills at least a pixel.
+    const SDL_Rect rect{static_cast<int>(area.x), static_cast<int>(area.y), std::max(static_cast<int>(area.w), 1),
+                        std::max(static_cast<int>(area.h), 1)};
+    // Small ones cost SDL less than reading and writing back the pixels under them.
+    constexpr int kWorthHolding = 64 * 64;
+    if (rect.w * rect.h < kWorthHolding) {
+        return false;
+    }
+    SDL_Rect output;
+    SDL_RenderGetViewport(renderer_, &output);
+    if (output.x != 0 || output.y != 0) {
+        return false;
+    }
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_IntersectRect(&output, &clip, &output);
+    }
+    SDL_Rect drawn;
+    if (!SDL_IntersectRect(&rect, &output, &drawn)) {
+        return true;
+    }
+    if (!hold(drawn)) {
+        return false;
+    }
+    const auto premultiply = [&](Uint8 channel) { return static_cast<Uint32>(channel) * colour.a / 255; };
+    const Uint32 premultiplied = static_cast<Uint32>(colour.a) << 24 | premultiply(colour.r) << 16 |
+                                 premultiply(colour.g) << 8 | premultiply(colour.b);
+    for (int y = 0; y < drawn.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(held_.pixels) +
+                                              static_cast<std::ptrdiff_t>(drawn.y - held_.area.y + y) * held_.pitch) +
+                    (drawn.x - held_.area.x);
+        blendFillRow(row, drawn.w, static_cast<Uint8>(255 - colour.a), premultiplied);
+    }
+    if (!grouping_) {
+        releaseHeld();
+    }
+    return true;
+#endif
+}
+
 bool SdlSpriteRenderer::hold(const SDL_Rect& area) {
     if (held_.pixels && SDL_HasIntersection(&area, &held_.area)) {
         SDL_Rect both;
@@ -887,15 +971,20 @@ void SdlSpriteRenderer::drawRect(double x1, double y1, double x2, double y2, dou
 }
 
 void SdlSpriteRenderer::drawUprightRect(SDL_FPoint a, SDL_FPoint b, SDL_Color colour, bool outlineOnly) {
-    releaseHeld();
     if (clipEmpty_ || colour.a == 0 || !finite(&a, 1) || !finite(&b, 1)) {
+        releaseHeld();
         return;
     }
     const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
     const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const bool filled = !outlineOnly || right - left <= 2 || bottom - top <= 2;
+    const SDL_FRect area{left, top, right - left, bottom - top};
+    if (filled && colour.a < 255 && blendFill(area, colour)) {
+        return;
+    }
+    releaseHeld();
     useColour(colour);
-    if (!outlineOnly || right - left <= 2 || bottom - top <= 2) {
-        const SDL_FRect area{left, top, right - left, bottom - top};
+    if (filled) {
         SDL_RenderFillRectF(renderer_, &area);
         return;
     }

@@ -136,6 +136,9 @@ private:
     // part of `to` (output pixels) that shows: a fraction of SDL's cost, to the same pixel.
     // False when it cannot be done so (a scaled output, textures scaled to the nearest pixel).
     bool blendStretched(const Turned& turned, const SDL_Rect& to);
+    // A big translucent rectangle blended on the held output as SDL's software fill would blend
+    // it, eight pixels at a time; false when SDL is to fill it.
+    bool blendFill(const SDL_FRect& area, SDL_Color colour);
     struct Tap;
     // Output pixel i of SDL's linear stretch of `sourceSize` pixels to `outputSize`, worked out
     // as SDL does, so that any part of a stretched picture comes out as that part of the whole.
