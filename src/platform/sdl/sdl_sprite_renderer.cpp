@@ -74,6 +74,29 @@ __attribute__((target("avx2"))) inline __m256i bothOf(const __m128i* rows, int l
                                    1);
 }
 
+// Four output pixels, weighed across (16 bits a channel), blended onto the four under them as
+// SDL blends: a clear pixel leaves what is under it, an opaque one replaces it whole, any other
+// is weighed with SDL's own rounding.
+__attribute__((target("avx2"))) inline __m128i blendOver(__m256i top, __m128i underBytes) {
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alphaLanes = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i under = _mm256_cvtepu8_epi16(underBytes);
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(top, 0xff), 0xff);
+    const __m256i mixed =
+        _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(top, _mm256_or_si256(alpha, alphaLanes)), 8),
+                         _mm256_srli_epi16(_mm256_mullo_epi16(under, _mm256_xor_si256(alpha, full)), 8));
+    const __m256i shown = _mm256_blendv_epi8(mixed, top, _mm256_cmpeq_epi16(alpha, full));
+    const __m256i blended = _mm256_blendv_epi8(shown, under, _mm256_cmpeq_epi16(alpha, _mm256_setzero_si256()));
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(blended, blended), 0x08));
+}
+
+// Two output pixels weighed across: each takes its source pixel and the next (side by side in
+// `pairs`) by its weights, in 128ths squared.
+__attribute__((target("avx2"))) inline __m256i across(const __m128i* pairs, int source, int nextSource,
+                                                      __m256i weights) {
+    return _mm256_srli_epi32(_mm256_madd_epi16(bothOf(pairs, source, nextSource), weights), 14);
+}
+
 // One output row of SDL's linear stretch of a picture, blended onto `out` as SDL blends, four
 // pixels at a time. `upper` and `lower` are the two source rows, the lower weighted by
 // `lowerWeight` 128ths; output pixel x takes source pixels index[x] and index[x] + 1, weighed
@@ -94,42 +117,29 @@ __attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32*
                             lowerWeights));
         _mm_storeu_si128(pairs + x, _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8)));
     }
-    const __m256i wideZero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi16(255);
-    const __m256i alphaLanes = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
     const auto* weightRows = reinterpret_cast<const __m128i*>(weights);
-    for (int x = from; x < to; x += 4) {
+    int x = from;
+    for (; x + 4 <= to; x += 4) {
+        // Pixels 0 and 1 in one, 2 and 3 in the other: packed together they come out as 0, 2,
+        // 1, 3, put in order by one shuffle.
+        const __m256i first = across(pairs, index[x], index[x + 1],
+                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weightRows + x)));
+        const __m256i second = across(pairs, index[x + 2], index[x + 3],
+                                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weightRows + x + 2)));
+        const __m256i top = _mm256_permute4x64_epi64(_mm256_packs_epi32(first, second), 0xd8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         blendOver(top, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x))));
+    }
+    if (x < to) {
         // The last pixels of a row: the lanes past its end repeat its last pixel, unwritten.
         const int last = to - 1;
         const int at[4] = {x, std::min(x + 1, last), std::min(x + 2, last), std::min(x + 3, last)};
-        const int sources[4] = {index[at[0]], index[at[1]], index[at[2]], index[at[3]]};
-        // Pixels 0 and 2 in one, 1 and 3 in the other: packed together they come out in order.
-        const __m256i even = _mm256_srli_epi32(
-            _mm256_madd_epi16(bothOf(pairs, sources[0], sources[2]), bothOf(weightRows, at[0], at[2])), 14);
-        const __m256i odd = _mm256_srli_epi32(
-            _mm256_madd_epi16(bothOf(pairs, sources[1], sources[3]), bothOf(weightRows, at[1], at[3])), 14);
-        const __m256i top = _mm256_packs_epi32(even, odd);
-        const bool whole = x + 3 <= last;
-        const __m128i mask = _mm_set_epi32(whole || x + 3 <= last ? -1 : 0, whole || x + 2 <= last ? -1 : 0,
-                                           whole || x + 1 <= last ? -1 : 0, -1);
-        const __m128i underBytes = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x))
-                                         : _mm_maskload_epi32(reinterpret_cast<const int*>(out + x), mask);
-        const __m256i under = _mm256_cvtepu8_epi16(underBytes);
-        // A clear pixel leaves what is under it, an opaque one replaces it whole, any other is
-        // weighed with SDL's own rounding.
-        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(top, 0xff), 0xff);
-        const __m256i mixed =
-            _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(top, _mm256_or_si256(alpha, alphaLanes)), 8),
-                             _mm256_srli_epi16(_mm256_mullo_epi16(under, _mm256_xor_si256(alpha, full)), 8));
-        const __m256i shown = _mm256_blendv_epi8(mixed, top, _mm256_cmpeq_epi16(alpha, full));
-        const __m256i blended = _mm256_blendv_epi8(shown, under, _mm256_cmpeq_epi16(alpha, wideZero));
-        const __m128i packed =
-            _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(blended, blended), 0x08));
-        if (whole) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), packed);
-        } else {
-            _mm_maskstore_epi32(reinterpret_cast<int*>(out + x), mask, packed);
-        }
+        const __m256i even = across(pairs, index[at[0]], index[at[2]], bothOf(weightRows, at[0], at[2]));
+        const __m256i odd = across(pairs, index[at[1]], index[at[3]], bothOf(weightRows, at[1], at[3]));
+        const __m128i mask = _mm_set_epi32(x + 3 <= last ? -1 : 0, x + 2 <= last ? -1 : 0, x + 1 <= last ? -1 : 0, -1);
+        const __m128i blended = blendOver(_mm256_packs_epi32(even, odd),
+                                          _mm_maskload_epi32(reinterpret_cast<const int*>(out + x), mask));
+        _mm_maskstore_epi32(reinterpret_cast<int*>(out + x), mask, blended);
     }
 }
 
