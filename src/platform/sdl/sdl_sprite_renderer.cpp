@@ -670,14 +670,8 @@ bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to)
         return false;
     }
     SDL_Rect output;
-    SDL_RenderGetViewport(renderer_, &output);
-    if (output.x != 0 || output.y != 0) {
+    if (!drawableOutput(output)) {
         return false;
-    }
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        SDL_IntersectRect(&output, &clip, &output);
     }
     SDL_Rect area;
     if (!SDL_IntersectRect(&to, &output, &area)) {
@@ -745,19 +739,10 @@ bool SdlSpriteRenderer::blendFill(const SDL_FRect& area, SDL_Color colour) {
     const SDL_Rect rect{static_cast<int>(area.x), static_cast<int>(area.y), std::max(static_cast<int>(area.w), 1),
                         std::max(static_cast<int>(area.h), 1)};
     // Small ones cost SDL less than reading and writing back the pixels under them.
-    constexpr int kWorthHolding = 64 * 64;
-    if (rect.w * rect.h < kWorthHolding) {
-        return false;
-    }
+    constexpr long long kWorthHolding = 64 * 64;
     SDL_Rect output;
-    SDL_RenderGetViewport(renderer_, &output);
-    if (output.x != 0 || output.y != 0) {
+    if (static_cast<long long>(rect.w) * rect.h < kWorthHolding || !drawableOutput(output)) {
         return false;
-    }
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        SDL_IntersectRect(&output, &clip, &output);
     }
     SDL_Rect drawn;
     if (!SDL_IntersectRect(&rect, &output, &drawn)) {
@@ -780,6 +765,19 @@ bool SdlSpriteRenderer::blendFill(const SDL_FRect& area, SDL_Color colour) {
     }
     return true;
 #endif
+}
+
+bool SdlSpriteRenderer::drawableOutput(SDL_Rect& output) const {
+    SDL_RenderGetViewport(renderer_, &output);
+    if (output.x != 0 || output.y != 0) {
+        return false;
+    }
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_IntersectRect(&output, &clip, &output);
+    }
+    return true;
 }
 
 bool SdlSpriteRenderer::hold(const SDL_Rect& area) {
