@@ -22,6 +22,22 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "(" << c.r << "," << c.g << "," << c.b << ")";
 }
 
+// The largest difference of any channel, alpha included, between two pictures of one size.
+int worstDifference(const SDL_Surface* got, const SDL_Surface* want) {
+    int worst = 0;
+    for (int y = 0; y < got->h; ++y) {
+        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(got->pixels) + y * got->pitch);
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(want->pixels) + y * want->pitch);
+        for (int x = 0; x < got->w; ++x) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                worst = std::max(worst, std::abs(static_cast<int>((a[x] >> shift) & 255) -
+                                                 static_cast<int>((b[x] >> shift) & 255)));
+            }
+        }
+    }
+    return worst;
+}
+
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{255, 0, 0};
 
@@ -387,18 +403,7 @@ TEST_F(SpritePicture, BigTurnedPicturesBlendAsSdlsOwnStretchAndBlend) {
         sprites->resetTransform();
         sprites->resetClip();
         SDL_RenderFlush(renderer());
-        int worst = 0;
-        for (int y = 0; y < shown->h; ++y) {
-            const auto* got = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch);
-            const auto* want = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(expected->pixels) + y * expected->pitch);
-            for (int x = 0; x < shown->w; ++x) {
-                for (int shift = 0; shift < 32; shift += 8) {
-                    worst = std::max(worst, std::abs(static_cast<int>((got[x] >> shift) & 255) -
-                                                     static_cast<int>((want[x] >> shift) & 255)));
-                }
-            }
-        }
-        EXPECT_EQ(worst, 0);
+        EXPECT_EQ(worstDifference(shown, expected), 0);
         SDL_FreeSurface(expected);
     }
     SDL_FreeSurface(kept);
@@ -466,19 +471,7 @@ TEST(SpriteFill, BigTranslucentRectanglesBlendAsSdlsOwnFill) {
         SDL_RenderSetClipRect(sdlOwn, nullptr);
         SDL_RenderFlush(renderer);
         SDL_RenderFlush(sdlOwn);
-        int worst = 0;
-        for (int y = 0; y < kH; ++y) {
-            const auto* got = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch);
-            const auto* want =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(expected->pixels) + y * expected->pitch);
-            for (int x = 0; x < kW; ++x) {
-                for (int shift = 0; shift < 32; shift += 8) {
-                    worst = std::max(worst, std::abs(static_cast<int>((got[x] >> shift) & 255) -
-                                                     static_cast<int>((want[x] >> shift) & 255)));
-                }
-            }
-        }
-        EXPECT_EQ(worst, 0);
+        EXPECT_EQ(worstDifference(shown, expected), 0);
     }
     SDL_DestroyRenderer(sdlOwn);
     SDL_DestroyRenderer(renderer);

@@ -669,20 +669,10 @@ bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to)
     if (!wide || !linearScaling_ || turned.pixels.size() != static_cast<std::size_t>(w) * h || w < 2 || h < 2) {
         return false;
     }
-    SDL_Rect output;
-    if (!drawableOutput(output)) {
-        return false;
-    }
     SDL_Rect area;
-    if (!SDL_IntersectRect(&to, &output, &area)) {
-        return true;
+    if (const Shown shown = holdShown(to, area); shown != Shown::Held) {
+        return shown == Shown::Nothing;
     }
-    if (!hold(area)) {
-        return false;
-    }
-    const int pitch = held_.pitch;
-    void* locked = static_cast<Uint8*>(held_.pixels) + static_cast<std::ptrdiff_t>(area.y - held_.area.y) * pitch +
-                   static_cast<std::ptrdiff_t>(area.x - held_.area.x) * 4;
     // Each output column's source pixel and the weights of it and the next, four channels each.
     columnIndex_.resize(static_cast<std::size_t>(area.w));
     columnWeights_.resize(static_cast<std::size_t>(area.w) * 8);
@@ -713,7 +703,7 @@ bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to)
         const Uint32* upper = turned.pixels.data() + static_cast<std::size_t>(row.index) * w;
         blendRow(upper, upper + w, row.weight, columnIndex_.data(), columnWeights_.data(),
                  reinterpret_cast<__m128i*>(rowPairs_.data()),
-                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<std::ptrdiff_t>(y) * pitch),
+                 heldAt(area.x, area.y + y),
                  static_cast<int>(begin - columnIndex_.begin()), static_cast<int>(end - columnIndex_.begin()));
     }
     if (!grouping_) {
@@ -740,25 +730,18 @@ bool SdlSpriteRenderer::blendFill(const SDL_FRect& area, SDL_Color colour) {
                         std::max(static_cast<int>(area.h), 1)};
     // Small ones cost SDL less than reading and writing back the pixels under them.
     constexpr long long kWorthHolding = 64 * 64;
-    SDL_Rect output;
-    if (static_cast<long long>(rect.w) * rect.h < kWorthHolding || !drawableOutput(output)) {
+    if (static_cast<long long>(rect.w) * rect.h < kWorthHolding) {
         return false;
     }
     SDL_Rect drawn;
-    if (!SDL_IntersectRect(&rect, &output, &drawn)) {
-        return true;
-    }
-    if (!hold(drawn)) {
-        return false;
+    if (const Shown shown = holdShown(rect, drawn); shown != Shown::Held) {
+        return shown == Shown::Nothing;
     }
     const auto premultiply = [&](Uint8 channel) { return static_cast<Uint32>(channel) * colour.a / 255; };
     const Uint32 premultiplied = static_cast<Uint32>(colour.a) << 24 | premultiply(colour.r) << 16 |
                                  premultiply(colour.g) << 8 | premultiply(colour.b);
     for (int y = 0; y < drawn.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(held_.pixels) +
-                                              static_cast<std::ptrdiff_t>(drawn.y - held_.area.y + y) * held_.pitch) +
-                    (drawn.x - held_.area.x);
-        blendFillRow(row, drawn.w, static_cast<Uint8>(255 - colour.a), premultiplied);
+        blendFillRow(heldAt(drawn.x, drawn.y + y), drawn.w, static_cast<Uint8>(255 - colour.a), premultiplied);
     }
     if (!grouping_) {
         releaseHeld();
@@ -767,17 +750,27 @@ bool SdlSpriteRenderer::blendFill(const SDL_FRect& area, SDL_Color colour) {
 #endif
 }
 
-bool SdlSpriteRenderer::drawableOutput(SDL_Rect& output) const {
+SdlSpriteRenderer::Shown SdlSpriteRenderer::holdShown(const SDL_Rect& target, SDL_Rect& shown) {
+    SDL_Rect output;
     SDL_RenderGetViewport(renderer_, &output);
     if (output.x != 0 || output.y != 0) {
-        return false;
+        return Shown::Cannot;
     }
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect clip;
         SDL_RenderGetClipRect(renderer_, &clip);
         SDL_IntersectRect(&output, &clip, &output);
     }
-    return true;
+    if (!SDL_IntersectRect(&target, &output, &shown)) {
+        return Shown::Nothing;
+    }
+    return hold(shown) ? Shown::Held : Shown::Cannot;
+}
+
+Uint32* SdlSpriteRenderer::heldAt(int x, int y) const {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(held_.pixels) +
+                                     static_cast<std::ptrdiff_t>(y - held_.area.y) * held_.pitch) +
+           (x - held_.area.x);
 }
 
 bool SdlSpriteRenderer::hold(const SDL_Rect& area) {

@@ -139,9 +139,13 @@ private:
     // A big translucent rectangle blended on the held output as SDL's software fill would blend
     // it, eight pixels at a time; false when SDL is to fill it.
     bool blendFill(const SDL_FRect& area, SDL_Color colour);
-    // The output pixels a draw may change (the viewport within the clip), for the blends done
-    // here; false when the viewport does not start at the output's corner.
-    bool drawableOutput(SDL_Rect& output) const;
+    // For the blends done here: the part of `target` (output pixels) that a draw may change, the
+    // viewport within the clip, held as `shown`. Cannot when it cannot be held so (a viewport
+    // away from the output's corner; SDL is to draw), Nothing when no part of it shows.
+    enum class Shown { Held, Nothing, Cannot };
+    Shown holdShown(const SDL_Rect& target, SDL_Rect& shown);
+    // The held output pixel at (x, y), output pixels.
+    Uint32* heldAt(int x, int y) const;
     struct Tap;
     // Output pixel i of SDL's linear stretch of `sourceSize` pixels to `outputSize`, worked out
     // as SDL does, so that any part of a stretched picture comes out as that part of the whole.
