@@ -38,6 +38,29 @@ int worstDifference(const SDL_Surface* got, const SDL_Surface* want) {
     return worst;
 }
 
+// Random pixels, alpha included, over a picture and the same on a copy of one size.
+void scribble(SDL_Surface* picture, SDL_Surface* copy, std::mt19937& random) {
+    for (int y = 0; y < picture->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+            row[x] = static_cast<Uint32>(random());
+        }
+        std::copy_n(row, picture->w, reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch));
+    }
+}
+
+// A whole turn by steps of a 64th at `scale` about the picture's centre: the rounded turn's
+// picture is the picture itself, a clear pixel all round.
+DrawTransform wholeTurn(double scale, double width, double height) {
+    DrawTransform t;
+    t.sx = t.sy = scale;
+    t.rotation = 2 * std::numbers::pi;
+    t.rotationStep = 2 * std::numbers::pi / 64;
+    t.pivotX = width / 2;
+    t.pivotY = height / 2;
+    return t;
+}
+
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{255, 0, 0};
 
@@ -363,13 +386,8 @@ TEST_F(SpritePicture, BigTurnedPicturesBlendAsSdlsOwnStretchAndBlend) {
         sprites->beginFrame();
         SDL_RenderFlush(renderer());
         SDL_Surface* shown = picture();
-        for (int y = 0; y < shown->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shown->pixels) + y * shown->pitch);
-            for (int x = 0; x < shown->w; ++x) {
-                row[x] = static_cast<Uint32>(random());
-            }
-        }
-        SDL_Surface* expected = SDL_ConvertSurface(shown, shown->format, 0);
+        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        scribble(shown, expected, random);
         SDL_SetClipRect(expected, c.clip ? &*c.clip : nullptr);
         if (c.clip) {
             sprites->setClip(c.clip->x, c.clip->y, c.clip->w, c.clip->h);
@@ -378,13 +396,7 @@ TEST_F(SpritePicture, BigTurnedPicturesBlendAsSdlsOwnStretchAndBlend) {
             sprites->beginGroup();
         }
         for (const Puff& puff : c.puffs) {
-            DrawTransform t;
-            t.sx = t.sy = puff.scale;
-            t.rotation = 2 * std::numbers::pi;
-            t.rotationStep = 2 * std::numbers::pi / 64;
-            t.pivotX = kW / 2.0;
-            t.pivotY = kH / 2.0;
-            sprites->setTransform(t);
+            sprites->setTransform(wholeTurn(puff.scale, kW, kH));
             sprites->drawSprite("NOISE", "PUFF", puff.x / puff.scale, puff.y / puff.scale, SpritePlacement::Center);
             // SDL's way: the picture stretched to the size SDL gives it, blended at its corner.
             const float w = static_cast<float>((kW + 2) * puff.scale), h = static_cast<float>((kH + 2) * puff.scale);
@@ -407,6 +419,97 @@ TEST_F(SpritePicture, BigTurnedPicturesBlendAsSdlsOwnStretchAndBlend) {
         SDL_FreeSurface(expected);
     }
     SDL_FreeSurface(kept);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, hint.c_str());
+}
+
+TEST_F(SpritePicture, SmallTurnedPiecesBlendAsSdlsOwnScaledCopy) {
+    const std::string hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY) ? SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY) : "";
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    sprites = std::make_unique<SdlSpriteRenderer>(renderer());
+    std::mt19937 random(5);
+    // 12 x 10 with a margin clear to the last bit, so that the whole turned picture is this one
+    // with a clear pixel all round; inside it clear pixels may still carry colour.
+    constexpr int kW = 12, kH = 10, kMargin = 2;
+    std::vector<Uint32> sprite(kW * kH, 0u);
+    for (int y = kMargin; y < kH - kMargin; ++y) {
+        for (int x = kMargin; x < kW - kMargin; ++x) {
+            const Uint32 alpha = random() % 4 == 0 ? 0 : random() % 2 ? 255 : random() % 255;
+            sprite[y * kW + x] = alpha << 24 | (random() & 0xffffff);
+        }
+    }
+    sprite[kMargin * kW + kMargin] |= 0xff000000; // so that the kept part reaches the margin
+    SDL_Texture* texture = SDL_CreateTexture(renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+    SDL_UpdateTexture(texture, nullptr, sprite.data(), kW * 4);
+    SdlSpriteRenderer::SpriteFrame frame;
+    frame.source = {0, 0, kW, kH};
+    frame.size = {kW, kH, kW / 2.0, kH / 2.0};
+    sprites->addSheet("NOISE", texture, {{"PIECE", frame}});
+
+    // SDL's own way, on a copy of the picture: the whole turned picture's texture copied scaled
+    // and faded to the rectangle the renderer gives it.
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdlOwn = SDL_CreateSoftwareRenderer(expected);
+    SDL_Texture* whole =
+        SDL_CreateTexture(sdlOwn, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW + 2, kH + 2);
+    std::vector<Uint32> padded((kW + 2) * (kH + 2), 0u);
+    for (int y = 0; y < kH; ++y) {
+        std::copy_n(&sprite[y * kW], kW, &padded[(y + 1) * (kW + 2) + 1]);
+    }
+    SDL_UpdateTexture(whole, nullptr, padded.data(), (kW + 2) * 4);
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+
+    struct Piece {
+        double scale, x, y, alpha;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        bool grouped;
+        std::optional<SDL_Rect> clip;
+    };
+    const Case cases[] = {
+        {"unscaled", {{1, 20, 15, 1}, {1, 7.5, 20.25, 0.5}}, false, {}},
+        {"shrunk and grown", {{0.6, 10, 10, 1}, {1.7, 25.3, 14.8, 1}, {3, 20, 15, 1}}, false, {}},
+        {"faded", {{0.6, 10, 10, 0.5}, {1.7, 25.3, 14.8, 0.01}, {2.2, 20, 15, 0.998}, {1, 30, 8, 0.3}}, false, {}},
+        {"past the edges", {{2.5, 1, 28, 0.7}, {1.3, 39, -1, 1}, {1, 0.5, 2, 0.4}}, false, {}},
+        {"inside a clip", {{1.5, 20, 15, 0.8}}, false, SDL_Rect{5, 4, 30, 24}},
+        {"across a clip", {{1.5, 20, 15, 0.8}, {1, 10, 10, 0.6}}, false, SDL_Rect{18, 12, 15, 10}},
+        {"grouped and scattered", {{1.2, 5, 5, 1}, {0.8, 35, 25, 0.6}, {2, 20, 15, 0.9}, {1, 6, 24, 0.2}}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprites->beginFrame();
+        SDL_RenderFlush(renderer());
+        scribble(picture(), expected, random);
+        if (c.clip) {
+            sprites->setClip(c.clip->x, c.clip->y, c.clip->w, c.clip->h);
+            SDL_RenderSetClipRect(sdlOwn, &*c.clip);
+        }
+        if (c.grouped) {
+            sprites->beginGroup();
+        }
+        for (const Piece& piece : c.pieces) {
+            sprites->setTransform(wholeTurn(piece.scale, kW, kH));
+            sprites->drawSprite("NOISE", "PIECE", piece.x / piece.scale, piece.y / piece.scale,
+                                SpritePlacement::Center, 0, 0, piece.alpha);
+            const double w = (kW + 2) * piece.scale, h = (kH + 2) * piece.scale;
+            const SDL_FRect at{static_cast<float>(piece.x - w / 2), static_cast<float>(piece.y - h / 2),
+                               static_cast<float>(w), static_cast<float>(h)};
+            SDL_SetTextureAlphaMod(whole, static_cast<Uint8>(std::lround(piece.alpha * 255)));
+            SDL_RenderCopyF(sdlOwn, whole, nullptr, &at);
+        }
+        if (c.grouped) {
+            sprites->endGroup();
+        }
+        sprites->resetTransform();
+        sprites->resetClip();
+        SDL_RenderSetClipRect(sdlOwn, nullptr);
+        SDL_RenderFlush(renderer());
+        SDL_RenderFlush(sdlOwn);
+        EXPECT_EQ(worstDifference(picture(), expected), 0);
+    }
+    SDL_DestroyRenderer(sdlOwn);
+    SDL_FreeSurface(expected);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, hint.c_str());
 }
 
@@ -441,13 +544,7 @@ TEST(SpriteFill, BigTranslucentRectanglesBlendAsSdlsOwnFill) {
         SCOPED_TRACE(c.name);
         sprites.beginFrame();
         SDL_RenderFlush(renderer);
-        for (int y = 0; y < kH; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shown->pixels) + y * shown->pitch);
-            for (int x = 0; x < kW; ++x) {
-                row[x] = static_cast<Uint32>(random());
-            }
-            std::copy_n(row, kW, reinterpret_cast<Uint32*>(static_cast<Uint8*>(expected->pixels) + y * expected->pitch));
-        }
+        scribble(shown, expected, random);
         if (c.clip) {
             sprites.setClip(c.clip->x, c.clip->y, c.clip->w, c.clip->h);
             SDL_RenderSetClipRect(sdlOwn, &*c.clip);

@@ -4,6 +4,7 @@
 #include "base/finite.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -90,6 +91,26 @@ __attribute__((target("avx2"))) inline __m128i blendOver(__m256i top, __m128i un
     return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(blended, blended), 0x08));
 }
 
+// x / 255 rounded down, as (x + 1 + (x >> 8)) >> 8: exact for the products of two bytes.
+__attribute__((target("avx2"))) inline __m256i byteQuotient(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), _mm256_set1_epi16(1)),
+                             8);
+}
+
+// The same four pixels under an opacity below 255, as SDL blends a faded picture: the alpha is
+// faded, the colour weighed by it, both rounded down at each step.
+__attribute__((target("avx2"))) inline __m128i blendFaded(__m256i top, __m128i underBytes, __m256i opacity) {
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i under = _mm256_cvtepu8_epi16(underBytes);
+    const __m256i alpha = byteQuotient(
+        _mm256_mullo_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(top, 0xff), 0xff), opacity));
+    const __m256i weighed = _mm256_blendv_epi8(byteQuotient(_mm256_mullo_epi16(top, alpha)), alpha, alphaLanes);
+    const __m256i blended =
+        _mm256_add_epi16(weighed, byteQuotient(_mm256_mullo_epi16(under, _mm256_sub_epi16(full, alpha))));
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(blended, blended), 0x08));
+}
+
 // Two output pixels weighed across: each takes its source pixel and the next (side by side in
 // `pairs`) by its weights, in 128ths squared.
 __attribute__((target("avx2"))) inline __m256i across(const __m128i* pairs, int source, int nextSource,
@@ -100,10 +121,15 @@ __attribute__((target("avx2"))) inline __m256i across(const __m128i* pairs, int 
 // One output row of SDL's linear stretch of a picture, blended onto `out` as SDL blends, four
 // pixels at a time. `upper` and `lower` are the two source rows, the lower weighted by
 // `lowerWeight` 128ths; output pixel x takes source pixels index[x] and index[x] + 1, weighed
-// by weights[8x..8x+7]; `pairs` is room for a row of source pixels side by side.
+// by weights[8x..8x+7]; `pairs` is room for a row of source pixels side by side. Below an
+// `opacity` of 255 the picture is faded as it is blended.
 __attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32* lower, int lowerWeight,
                                               const int* index, const Sint16* weights, __m128i* pairs,
-                                              Uint32* out, int from, int to) {
+                                              Uint32* out, int from, int to, Uint8 opacity = 255) {
+    const __m256i fade = _mm256_set1_epi16(opacity);
+    const auto blend = [&](__m256i top, __m128i under) {
+        return opacity == 255 ? blendOver(top, under) : blendFaded(top, under, fade);
+    };
     // Down the columns first, as SDL does: two source rows weighted into one, unrounded, each
     // source pixel beside the next for the weighing across.
     const __m128i zero = _mm_setzero_si128();
@@ -128,7 +154,7 @@ __attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32*
                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weightRows + x + 2)));
         const __m256i top = _mm256_permute4x64_epi64(_mm256_packs_epi32(first, second), 0xd8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         blendOver(top, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x))));
+                         blend(top, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x))));
     }
     if (x < to) {
         // The last pixels of a row: the lanes past its end repeat its last pixel, unwritten.
@@ -137,20 +163,16 @@ __attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32*
         const __m256i even = across(pairs, index[at[0]], index[at[2]], bothOf(weightRows, at[0], at[2]));
         const __m256i odd = across(pairs, index[at[1]], index[at[3]], bothOf(weightRows, at[1], at[3]));
         const __m128i mask = _mm_set_epi32(x + 3 <= last ? -1 : 0, x + 2 <= last ? -1 : 0, x + 1 <= last ? -1 : 0, -1);
-        const __m128i blended = blendOver(_mm256_packs_epi32(even, odd),
-                                          _mm_maskload_epi32(reinterpret_cast<const int*>(out + x), mask));
+        const __m128i blended = blend(_mm256_packs_epi32(even, odd),
+                                      _mm_maskload_epi32(reinterpret_cast<const int*>(out + x), mask));
         _mm_maskstore_epi32(reinterpret_cast<int*>(out + x), mask, blended);
     }
 }
 
 // A row of `count` pixels under a translucent colour, as SDL's software fill blends it: each
 // channel c becomes c * (255 - a) / 255 + premultiplied[channel], eight pixels at a time.
-// Dividing by 255 is (x + 1 + (x >> 8)) >> 8, exact for the products of two bytes.
 __attribute__((target("avx2"))) inline __m256i underFill(__m256i channels, __m256i inverse, __m256i added) {
-    const __m256i product = _mm256_mullo_epi16(channels, inverse);
-    const __m256i rounded = _mm256_add_epi16(_mm256_add_epi16(product, _mm256_srli_epi16(product, 8)),
-                                             _mm256_set1_epi16(1));
-    return _mm256_add_epi16(_mm256_srli_epi16(rounded, 8), added);
+    return _mm256_add_epi16(byteQuotient(_mm256_mullo_epi16(channels, inverse)), added);
 }
 
 __attribute__((target("avx2"))) void blendFillRow(Uint32* out, int count, Uint8 inverse, Uint32 premultiplied) {
@@ -495,6 +517,15 @@ void SdlSpriteRenderer::drawSprite(std::string_view sheet, std::string_view key,
     drawTexturedQuad(corners, uv, SDL_Color{255, 255, 255, unitToByte(alpha)}, found->texture);
 }
 
+std::size_t SdlSpriteRenderer::TurnedKeyHash::operator()(const TurnedKey& key) const {
+    const auto& [texture, x, y, w, h, step] = key;
+    std::size_t hash = std::hash<const void*>()(texture);
+    for (const int part : {x, y, w, h, step}) {
+        hash = hash * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(part));
+    }
+    return hash;
+}
+
 void SdlSpriteRenderer::forgetTurnedOf(SDL_Texture* sheet) {
     if (sheet) {
         forgetTurned(sheet);
@@ -673,6 +704,70 @@ bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to)
     if (const Shown shown = holdShown(to, area); shown != Shown::Held) {
         return shown == Shown::Nothing;
     }
+    blendScaled(turned.pixels.data(), w, h, turned, {0, 0}, to, area, 255);
+    if (!grouping_) {
+        releaseHeld();
+    }
+    return true;
+#endif
+}
+
+bool SdlSpriteRenderer::blendWhole(Turned& turned, const SDL_Rect& to, Uint8 opacity) {
+#if !defined(NF_WIDE_BLEND)
+    return false;
+#else
+    const int w = turned.width, h = turned.height;
+    if (!blendsHere() || !linearScaling_ || w < 2 || h < 2 || turned.pixels.empty()) {
+        return false;
+    }
+    if (to.w <= 0 || to.h <= 0) {
+        return true; // SDL draws nothing narrower or lower than a pixel
+    }
+    // A scaled picture wholly inside the output SDL stretches straight into the clip, working
+    // out anew which part of the picture shows: only one inside the clip comes out as the
+    // whole stretched picture, clipped.
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    const bool scaled = to.w != w || to.h != h;
+    const bool insideOutput = to.x >= 0 && to.y >= 0 && to.x + to.w <= outputW && to.y + to.h <= outputH;
+    if (scaled && insideOutput && SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip, both;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&to, &clip, &both) || !SDL_RectEquals(&both, &to)) {
+            return false;
+        }
+    }
+    SDL_Rect area;
+    if (const Shown shown = holdShown(to, area); shown != Shown::Held) {
+        return shown == Shown::Nothing;
+    }
+    if (turned.wholePixels.empty()) {
+        const SDL_Rect& kept = turned.kept;
+        turned.wholePixels.assign(static_cast<std::size_t>(w) * h, 0u);
+        for (int y = 0; y < kept.h; ++y) {
+            std::copy_n(turned.pixels.data() + static_cast<std::size_t>(y) * kept.w, kept.w,
+                        turned.wholePixels.data() + static_cast<std::size_t>(kept.y + y) * w + kept.x);
+        }
+    }
+    blendScaled(turned.wholePixels.data(), w, h, turned, {turned.kept.x, turned.kept.y}, to, area, opacity);
+    if (!grouping_) {
+        releaseHeld();
+    }
+    return true;
+#endif
+}
+
+#if defined(NF_WIDE_BLEND)
+bool SdlSpriteRenderer::blendsHere() const {
+    // Without AVX2 SDL's own blends are as quick.
+    static const bool wide = __builtin_cpu_supports("avx2");
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return wide && scaleX == 1 && scaleY == 1;
+}
+
+void SdlSpriteRenderer::blendScaled(const Uint32* pixels, int w, int h, const Turned& turned, SDL_Point keptAt,
+                                    const SDL_Rect& to, const SDL_Rect& area, Uint8 opacity) {
     // Each output column's source pixel and the weights of it and the next, four channels each.
     columnIndex_.resize(static_cast<std::size_t>(area.w));
     columnWeights_.resize(static_cast<std::size_t>(area.w) * 8);
@@ -684,11 +779,20 @@ bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to)
             columnWeights_[static_cast<std::size_t>(x) * 8 + lane + 1] = static_cast<Sint16>(tap.weight);
         }
     }
+    // The columns of a picture row that are not clear; first > last for none.
+    const auto shownOf = [&](int row) {
+        const int k = row - keptAt.y;
+        if (k < 0 || k >= turned.kept.h) {
+            return std::pair{INT_MAX, INT_MIN};
+        }
+        const auto [first, last] = turned.shown[static_cast<std::size_t>(k)];
+        return std::pair{first + keptAt.x, last + keptAt.x};
+    };
     rowPairs_.resize(static_cast<std::size_t>(w) * 8);
     for (int y = 0; y < area.h; ++y) {
         const Tap row = linearTap(h, to.h, area.y - to.y + y);
-        const auto [upperFirst, upperLast] = turned.shown[static_cast<std::size_t>(row.index)];
-        const auto [lowerFirst, lowerLast] = turned.shown[static_cast<std::size_t>(row.index + 1)];
+        const auto [upperFirst, upperLast] = shownOf(row.index);
+        const auto [lowerFirst, lowerLast] = shownOf(row.index + 1);
         const int first = std::min(upperFirst, lowerFirst), last = std::max(upperLast, lowerLast);
         if (first > last) {
             continue;
@@ -700,28 +804,20 @@ bool SdlSpriteRenderer::blendStretched(const Turned& turned, const SDL_Rect& to)
         if (begin == end) {
             continue;
         }
-        const Uint32* upper = turned.pixels.data() + static_cast<std::size_t>(row.index) * w;
+        const Uint32* upper = pixels + static_cast<std::size_t>(row.index) * w;
         blendRow(upper, upper + w, row.weight, columnIndex_.data(), columnWeights_.data(),
-                 reinterpret_cast<__m128i*>(rowPairs_.data()),
-                 heldAt(area.x, area.y + y),
-                 static_cast<int>(begin - columnIndex_.begin()), static_cast<int>(end - columnIndex_.begin()));
+                 reinterpret_cast<__m128i*>(rowPairs_.data()), heldAt(area.x, area.y + y),
+                 static_cast<int>(begin - columnIndex_.begin()), static_cast<int>(end - columnIndex_.begin()), opacity);
     }
-    if (!grouping_) {
-        releaseHeld();
-    }
-    return true;
-#endif
 }
+#endif
 
 bool SdlSpriteRenderer::blendFill(const SDL_FRect& area, SDL_Color colour) {
 #if !defined(NF_WIDE_BLEND)
     return false;
 #else
-    static const bool wide = __builtin_cpu_supports("avx2");
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     constexpr float kFar = 1e8f;
-    if (!wide || !software_ || scaleX != 1 || scaleY != 1 || std::abs(area.x) > kFar || std::abs(area.y) > kFar ||
+    if (!blendsHere() || !software_ || std::abs(area.x) > kFar || std::abs(area.y) > kFar ||
         area.w > kFar || area.h > kFar) {
         return false;
     }
@@ -764,7 +860,12 @@ SdlSpriteRenderer::Shown SdlSpriteRenderer::holdShown(const SDL_Rect& target, SD
     if (!SDL_IntersectRect(&target, &output, &shown)) {
         return Shown::Nothing;
     }
-    return hold(shown) ? Shown::Held : Shown::Cannot;
+    // In a group a draw beyond what is held takes the whole output at once: scattered pieces
+    // would otherwise copy a growing area out and back many times a frame.
+    SDL_Rect both;
+    const bool beyond = grouping_ && held_.pixels &&
+                        !(SDL_IntersectRect(&shown, &held_.area, &both) && SDL_RectEquals(&both, &shown));
+    return hold(beyond ? output : shown) ? Shown::Held : Shown::Cannot;
 }
 
 Uint32* SdlSpriteRenderer::heldAt(int x, int y) const {
@@ -927,6 +1028,14 @@ bool SdlSpriteRenderer::drawTurned(const Found& found, double left, double top, 
     // Small pictures cost less the direct way than the extra copies take.
     constexpr double kStretchedArea = 48 * 48;
     if (static_cast<double>(whole.w) * whole.h < kStretchedArea) {
+        // SDL truncates the corner and the size to whole output pixels.
+        constexpr float kFar = 1e8f;
+        if (std::abs(whole.x) < kFar && std::abs(whole.y) < kFar &&
+            blendWhole(*turned, {static_cast<int>(whole.x), static_cast<int>(whole.y), static_cast<int>(whole.w),
+                                 static_cast<int>(whole.h)},
+                       opacity)) {
+            return true;
+        }
         if (SDL_Texture* texture = turnedTexture(*turned, true)) {
             releaseHeld();
             SDL_SetTextureAlphaMod(texture, opacity);

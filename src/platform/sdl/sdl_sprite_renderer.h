@@ -136,6 +136,16 @@ private:
     // part of `to` (output pixels) that shows: a fraction of SDL's cost, to the same pixel.
     // False when it cannot be done so (a scaled output, textures scaled to the nearest pixel).
     bool blendStretched(const Turned& turned, const SDL_Rect& to);
+    // A small draw of the whole turned picture at `to` (output pixels), faded by `opacity`,
+    // blended as SDL's scaled copy of its texture would blend it; false when SDL is to draw it.
+    bool blendWhole(Turned& turned, const SDL_Rect& to, Uint8 opacity);
+    // Whether the blends done here can stand in for SDL's: with AVX2, onto output pixels one to
+    // one.
+    bool blendsHere() const;
+    // The part `area` (held) of SDL's linear stretch of a w x h picture to `to`, blended as SDL
+    // blends it; the turned picture's kept part lies at `keptAt` in the picture.
+    void blendScaled(const Uint32* pixels, int w, int h, const Turned& turned, SDL_Point keptAt, const SDL_Rect& to,
+                     const SDL_Rect& area, Uint8 opacity);
     // A big translucent rectangle blended on the held output as SDL's software fill would blend
     // it, eight pixels at a time; false when SDL is to fill it.
     bool blendFill(const SDL_FRect& area, SDL_Color colour);
@@ -188,6 +198,9 @@ private:
         // as it always was, to the pixel; the kept part for big draws SDL blends.
         SDL_Texture* whole = nullptr;
         SDL_Texture* texture = nullptr;
+        // The whole picture's pixels, clear outside the kept part, for small draws blended
+        // here; made when first drawn so.
+        std::vector<Uint32> wholePixels;
     };
     // Where an output pixel of SDL's linear stretch samples along one axis: source pixels
     // `index` and `index + 1`, the second by `weight` 128ths.
@@ -196,7 +209,13 @@ private:
         int weight = 0;
     };
     // By sheet texture, source rectangle and step; emptied whenever a sheet comes or goes.
-    std::map<std::tuple<SDL_Texture*, int, int, int, int, int>, Turned> turned_;
+    // Hashed: an explosion looks up a thousand pieces a frame, and a tree of every piece's every
+    // step is a cache miss a level.
+    using TurnedKey = std::tuple<SDL_Texture*, int, int, int, int, int>;
+    struct TurnedKeyHash {
+        std::size_t operator()(const TurnedKey& key) const;
+    };
+    std::unordered_map<TurnedKey, Turned, TurnedKeyHash> turned_;
     SDL_Texture* stretchScratch_ = nullptr;
     SDL_Texture* fadeScratch_ = nullptr;
     SDL_Texture* blendScratch_ = nullptr;
