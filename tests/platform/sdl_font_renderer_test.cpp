@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,41 @@ TEST_F(FontPicture, FontsThatCannotLoadAreLoggedAndDrawNothing) {
     fonts->setCurrentFont("FONT_NO_FACE");
     EXPECT_EQ(fonts->currentFont(), "FONT_BASIC");
     EXPECT_GT(fonts->textWidth("HHH"), 0);
+}
+
+TEST_F(FontPicture, SwitchingAmongFontsMeasuresWithTheOneSetAndItsLatestLoad) {
+    writeFont("FONT_SMALL", "face = \"DejaVuSans.ttf\"\nsize = 8\n");
+    writeFont("FONT_BIG", "face = \"DejaVuSans.ttf\"\nsize = 20\n");
+    for (const char* name : {"FONT_SMALL", "FONT_BIG", "FONT_BASIC"}) {
+        load(name);
+    }
+    std::map<std::string, double> width;
+    for (const char* name : {"FONT_SMALL", "FONT_BIG", "FONT_BASIC"}) {
+        fonts->setCurrentFont(name);
+        width[name] = fonts->textWidth("HHH");
+    }
+    ASSERT_LT(width["FONT_SMALL"], width["FONT_BASIC"]);
+    ASSERT_LT(width["FONT_BASIC"], width["FONT_BIG"]);
+    // Back and forth between two, then to a third and back, as the HUD and the panels go.
+    for (const char* name : {"FONT_SMALL", "FONT_BIG", "FONT_SMALL", "FONT_BIG", "FONT_BASIC", "FONT_BIG",
+                             "FONT_BASIC", "FONT_SMALL", "FONT_SMALL", "FONT_BASIC"}) {
+        fonts->setCurrentFont(name);
+        EXPECT_EQ(fonts->currentFont(), name);
+        EXPECT_EQ(fonts->textWidth("HHH"), width[name]) << name;
+    }
+    // A font loaded anew under a name in use is the one measured from then on, current or not.
+    writeFont("FONT_BIG", "face = \"DejaVuSans.ttf\"\nsize = 8\n");
+    ASSERT_TRUE(fonts->loadFont(fontPath("FONT_BIG")));
+    fonts->setCurrentFont("FONT_BIG");
+    EXPECT_EQ(fonts->textWidth("HHH"), width["FONT_SMALL"]);
+    writeFont("FONT_BIG", "face = \"DejaVuSans.ttf\"\nsize = 14\n");
+    ASSERT_TRUE(fonts->loadFont(fontPath("FONT_BIG")));
+    EXPECT_EQ(fonts->textWidth("HHH"), width["FONT_BASIC"]);
+    fonts->setCurrentFont("FONT_SMALL");
+    writeFont("FONT_BIG", "face = \"DejaVuSans.ttf\"\nsize = 20\n");
+    ASSERT_TRUE(fonts->loadFont(fontPath("FONT_BIG")));
+    fonts->setCurrentFont("FONT_BIG");
+    EXPECT_EQ(fonts->textWidth("HHH"), width["FONT_BIG"]);
 }
 
 TEST_F(FontPicture, RenderedTextsAreKeptForAWhileOnly) {

@@ -225,17 +225,31 @@ bool SdlFontRenderer::loadFont(const std::string& path) {
         return false;
     }
     dropTextures(name);
-    fonts_.insert_or_assign(name, std::move(font));
+    Font* loaded = fonts_.insert_or_assign(name, std::move(font)).first->second.get();
+    if (name == current_) {
+        currentFont_ = loaded;
+    }
+    if (name == previous_) {
+        previousFont_ = loaded;
+    }
     return true;
 }
 
 void SdlFontRenderer::setCurrentFont(std::string_view name) {
     // The HUD sets its fonts every frame; a font once loaded stays until the renderer goes.
-    if (!current_.empty() && name == current_) {
+    if (currentFont_ && name == current_) {
         return;
     }
-    if (fonts_.find(name) != fonts_.end()) {
+    if (previousFont_ && name == previous_) {
+        std::swap(current_, previous_);
+        std::swap(currentFont_, previousFont_);
+        return;
+    }
+    if (auto it = fonts_.find(name); it != fonts_.end()) {
+        std::swap(current_, previous_);
+        previousFont_ = currentFont_;
         current_.assign(name);
+        currentFont_ = it->second.get();
         return;
     }
     if (reportedNames_.insert(std::string(name)).second) {
@@ -245,14 +259,13 @@ void SdlFontRenderer::setCurrentFont(std::string_view name) {
 }
 
 SdlFontRenderer::Font* SdlFontRenderer::currentReady() const {
-    auto it = fonts_.find(current_);
-    if (it == fonts_.end()) {
+    if (!currentFont_) {
         return nullptr;
     }
-    Font& font = *it->second;
+    Font& font = *currentFont_;
     // After a resize the faces are opened anew for the new density; should that fail, the
     // font goes on at the density it has.
-    openAt(font, density(), it->first);
+    openAt(font, density(), current_);
     return font.inner ? &font : nullptr;
 }
 

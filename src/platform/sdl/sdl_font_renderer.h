@@ -133,6 +133,11 @@ private:
     bool drawing_ = true;
     std::map<std::string, std::unique_ptr<Font>, NameOrder> fonts_;
     std::string current_;
+    // The current font and the one before, held so that the HUD's switching between two fonts
+    // every frame looks neither up.
+    Font* currentFont_ = nullptr;
+    std::string previous_;
+    Font* previousFont_ = nullptr;
     std::set<std::string, std::less<>> reportedNames_;
     std::list<CachedText> cache_;
     std::unordered_map<std::string, std::list<CachedText>::iterator> cacheIndex_;
