@@ -431,7 +431,9 @@ void startUpFigures() {
 } // namespace
 
 int main(int argc, char** argv) {
-    int repeats = 3;
+    // Five, as the figures the goals were set against were measured: a shared machine's other
+    // work seldom lands on one frame five times over.
+    int repeats = 5;
     int drawn = 3;
     bool allDrawn = false;
     bool drawnOnly = false;
