@@ -121,15 +121,13 @@ __attribute__((target("avx2"))) inline __m256i across(const __m128i* pairs, int 
 // One output row of SDL's linear stretch of a picture, blended onto `out` as SDL blends, four
 // pixels at a time. `upper` and `lower` are the two source rows, the lower weighted by
 // `lowerWeight` 128ths; output pixel x takes source pixels index[x] and index[x] + 1, weighed
-// by weights[8x..8x+7]; `pairs` is room for a row of source pixels side by side. Below an
-// `opacity` of 255 the picture is faded as it is blended.
+// by weights[8x..8x+7]; `pairs` is room for a row of source pixels side by side. Faded, the
+// picture is blended under `opacity`.
+template <bool Faded>
 __attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32* lower, int lowerWeight,
                                               const int* index, const Sint16* weights, __m128i* pairs,
-                                              Uint32* out, int from, int to, Uint8 opacity = 255) {
+                                              Uint32* out, int from, int to, Uint8 opacity) {
     const __m256i fade = _mm256_set1_epi16(opacity);
-    const auto blend = [&](__m256i top, __m128i under) {
-        return opacity == 255 ? blendOver(top, under) : blendFaded(top, under, fade);
-    };
     // Down the columns first, as SDL does: two source rows weighted into one, unrounded, each
     // source pixel beside the next for the weighing across.
     const __m128i zero = _mm_setzero_si128();
@@ -153,8 +151,9 @@ __attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32*
         const __m256i second = across(pairs, index[x + 2], index[x + 3],
                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weightRows + x + 2)));
         const __m256i top = _mm256_permute4x64_epi64(_mm256_packs_epi32(first, second), 0xd8);
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         blend(top, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x))));
+                         Faded ? blendFaded(top, under, fade) : blendOver(top, under));
     }
     if (x < to) {
         // The last pixels of a row: the lanes past its end repeat its last pixel, unwritten.
@@ -163,8 +162,9 @@ __attribute__((target("avx2"))) void blendRow(const Uint32* upper, const Uint32*
         const __m256i even = across(pairs, index[at[0]], index[at[2]], bothOf(weightRows, at[0], at[2]));
         const __m256i odd = across(pairs, index[at[1]], index[at[3]], bothOf(weightRows, at[1], at[3]));
         const __m128i mask = _mm_set_epi32(x + 3 <= last ? -1 : 0, x + 2 <= last ? -1 : 0, x + 1 <= last ? -1 : 0, -1);
-        const __m128i blended = blend(_mm256_packs_epi32(even, odd),
-                                      _mm_maskload_epi32(reinterpret_cast<const int*>(out + x), mask));
+        const __m256i top = _mm256_packs_epi32(even, odd);
+        const __m128i under = _mm_maskload_epi32(reinterpret_cast<const int*>(out + x), mask);
+        const __m128i blended = Faded ? blendFaded(top, under, fade) : blendOver(top, under);
         _mm_maskstore_epi32(reinterpret_cast<int*>(out + x), mask, blended);
     }
 }
@@ -805,9 +805,10 @@ void SdlSpriteRenderer::blendScaled(const Uint32* pixels, int w, int h, const Tu
             continue;
         }
         const Uint32* upper = pixels + static_cast<std::size_t>(row.index) * w;
-        blendRow(upper, upper + w, row.weight, columnIndex_.data(), columnWeights_.data(),
-                 reinterpret_cast<__m128i*>(rowPairs_.data()), heldAt(area.x, area.y + y),
-                 static_cast<int>(begin - columnIndex_.begin()), static_cast<int>(end - columnIndex_.begin()), opacity);
+        (opacity == 255 ? blendRow<false> : blendRow<true>)(
+            upper, upper + w, row.weight, columnIndex_.data(), columnWeights_.data(),
+            reinterpret_cast<__m128i*>(rowPairs_.data()), heldAt(area.x, area.y + y),
+            static_cast<int>(begin - columnIndex_.begin()), static_cast<int>(end - columnIndex_.begin()), opacity);
     }
 }
 #endif
