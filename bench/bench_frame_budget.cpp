@@ -179,19 +179,23 @@ std::string format(const char* pattern, double a, double b = 0, double c = 0) {
     return text;
 }
 
-// `repeats` replays of a win, each frame's minimum kept: what the machine's other work added to a
-// frame in one replay it seldom adds to the same frame in every one.
-FrameTimes bestOf(const Win& win, bool drawn, int frameCap, int repeats) {
-    FrameTimes best;
+// `repeats` replays of each win, each frame's minimum kept: what the machine's other work added to
+// a frame in one replay it seldom adds to the same frame in every one. The wins take turns within
+// each round, so that a slow spell of a shared machine, which lasts seconds, lands on one replay of
+// a level rather than on all of them.
+std::vector<FrameTimes> bestOf(const std::vector<const Win*>& wins, bool drawn, int frameCap, int repeats) {
+    std::vector<FrameTimes> best(wins.size());
     for (int r = 0; r < repeats; ++r) {
-        FrameTimes times = replay(win, drawn, frameCap);
-        if (best.whole.empty()) {
-            best = std::move(times);
-            continue;
-        }
-        for (std::size_t i = 0; i < std::min(best.whole.size(), times.whole.size()); ++i) {
-            best.whole[i] = std::min(best.whole[i], times.whole[i]);
-            best.bare[i] = std::min(best.bare[i], times.bare[i]);
+        for (std::size_t w = 0; w < wins.size(); ++w) {
+            FrameTimes times = replay(*wins[w], drawn, frameCap);
+            if (best[w].whole.empty()) {
+                best[w] = std::move(times);
+                continue;
+            }
+            for (std::size_t i = 0; i < std::min(best[w].whole.size(), times.whole.size()); ++i) {
+                best[w].whole[i] = std::min(best[w].whole[i], times.whole[i]);
+                best[w].bare[i] = std::min(best[w].bare[i], times.bare[i]);
+            }
         }
     }
     return best;
@@ -201,8 +205,11 @@ FrameTimes bestOf(const Win& win, bool drawn, int frameCap, int repeats) {
 void frameFigures(const std::vector<Win>& wins, int repeats) {
     std::vector<double> allWhole, allBare, busyWhole, busyBare, perLevel;
     const Clock::time_point start = Clock::now();
+    std::vector<const Win*> every;
     for (const Win& win : wins) {
-        const FrameTimes best = bestOf(win, false, 0, repeats);
+        every.push_back(&win);
+    }
+    for (const FrameTimes& best : bestOf(every, false, 0, repeats)) {
         std::vector<double> whole, bare;
         for (std::size_t i = 0; i < best.whole.size(); ++i) {
             // Only frames that stepped the world have a step to compare with.
@@ -239,18 +246,19 @@ void frameFigures(const std::vector<Win>& wins, int repeats) {
 }
 
 void drawnFigures(const std::vector<Win>& wins, bool all, int count, int repeats) {
-    int done = 0;
+    std::vector<const Win*> chosen;
     for (const Win& win : wins) {
         const bool sampled =
             std::find(std::begin(kDrawnSample), std::end(kDrawnSample), win.name) != std::end(kDrawnSample);
-        if (!(all || (sampled && done < count))) {
-            continue;
+        if (all || (sampled && static_cast<int>(chosen.size()) < count)) {
+            chosen.push_back(&win);
         }
-        ++done;
-        const FrameTimes times = bestOf(win, true, kDrawnFrames, repeats);
-        const double median = quantile(times.whole, 0.5);
-        const double p99 = quantile(times.whole, 0.99);
-        const std::string figure = "drawn frame p99 / median, " + win.name;
+    }
+    const std::vector<FrameTimes> best = bestOf(chosen, true, kDrawnFrames, repeats);
+    for (std::size_t w = 0; w < chosen.size(); ++w) {
+        const double median = quantile(best[w].whole, 0.5);
+        const double p99 = quantile(best[w].whole, 0.99);
+        const std::string figure = "drawn frame p99 / median, " + chosen[w]->name;
         row(figure.c_str(),
             format("%.2fx (median %.2f ms, p99 %.2f ms)", ratio(p99, median), median * 1e3, p99 * 1e3),
             "<= 2x");
